@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and starts the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build/release --parallel "$(nproc)"
+
+if [[ ! -x build/release/src/app/Carlune ]]; then
+  echo "Carlune: the window is not built yet; only the combination core exists." >&2
+  exit 1
+fi
+exec build/release/src/app/Carlune
