@@ -4,8 +4,16 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # build
+  build-essential cmake ninja-build pkg-config dpkg-dev file
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests, fuzzing and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
+  # a real X display for end-to-end tests and screenshots
+  xvfb xauth openbox xdotool xclip x11-utils imagemagick
+  fonts-wine fontconfig
+  # measurements, pictures and packaging checks
+  hyperfine time librsvg2-bin desktop-file-utils appstream
 )
 
 missing=()
