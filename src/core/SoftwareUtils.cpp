@@ -179,10 +179,11 @@ bool IsCombinationLine(std::string_view line)
         return false;
 
     static constexpr std::string_view CommentsAndHeaders[] = {
-        "#", "//", "Einfache", "Simple", "und", "WeEf", "Von", "Gesendet", "An:", "Betreff", "autor"};
+        "#",   "//",       "Einfache", "Simple",  "und",  "WeEf",
+        "Von", "Gesendet", "An:",      "Betreff", "autor"};
     static constexpr std::string_view Headings[] = {
-        "grilles", "Odrevan",  "Created", "Numbers:", "Pick:", "Guarantee:",
-        "Condition:", "Combinations:", "Skip", "garantia", "%"};
+        "grilles",    "Odrevan",       "Created", "Numbers:", "Pick:", "Guarantee:",
+        "Condition:", "Combinations:", "Skip",    "garantia", "%"};
 
     const auto containsAny = [line](std::span<const std::string_view> words) {
         return std::any_of(words.begin(), words.end(),

@@ -52,11 +52,11 @@ extern std::vector<TCombination> Combinations;
 // Raised when a run of digits stands for a value above 2,147,483,647. The
 // message is Windows-1252 and names the digits as written.
 class EConvertError : public std::runtime_error {
-public:
+  public:
     explicit EConvertError(const std::string &digits);
     const std::string &Digits() const noexcept { return FDigits; }
 
-private:
+  private:
     std::string FDigits;
 };
 
@@ -91,8 +91,7 @@ std::string CombinationText(const TCombination &combination);
 // Replaces `text` with the numbers and stars that `grid` shares with
 // `winning`, in the order of `winning`; leaves it as it is when position 1
 // of `winning` holds 0.
-void MatchedNumbersText(const TCombination &winning, const TCombination &grid,
-                        std::string &text);
+void MatchedNumbersText(const TCombination &winning, const TCombination &grid, std::string &text);
 
 // Removes at both ends every character whose code is 32 or below.
 std::string_view TrimText(std::string_view text);

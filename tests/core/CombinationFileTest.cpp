@@ -86,8 +86,8 @@ TEST(BuiltInCombinationFile, EveryFiveNumbersShareTwoWithAGrid)
             for (unsigned c = b + 1; c <= 48; ++c)
                 for (unsigned d = c + 1; d <= 49; ++d)
                     for (unsigned e = d + 1; e <= 50; ++e) {
-                        const std::uint64_t draw = (1ull << a) | (1ull << b) | (1ull << c) |
-                                                   (1ull << d) | (1ull << e);
+                        const std::uint64_t draw =
+                            (1ull << a) | (1ull << b) | (1ull << c) | (1ull << d) | (1ull << e);
                         int best = 0;
                         for (std::uint64_t mask : masks)
                             best = std::max(best, __builtin_popcountll(draw & mask));
@@ -157,9 +157,12 @@ TEST(ReadCombinationLines, TakesTheNumbersAfterTheFirstColon)
         {"no combination line", {"", " \t ", "Grille 12", "Pick: 5/50 2/11"}, {}},
         {"lower-case pick", {"pick: 01 03 25 38 47 01 02"}, {Comb({1, 3, 25, 38, 47, 1, 2})}},
         {"comma separated", {"01, 03, 25, 38, 47, 01, 02"}, {Comb({1, 3, 25, 38, 47, 1, 2})}},
-        {"worded label cut", {"Combinaison 1 : 01 03 25 38 47 01 02"},
+        {"worded label cut",
+         {"Combinaison 1 : 01 03 25 38 47 01 02"},
          {Comb({1, 3, 25, 38, 47, 1, 2})}},
-        {"no colon, taken whole", {"C 1 01 03 25 38 47 01 02"}, {Comb({1, 1, 3, 25, 38, 47, 1, 2})}},
+        {"no colon, taken whole",
+         {"C 1 01 03 25 38 47 01 02"},
+         {Comb({1, 1, 3, 25, 38, 47, 1, 2})}},
         {"colon ends the line", {"C 12 :"}, {Comb({})}},
         {"only the first colon cuts", {"C 1: 10:20"}, {Comb({10, 20})}},
         {"trimmed before the test", {"\t  C 1\t:    05    06  \r"}, {Comb({5, 6})}},

@@ -39,19 +39,37 @@ TEST_F(ComparisonAndTexts, CountsAndVerificationTextAgree)
         {"grid 2 drawn, grid 4", grid2, grid4, {1, 1}, "21 *01 "},
         {"grid 2 drawn, grid 34", grid2, grid34, {2, 0}, "32-50 "},
         {"grid 1 drawn, grid 1", grid1, grid1, {5, 2}, "01-03-25-38-47 *01 *02 "},
-        {"draw order sets the order", Comb({47, 38, 25, 3, 1, 2, 1}), grid1, {5, 2},
+        {"draw order sets the order",
+         Comb({47, 38, 25, 3, 1, 2, 1}),
+         grid1,
+         {5, 2},
          "47-38-25-03-01 *02 *01 "},
-        {"repeated values", Comb({5, 5, 10, 20, 30, 1, 1}), Comb({5, 6, 7, 8, 9, 1, 2}), {2, 2},
+        {"repeated values",
+         Comb({5, 5, 10, 20, 30, 1, 1}),
+         Comb({5, 6, 7, 8, 9, 1, 2}),
+         {2, 2},
          "05-05 *01 *01 "},
-        {"repeated values swapped", Comb({5, 6, 7, 8, 9, 1, 2}), Comb({5, 5, 10, 20, 30, 1, 1}),
-         {2, 2}, "05-05 *01 *01 "},
-        {"star never meets a main number", Comb({1, 2, 3, 4, 5, 6, 7}),
-         Comb({6, 7, 8, 9, 10, 1, 2}), {0, 0}, ""},
-        {"shared zeros count", Comb({5, 0, 10, 20, 30, 1, 2}), Comb({0, 0, 10, 11, 12, 1, 2}),
-         {3, 2}, "00-00-10 *01 *02 "},
+        {"repeated values swapped",
+         Comb({5, 6, 7, 8, 9, 1, 2}),
+         Comb({5, 5, 10, 20, 30, 1, 1}),
+         {2, 2},
+         "05-05 *01 *01 "},
+        {"star never meets a main number",
+         Comb({1, 2, 3, 4, 5, 6, 7}),
+         Comb({6, 7, 8, 9, 10, 1, 2}),
+         {0, 0},
+         ""},
+        {"shared zeros count",
+         Comb({5, 0, 10, 20, 30, 1, 2}),
+         Comb({0, 0, 10, 11, 12, 1, 2}),
+         {3, 2},
+         "00-00-10 *01 *02 "},
         {"only a star shared", grid2, Comb({2, 4, 6, 8, 10, 1, 6}), {0, 1}, "*01 "},
-        {"repeated draw number", Comb({14, 14, 14, 14, 14, 1, 2}), Comb({9, 14, 15, 16, 44, 2, 4}),
-         {5, 1}, "14-14-14-14-14 *02 "},
+        {"repeated draw number",
+         Comb({14, 14, 14, 14, 14, 1, 2}),
+         Comb({9, 14, 15, 16, 44, 2, 4}),
+         {5, 1},
+         "14-14-14-14-14 *02 "},
     };
     for (const CompareCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +83,9 @@ TEST_F(ComparisonAndTexts, CountsAndVerificationTextAgree)
 TEST_F(ComparisonAndTexts, VerificationKeepsTheCallersTextWhenTheDrawStartsWithZero)
 {
     for (const TCombination &winning : {Comb({}), Comb({0, 3, 25, 38, 47, 1, 2})}) {
-        std::string text = "01-03-25-38-47 \xA4" "01 \xA4" "02     ";
+        std::string text = "01-03-25-38-47 \xA4"
+                           "01 \xA4"
+                           "02     ";
         const std::string before = text;
         MatchedNumbersText(winning, Comb({1, 3, 25, 38, 47, 1, 2}), text);
         EXPECT_EQ(text, before);
@@ -98,8 +118,9 @@ TEST_F(ComparisonAndTexts, CombinationTextSkipsZerosAndClosesWithFourSpaces)
     for (const auto &[combination, text] : cases)
         EXPECT_EQ(Readable(CombinationText(combination)), text);
 
-    EXPECT_EQ(CombinationText(Comb({1, 3, 25, 38, 47, 1, 2})),
-              "01-03-25-38-47 \xA4" "01 \xA4" "02     ");
+    EXPECT_EQ(CombinationText(Comb({1, 3, 25, 38, 47, 1, 2})), "01-03-25-38-47 \xA4"
+                                                               "01 \xA4"
+                                                               "02     ");
     EXPECT_EQ(CombinationText(Comb({1, 3, 25, 38, 47, 1, 2})).size(), 27u);
 }
 

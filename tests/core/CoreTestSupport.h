@@ -32,7 +32,7 @@ inline std::string Readable(const std::string &text)
 
 // Sets the EuroMillions rules for the length of a test, as the window does.
 class WithEuroMillionsRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules; }
     void TearDown() override { SoftwareUtils::GameRules = {}; }
 };

@@ -19,7 +19,11 @@ TEST(ParseCombination, TurnsEveryRunOfDigitsIntoOneNumber)
 {
     const std::vector<ParseCase> cases = {
         {"typed draw", "01 03 25 38 47 01 02", 7, Comb({1, 3, 25, 38, 47, 1, 2})},
-        {"display text", "01-03-25-38-47 \xA4" "01 \xA4" "02     ", 7, Comb({1, 3, 25, 38, 47, 1, 2})},
+        {"display text",
+         "01-03-25-38-47 \xA4"
+         "01 \xA4"
+         "02     ",
+         7, Comb({1, 3, 25, 38, 47, 1, 2})},
         {"comma and semicolon", "7,8;9", 3, Comb({7, 8, 9})},
         {"leading zeros", "0007", 1, Comb({7})},
         {"twelve zeros then 7", "0000000000007", 1, Comb({7})},
@@ -32,11 +36,21 @@ TEST(ParseCombination, TurnsEveryRunOfDigitsIntoOneNumber)
         {"no digit", "abc", 0, Comb({})},
         {"zero is stored as zero", "00", 1, Comb({0})},
         {"three lines", "1\r\n2\n3", 3, Comb({1, 2, 3})},
-        {"tabs and controls", "\t1\x01" "2\x7F" "3\t", 3, Comb({1, 2, 3})},
-        {"separators at the ends", " \xA4" "7\xA4  ", 1, Comb({7})},
-        {"bytes above 0x7F separate", "1\xB2" "2\xE9" "3", 3, Comb({1, 2, 3})},
-        {"exactly twenty numbers",
-         "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", 20,
+        {"tabs and controls",
+         "\t1\x01"
+         "2\x7F"
+         "3\t",
+         3, Comb({1, 2, 3})},
+        {"separators at the ends",
+         " \xA4"
+         "7\xA4  ",
+         1, Comb({7})},
+        {"bytes above 0x7F separate",
+         "1\xB2"
+         "2\xE9"
+         "3",
+         3, Comb({1, 2, 3})},
+        {"exactly twenty numbers", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", 20,
          Comb({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
         {"twenty-one numbers keep the first twenty",
          "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21", 21,
@@ -102,9 +116,8 @@ TEST(ParseCombination, FailsOnAValueAboveTheLargestInteger)
          Comb({1, 3, 25, 38})},
         {"leading zeros kept in the message", "7 000004294967296", "000004294967296", Comb({7})},
         {"very long run", std::string(5000, '9'), std::string(5000, '9'), Comb({})},
-        {"after twenty stored numbers",
-         "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 3000000000", "3000000000",
-         Comb({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})},
+        {"after twenty stored numbers", "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 3000000000",
+         "3000000000", Comb({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})},
     };
     for (const ConversionCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,11 +37,13 @@ TEST(Windows1252, EveryByteComesBackAfterDecodingAndEncoding)
 TEST(Windows1252, CharactersOutsideItBecomeOneNonDigitByte)
 {
     const std::vector<std::pair<std::u16string, std::string>> cases = {
-        {u"\u0661\u0662", "??"},           // Arabic-Indic digits are no digits here
-        {u"\uFF11\uFF12", "??"},           // nor are full-width ones
-        {u"1\U0001F600" "2", "1?2"},       // a surrogate pair is one character
-        {u"\u200F7", "?7"},                // right-to-left mark
-        {u"\u0080", "?"},                  // a C1 control that 0x80 does not hold
+        {u"\u0661\u0662", "??"}, // Arabic-Indic digits are no digits here
+        {u"\uFF11\uFF12", "??"}, // nor are full-width ones
+        {u"1\U0001F600"
+         "2",
+         "1?2"},                             // a surrogate pair is one character
+        {u"\u200F7", "?7"},                  // right-to-left mark
+        {u"\u0080", "?"},                    // a C1 control that 0x80 does not hold
         {std::u16string(1, u'\xD800'), "?"}, // a lone surrogate
     };
     for (const auto &[text, bytes] : cases)
