@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Checks the desktop integration installed under PREFIX: the menu entry and the metainfo
+# pass their validators with nothing to report, the metainfo launches that entry, and the
+# entry's icon is in the hicolor theme at every size, each picture of its folder's size.
+# Usage: check-installed-tree.sh PREFIX [BUILD_DIR]
+#   With BUILD_DIR, that build is first installed into PREFIX (emptied beforehand).
+set -euo pipefail
+
+prefix=$1
+if (($# > 1)); then
+  rm -rf "$prefix"
+  cmake --install "$2" --prefix "$prefix" >/dev/null
+fi
+
+app_id=fr.carlune.Carlune36
+share=$prefix/share
+desktop=$share/applications/$app_id.desktop
+metainfo=$share/metainfo/$app_id.metainfo.xml
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# desktop-file-validate exits 0 on warnings and hints; any line it prints is a finding.
+check_desktop_entry() {
+  local report
+  report=$(desktop-file-validate "$desktop" 2>&1) || true
+  [[ -z $report ]] || fail "desktop-file-validate: $report"
+}
+
+check_metainfo() {
+  appstreamcli validate --no-net --strict "$metainfo" >/dev/null ||
+    fail "appstreamcli rejects $metainfo: $(appstreamcli validate --no-net --strict "$metainfo")"
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "$metainfo does not launch $app_id.desktop"
+}
+
+# check_png FILE SIZE: a square PNG of SIZE pixels with an alpha channel.
+check_png() {
+  local description
+  description=$(file --brief "$1")
+  [[ $description == "PNG image data, $2 x $2, 8-bit/color RGBA"* ]] ||
+    fail "$1 is not a $2 x $2 PNG with transparency: $description"
+}
+
+check_icons() {
+  local icon size
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [[ $icon == "$app_id" ]] || fail "the entry's icon is '$icon', not $app_id"
+  for size in 16 32 48; do
+    local png=$share/icons/hicolor/${size}x${size}/apps/$icon.png
+    if [[ -f $png ]]; then check_png "$png" "$size"; else fail "missing $png"; fi
+  done
+  local svg=$share/icons/hicolor/scalable/apps/$icon.svg
+  [[ $(file --brief --mime-type "$svg" 2>/dev/null) == image/svg+xml ]] || fail "no SVG icon at $svg"
+}
+
+for file in "$desktop" "$metainfo"; do
+  [[ -f $file ]] || { echo "FAIL: missing $file" >&2; exit 1; }
+done
+check_desktop_entry
+check_metainfo
+check_icons
+
+if ((failures > 0)); then
+  exit 1
+fi
+echo "desktop integration under $prefix: entry, metainfo and icons in order"
