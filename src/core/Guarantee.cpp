@@ -9,8 +9,16 @@ namespace {
 
 constexpr unsigned MaskBits = 64;
 
-// Counts every `Size`-number subset of [first, Highest] by its best, building
-// each set from its prefix so that one set costs one OR and the popcounts.
+// The numbers from `first` to `last` (at most 63) as a mask.
+TNumberMask RangeMask(unsigned first, unsigned last)
+{
+    if (first > last)
+        return 0;
+    return (~TNumberMask{0} >> (MaskBits - 1 - last)) & ~((TNumberMask{1} << first) - 1);
+}
+
+// Counts every `Size`-number subset of [first, Highest] by its best, built
+// from its prefix one number at a time.
 struct TSetWalk {
     unsigned Highest;
     unsigned Size;
@@ -19,13 +27,34 @@ struct TSetWalk {
 
     void From(unsigned first, unsigned chosen, TNumberMask prefix) const
     {
-        if (chosen == Size) {
-            ++SetsByBest[BestShared(prefix, Grids)];
-            return;
-        }
+        if (chosen + 1 == Size)
+            return CountLastNumbers(first, prefix);
         const unsigned still = Size - chosen - 1;
         for (unsigned n = first; n + still <= Highest; ++n)
             From(n + 1, chosen + 1, prefix | TNumberMask{1} << n);
+    }
+
+    // The last number adds one to the grids holding it, so a set reaches the
+    // prefix's best plus one exactly when that number lies in a grid that
+    // reaches the prefix's best: one pass over the grids serves every last
+    // number.
+    void CountLastNumbers(unsigned first, TNumberMask prefix) const
+    {
+        unsigned best = 0;
+        TNumberMask bestGrids = 0;
+        for (TNumberMask grid : Grids) {
+            const auto shared = static_cast<unsigned>(std::popcount(prefix & grid));
+            if (shared > best) {
+                best = shared;
+                bestGrids = 0;
+            }
+            if (shared == best)
+                bestGrids |= grid;
+        }
+        const TNumberMask lastNumbers = RangeMask(first, Highest);
+        const auto raised = static_cast<unsigned>(std::popcount(bestGrids & lastNumbers));
+        SetsByBest[best + 1] += raised;
+        SetsByBest[best] += static_cast<unsigned>(std::popcount(lastNumbers)) - raised;
     }
 };
 
