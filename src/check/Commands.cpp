@@ -8,6 +8,7 @@
 #include "HistorySummary.h"
 #include "Utf8.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iomanip>
@@ -50,7 +51,7 @@ int CheckOneDraw(const TCommand &command, TStreams streams)
         words.assign(std::istreambuf_iterator<char>(streams.In), {});
     } else {
         for (const std::string &word : command.DrawWords)
-            words += (words.empty() ? "" : " ") + word;
+            words.append(words.empty() ? "" : " ").append(word);
     }
     const TDrawCheck check = CheckDraw(Windows1252FromUtf8(words), BuiltInGrids());
     if (!check.Refusal.empty()) {
@@ -134,7 +135,7 @@ std::string Milliseconds(std::chrono::duration<double, std::milli> time, TFormat
     text << std::fixed << std::setprecision(1) << time.count();
     std::string figure = text.str();
     if (format == TFormat::Text)
-        figure.replace(figure.find('.'), 1, ",");
+        std::replace(figure.begin(), figure.end(), '.', ',');
     return figure;
 }
 
