@@ -1,0 +1,25 @@
+// The three things carlune-check does, each writing its report and giving the
+// exit code.
+#pragma once
+
+#include "Arguments.h"
+
+#include <iostream>
+
+namespace CarluneCheck {
+
+enum TExitCode : int { ExitChecked = 0, ExitFailure = 1, ExitRefused = 2 };
+
+struct TStreams {
+    std::istream &In;
+    std::ostream &Out;
+    std::ostream &Err;
+};
+
+// Sets the game rules as the window does, then runs the command.
+int RunCommand(const TCommand &command, TStreams streams);
+
+// The usage error's message and the hint to --help, on `err`.
+int ReportUsageError(const TUsageError &error, std::ostream &err);
+
+} // namespace CarluneCheck

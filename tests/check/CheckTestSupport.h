@@ -1,0 +1,28 @@
+// Helpers shared by the carlune-check tests.
+#pragma once
+
+#include "BuiltInCombinations.h"
+#include "SoftwareUtils.h"
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace CheckTest {
+
+// The EuroMillions rules, as the tool sets them, and the built-in grids.
+class WithBuiltInGrids : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules;
+        SoftwareUtils::ReadCombinationLines(
+            SoftwareUtils::SplitLines(SoftwareUtils::BuiltInCombinationFile()), Grids);
+    }
+    void TearDown() override { SoftwareUtils::GameRules = {}; }
+
+    std::vector<SoftwareUtils::TCombination> Grids;
+};
+
+} // namespace CheckTest

@@ -1,0 +1,136 @@
+#include "Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace CarluneCheck;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunWith(const std::vector<std::string_view> &arguments, const std::string &input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const auto parsed = ParseArguments(arguments);
+    const int exitCode = std::holds_alternative<TUsageError>(parsed)
+                             ? ReportUsageError(std::get<TUsageError>(parsed), err)
+                             : RunCommand(std::get<TCommand>(parsed), {in, out, err});
+    return {exitCode, out.str(), err.str()};
+}
+
+TEST(Commands, CheckedDrawsWriteTheirRows)
+{
+    const std::string csv = "N°;Comb;Trouvé;Vérification;Rang;Listée\n"
+                            "1;01-03-25-38-47 ¤01 ¤02;5 + 2;01-03-25-38-47 ¤01 ¤02;1;oui\n"
+                            "2;01-21-32-38-50 ¤01 ¤03;2 + 1;01-38 ¤01;12;oui\n"
+                            "3;01-10-38-43-45 ¤01 ¤04;2 + 1;01-38 ¤01;12;oui\n"
+                            "18;21-25-43-45-47 ¤02 ¤10;2 + 1;25-47 ¤02;12;oui\n"
+                            "34;10-25-32-47-50 ¤04 ¤11;2;25-47;13;oui\n";
+    const std::vector<RunResult> runs = {
+        RunWith({"--csv", "01", "03", "25", "38", "47", "01", "02"}),
+        RunWith({"--csv", "01-03-25-38-47 ¤01 ¤02"}),
+        RunWith({"--csv"}, "01 03 25 38 47\n01 02\n"),
+    };
+    for (const RunResult &run : runs) {
+        EXPECT_EQ(run.exitCode, ExitChecked);
+        EXPECT_EQ(run.out, csv);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Commands, UnlistedPrizesAreMarkedInText)
+{
+    const RunResult run = RunWith({"02 04 06 08 13 02 03"});
+    EXPECT_EQ(run.exitCode, ExitChecked);
+    EXPECT_EQ(run.out, "N°  Comb                    Trouvé  Vérification  Rang  Listée\n"
+                       "6   04-08-18-27-41 ¤01 ¤07  2       04-08         13    oui\n"
+                       "23  02-09-13-14-28 ¤03 ¤07  2 + 1   02-13 ¤03     12    oui\n"
+                       "11  13-15-19-28-44 ¤02 ¤03  1 + 2   13 ¤02 ¤03    11    non\n"
+                       "\n"
+                       "non : grille gagnante que la fenêtre ne liste pas (moins de 2 numéros)\n");
+}
+
+TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
+{
+    const std::vector<std::tuple<std::vector<std::string_view>, std::string, int, std::string>>
+        cases = {
+            {{}, "", ExitRefused, "Entrez d'abord une combinaison gagnante.\n"},
+            {{"1", "2", "3", "4", "5", "1", "12"},
+             "",
+             ExitRefused,
+             "Les étoiles ou N°Chance doivent être compris entre 1 et 11.\n"},
+            {{},
+             "01 03 25 38 99999999999 01 02",
+             ExitRefused,
+             "'99999999999' n'est pas une valeur entière correcte.\n"},
+            {{"--bogus"},
+             "",
+             ExitFailure,
+             "carlune-check: option inconnue : --bogus\n"
+             "Essayez « carlune-check --help » pour plus d'informations.\n"},
+            {{"--history", CARLUNE_TEST_DATA "/no-such-file.csv"},
+             "",
+             ExitFailure,
+             "carlune-check: impossible de lire " CARLUNE_TEST_DATA "/no-such-file.csv\n"},
+            {{"--history", CARLUNE_TEST_DATA},
+             "",
+             ExitFailure,
+             "carlune-check: impossible de lire " CARLUNE_TEST_DATA "\n"},
+        };
+    for (const auto &[arguments, input, exitCode, err] : cases) {
+        const RunResult run = RunWith(arguments, input);
+        EXPECT_EQ(run.exitCode, exitCode) << err;
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Commands, HistoryReportsEachDrawAndTheSummary)
+{
+    const RunResult run = RunWith({"--csv", "--history", CARLUNE_TEST_DATA "/history-example.txt"});
+    EXPECT_EQ(run.exitCode, ExitChecked);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with("Ligne;Date;Tirage;Meilleur rang;Étoile 12\n"
+                                    "2;;01-03-25-38-47 ¤01 ¤02;1;non\n"
+                                    "3;27/09/2016;49-48-46-45-44 ¤10 ¤12;12;oui\n"
+                                    "5;;02-04-06-08-13 ¤02 ¤03;11;non\n"))
+        << run.out;
+    EXPECT_NE(run.out.find("\n\nRang;Trouvé;Tirages;Gains;Tirages étoile 12;Gains étoile 12\n"
+                           "1;5 + 2;1;1;0;0\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(Commands, GuaranteeWritesItsTableAndItsTime)
+{
+    const RunResult run = RunWith({"--guarantee", "--csv"});
+    EXPECT_EQ(run.exitCode, ExitChecked);
+    std::istringstream out(run.out);
+    std::string line;
+    std::getline(out, line);
+    EXPECT_EQ(line, "Meilleur;Ensembles");
+    std::uint64_t total = 0;
+    for (int best = 0; best <= 5 && std::getline(out, line); ++best) {
+        ASSERT_TRUE(line.starts_with(std::to_string(best) + ";")) << line;
+        total += std::stoull(line.substr(2));
+    }
+    std::getline(out, line);
+    EXPECT_EQ(line, "Total;" + std::to_string(total));
+    EXPECT_EQ(total, 2118760u);
+    std::getline(out, line);
+    std::getline(out, line);
+    EXPECT_EQ(line, "plus_petit_meilleur;duree_ms");
+    std::getline(out, line);
+    EXPECT_TRUE(line.starts_with("2;")) << line;
+}
+
+} // namespace

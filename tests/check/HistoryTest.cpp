@@ -1,0 +1,191 @@
+#include "History.h"
+#include "CheckTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace CarluneCheck;
+using namespace SoftwareUtils;
+
+namespace {
+
+// The rules give the draws their texts.
+class History : public CheckTest::WithBuiltInGrids {};
+
+std::string FileContent(const char *path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::string DrawText(const THistoryDraw &draw)
+{
+    return Utf8FromWindows1252(std::string(TrimText(CombinationText(draw.Draw))));
+}
+
+const THistoryDraw *DrawAtLine(const THistory &history, std::size_t line)
+{
+    const auto found = std::find_if(history.Draws.begin(), history.Draws.end(),
+                                    [line](const THistoryDraw &d) { return d.Line == line; });
+    return found == history.Draws.end() ? nullptr : &*found;
+}
+
+struct ExpectedDraw {
+    std::size_t line;
+    std::string date;
+    std::string draw;
+};
+
+void ExpectDraws(const THistory &history, const std::vector<ExpectedDraw> &expected)
+{
+    for (const ExpectedDraw &e : expected) {
+        const THistoryDraw *draw = DrawAtLine(history, e.line);
+        ASSERT_NE(draw, nullptr) << "line " << e.line;
+        EXPECT_EQ(draw->Date, e.date) << "line " << e.line;
+        EXPECT_EQ(DrawText(*draw), e.draw) << "line " << e.line;
+    }
+}
+
+std::size_t NonEmptyLines(const std::string &content)
+{
+    const std::vector<std::string> lines = SplitLines(content);
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const std::string &l) { return !TrimText(l).empty(); }));
+}
+
+TEST_F(History, ReadsTheExampleCsvByColumnNames)
+{
+    const std::string content = FileContent(CARLUNE_HISTORY_CSV);
+    ASSERT_TRUE(content.starts_with("\xEF\xBB\xBF")) << "the example keeps its byte order mark";
+    const THistory history = ReadHistory(content);
+
+    EXPECT_TRUE(history.Problems.empty());
+    EXPECT_EQ(history.Draws.size(), NonEmptyLines(content) - 1); // every row but the header
+    const std::size_t last = NonEmptyLines(content);
+    ExpectDraws(history, {{2, "02/09/2016", "22-04-02-19-06 ¤01 ¤09"},
+                          {last - 3, "03/01/2017", "01-03-25-38-47 ¤01 ¤02"},
+                          {last - 2, "06/01/2017", "49-48-46-45-44 ¤10 ¤12"},
+                          {last - 1, "02/01/2015", "14-02-07-30-41 ¤03 ¤05"},
+                          {last, "10/01/2017", "02-04-06-08-13 ¤02 ¤03"}});
+}
+
+TEST_F(History, ReadsThePlainExampleWithAndWithoutDates)
+{
+    const THistory history = ReadHistory(FileContent(CARLUNE_HISTORY_TXT));
+    EXPECT_TRUE(history.Problems.empty());
+    ExpectDraws(history, {{2, "", "01-03-25-38-47 ¤01 ¤02"},
+                          {3, "27/09/2016", "49-48-46-45-44 ¤10 ¤12"},
+                          {5, "", "02-04-06-08-13 ¤02 ¤03"}});
+    EXPECT_EQ(DrawAtLine(history, 1), nullptr); // the comment
+}
+
+TEST_F(History, FindsColumnsInAnyOrderAndIgnoresTheOthers)
+{
+    const THistory history =
+        ReadHistory("etoile_2;boule_5;x;boule_4;boule_3;boule_2;boule_1;etoile_1;date_de_tirage\n"
+                    "2;47;?;38;25;3;1;1;03/01/2017\n"
+                    " 03 ; 50 ;;40;30;20;10; 11 ; 20040213 \n");
+    EXPECT_TRUE(history.Problems.empty());
+    ExpectDraws(history, {{2, "03/01/2017", "01-03-25-38-47 ¤01 ¤02"},
+                          {3, "13/02/2004", "10-20-30-40-50 ¤11 ¤03"}});
+}
+
+const std::string Header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;"
+                           "etoile_2;autre\r\n";
+
+TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"03/01/2017;1;3;25;38;47;1", "7 champs au lieu d'au moins 8"},
+        {"31/02/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 31/02/2017 »"},
+        {"3/1/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 3/1/2017 »"},
+        {"20171301;1;3;25;38;47;1;2", "date_de_tirage illisible : « 20171301 »"},
+        {";1;3;25;38;47;1;2", "date_de_tirage illisible : «  »"},
+        {"03/01/2017;1;3;x;38;47;1;2", "boule_3 n'est pas un nombre : « x »"},
+        {"03/01/2017;1;3;-5;38;47;1;2", "boule_3 n'est pas un nombre : « -5 »"},
+        {"03/01/2017;1;3;25;38;;1;2", "boule_5 n'est pas un nombre : «  »"},
+        {"03/01/2017;1;3;25;38;99999999999;1;2", "boule_5 n'est pas un nombre : « 99999999999 »"},
+        {"03/01/2017;0;3;25;38;47;1;2", "boule_1 hors de 1 à 50"},
+        {"03/01/2017;1;3;25;38;51;1;2", "boule_5 hors de 1 à 50"},
+        {"03/01/2017;1;3;25;38;300;1;2", "boule_5 hors de 1 à 50"},
+        {"03/01/2017;1;3;25;38;47;13;2", "etoile_1 hors de 1 à 12"},
+        {"03/01/2017;1;3;25;3;47;1;2", "boule_4 répète boule_2"},
+        {"03/01/2017;1;3;25;38;47;2;2", "etoile_2 répète etoile_1"},
+        {"03/01/2017;1;3;25;38;47;1;1;ok", "etoile_2 répète etoile_1"},
+    };
+    std::string content = Header + "03/01/2017;1;3;25;38;47;1;2\r\n";
+    for (const auto &[row, message] : cases)
+        content += row + "\r\n";
+    content += "\r\n06/01/2017;49;48;46;45;44;10;12\r\n";
+
+    const THistory history = ReadHistory(content);
+    ASSERT_EQ(history.Problems.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(history.Problems[i], (THistoryProblem{i + 3, cases[i].second}));
+    ExpectDraws(history, {{2, "03/01/2017", "01-03-25-38-47 ¤01 ¤02"},
+                          {cases.size() + 4, "06/01/2017", "49-48-46-45-44 ¤10 ¤12"}});
+    EXPECT_EQ(history.Draws.size(), 2u);
+}
+
+TEST_F(History, ReportsMalformedPlainLines)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1 2 3 4 5 6", "7 numéros attendus, 6 lus"},
+        {"03/01/2017 1 2 3 4 5 6 7 8", "7 numéros attendus, 8 lus"},
+        {"32/01/2017 1 2 3 4 5 6 7", "date illisible : « 32/01/2017 »"},
+        {"1 2 3 4 300 1 2", "boule_5 hors de 1 à 50"},
+        {"1 2 3 4 5 1 268", "etoile_2 hors de 1 à 12"},
+        {"1 2 3 4 4 1 2", "boule_5 répète boule_4"},
+        {"1 2 3 4 99999999999 1 2", "'99999999999' n'est pas une valeur entière correcte"},
+    };
+    std::string content = "01 03 25 38 47 01 02\n";
+    for (const auto &[line, message] : cases)
+        content += line + "\n";
+
+    const THistory history = ReadHistory(content);
+    ASSERT_EQ(history.Problems.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(history.Problems[i], (THistoryProblem{i + 2, cases[i].second}));
+    EXPECT_EQ(history.Draws.size(), 1u);
+}
+
+TEST_F(History, ContentThatIsNoHistoryGivesOneError)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "aucune ligne"},
+        {"\xEF\xBB\xBF\r\n  \r\n# only a comment\n", "aucune ligne"},
+        {"nom;prenom\nDupont;Jean\n", "la colonne date_de_tirage manque"},
+        {"date_de_tirage;boule_1;boule_2;boule_3;boule_5;etoile_1;etoile_2\n",
+         "la colonne boule_4 manque"},
+        {"Cher client,\nvoici votre facture de 12 euros.\n", "aucune ligne ne tient un tirage"},
+        {std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "aucune ligne ne tient un tirage"},
+    };
+    for (const auto &[content, reason] : cases) {
+        try {
+            ReadHistory(content);
+            ADD_FAILURE() << "read as a history: " << content;
+        } catch (const ENotAHistory &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "ce n'est pas un historique de tirages : " + reason);
+        }
+    }
+}
+
+TEST_F(History, AHeaderWithoutRowsIsAnEmptyHistory)
+{
+    const THistory history = ReadHistory(Header);
+    EXPECT_TRUE(history.Draws.empty());
+    EXPECT_TRUE(history.Problems.empty());
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+# Runs carlune-check as a user would and checks its exit code and output.
+# -DPROGRAM= -DARGS=a|b|c [-DINPUT=file] -DEXIT_CODE=n -DOUT_MATCH=regex -DERR_MATCH=regex
+string(REPLACE "|" ";" _args "${ARGS}")
+set(_input)
+if(INPUT)
+  set(_input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${PROGRAM} ${_args} ${_input}
+                RESULT_VARIABLE _code OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+if(NOT _code STREQUAL EXIT_CODE)
+  message(FATAL_ERROR "exit code ${_code}, expected ${EXIT_CODE}\nout:\n${_out}\nerr:\n${_err}")
+endif()
+if(DEFINED OUT_MATCH AND NOT _out MATCHES "${OUT_MATCH}")
+  message(FATAL_ERROR "standard output does not match ${OUT_MATCH}:\n${_out}")
+endif()
+if(DEFINED ERR_MATCH AND NOT _err MATCHES "${ERR_MATCH}")
+  message(FATAL_ERROR "standard error does not match ${ERR_MATCH}:\n${_err}")
+endif()
