@@ -13,3 +13,15 @@ if(CARLUNE_SANITIZE)
   add_compile_options(${_sanitizers})
   add_link_options(${_sanitizers})
 endif()
+
+# The fuzz build instruments every target for coverage and the sanitizers, so
+# that the core is explored as the fuzz targets call it; only the fuzz targets
+# link libFuzzer's main.
+if(CARLUNE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CARLUNE_FUZZ needs clang++: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

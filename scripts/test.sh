@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build with warnings as errors, whose Debian package is then built and
-# checked, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# checked, once under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,5 +23,8 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARLUNE_WARNING
   -DCARLUNE_SANITIZE=ON
 cmake --build build/sanitize --parallel "$jobs"
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+
+echo "== Fuzz targets, a bounded run"
+scripts/fuzz.sh
 
 echo "== All tests passed"

@@ -1,0 +1,93 @@
+// What the core costs: parsing a draw and long texts, reading combination
+// files, and comparing a draw with the 36 grids.
+#include "BenchmarkTexts.h"
+
+#include "BuiltInCombinations.h"
+#include "CheckRun.h"
+#include "SoftwareUtils.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace SoftwareUtils;
+
+namespace {
+
+constexpr std::string_view TypedDraw = "01 03 25 38 47 01 02";
+
+void ParseOneText(benchmark::State &state, std::string_view text)
+{
+    TCombination combination;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseCombination(text, combination));
+        benchmark::DoNotOptimize(combination);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+void ParseTypedDraw(benchmark::State &state) { ParseOneText(state, TypedDraw); }
+BENCHMARK(ParseTypedDraw);
+
+void ParseLongText(benchmark::State &state)
+{
+    const std::string text =
+        BenchmarkTexts::DigitsAndSeparators(static_cast<std::size_t>(state.range(0)));
+    ParseOneText(state, text);
+}
+BENCHMARK(ParseLongText)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// Reading a file text: split into lines, then read them.
+void ReadFile(benchmark::State &state, std::string_view file)
+{
+    std::vector<TCombination> list;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> fileLines = SplitLines(file);
+        ReadCombinationLines(fileLines, list);
+        lines = fileLines.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines));
+}
+
+void ReadBuiltInFile(benchmark::State &state) { ReadFile(state, BuiltInCombinationFile()); }
+BENCHMARK(ReadBuiltInFile)->Unit(benchmark::kMicrosecond);
+
+void ReadMixedFile(benchmark::State &state)
+{
+    ReadFile(state, BenchmarkTexts::MixedCombinationFile(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(ReadMixedFile)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The draw and the 36 built-in grids, under the game's rules.
+struct DrawAndGrids {
+    TCombination draw{};
+    std::vector<TCombination> grids;
+
+    DrawAndGrids()
+    {
+        GameRules = EuroMillionsRules;
+        ParseCombination(TypedDraw, draw);
+        ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
+    }
+};
+
+void CompareWithTheGrids(benchmark::State &state)
+{
+    const DrawAndGrids input;
+    for (auto _ : state)
+        for (const TCombination &grid : input.grids)
+            benchmark::DoNotOptimize(CompareCombinations(input.draw, grid));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.grids.size()));
+}
+BENCHMARK(CompareWithTheGrids);
+
+void ListTheGrids(benchmark::State &state)
+{
+    const DrawAndGrids input;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ListedGrids(input.draw, input.grids));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.grids.size()));
+}
+BENCHMARK(ListTheGrids);
+
+} // namespace
