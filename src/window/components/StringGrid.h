@@ -1,0 +1,139 @@
+// A grid of text cells with one fixed header row and one fixed header column,
+// whole-row selection and owner painting, in the manner of a classic string
+// grid: texts are kept by column and row apart from the row count, and a
+// select-cell event comes before the current row moves.
+#pragma once
+
+#include "GridAxis.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QFlags>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class QPainter;
+
+namespace Components {
+
+enum class GridDrawState { Selected = 0x1, Focused = 0x2, Fixed = 0x4 };
+Q_DECLARE_FLAGS(GridDrawStates, GridDrawState)
+
+// What a draw-cell handler paints with: the font, fill colour and text
+// colour the grid chose for the cell it is painting.
+class GridCanvas {
+  public:
+    QFont Font() const;
+    QColor BrushColor() const;
+    QColor TextColor() const;
+    void FillRect(const QRect &rect); // with BrushColor()
+    // One line, centred horizontally and vertically in rect, cut at its
+    // edges, spaces at both ends counted in the text's width.
+    void DrawTextCentred(const QRect &rect, const QString &text);
+
+  private:
+    friend class StringGrid;
+    void Begin(QPainter *painter, const QFont &font, const QColor &brush, const QColor &text);
+    void End();
+
+    QPainter *FPainter = nullptr;
+    QFont FFont;
+    QColor FBrushColor;
+    QColor FTextColor;
+};
+
+class StringGridAccessible;
+
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    explicit StringGrid(QWidget *parent = nullptr);
+
+    // Counts below 2 are taken as 2: the fixed row and column always have a
+    // cell beside them.
+    int ColCount() const;
+    void SetColCount(int count);
+    int RowCount() const;
+    // When the current row no longer exists it moves to the new last row,
+    // raising selectCell; that move cannot be refused.
+    void SetRowCount(int count);
+    int FixedCols() const;
+    int FixedRows() const;
+
+    // A row outside 1 .. RowCount() - 1 is ignored.
+    int Row() const;
+    void SetRow(int row);
+    int Col() const;
+
+    // Any cell may be written, also at or beyond the row and column counts;
+    // a cell never written reads as empty.
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+
+    // A width of 0 or less hides the column, grid line included.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
+    // Heights below 1 are taken as 1.
+    int DefaultRowHeight() const;
+    void SetDefaultRowHeight(int height);
+    int GridLineWidth() const;
+
+    // The area inside the border less the scroll bars shown.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    GridCanvas &Canvas(); // valid while drawCell is being handled
+    // In viewport coordinates, grid lines excluded; empty for a cell out of view.
+    QRect CellRect(int col, int row) const;
+
+  signals:
+    void selectCell(Components::StringGrid *sender, int col, int row, bool &canSelect);
+    void drawCell(Components::StringGrid *sender, int col, int row, const QRect &rect,
+                  Components::GridDrawStates state);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+  private:
+    friend class StringGridAccessible;
+
+    GridAxis Columns() const;
+    GridAxis Rows() const;
+    QSize ClientSize() const;
+    void UpdateScrollBars();
+    int TopRow() const;
+
+    bool TryMoveTo(int col, int row);
+    void ScrollRowIntoView(int row);
+    // The cell under a viewport position, grid lines and empty area excluded.
+    bool CellAt(const QPoint &position, int &col, int &row) const;
+    void MoveToCellAt(const QPoint &position);
+    int PageRows() const;
+
+    void PaintCell(QPainter &painter, int col, int row, const QRect &rect);
+    void PaintFocusFrame(QPainter &painter, const std::vector<GridTrack> &columns,
+                         const std::vector<GridTrack> &rows);
+    QColor Colour(QPalette::ColorRole role) const;
+
+    std::map<std::pair<int, int>, QString> FCells;
+    std::vector<int> FColWidths;
+    int FRowCount = 5;
+    int FRow = 1;
+    int FDefaultRowHeight = 18;
+    GridCanvas FCanvas;
+};
+
+} // namespace Components
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Components::GridDrawStates)
