@@ -19,11 +19,14 @@ void Form::showEvent(QShowEvent *event)
     }
 }
 
-// A layout aligns the controls before the widget itself sees the event.
+// A layout aligns the controls before the widget itself sees the event. The
+// size a hidden window is given reaches its controls only while it is being
+// shown, after this event, so nothing is reported until then.
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    emit resized();
+    if (isVisible())
+        emit resized();
 }
 
 void Form::MoveToDesktopCentre()
