@@ -268,8 +268,10 @@ void StringGrid::ScrollRowIntoView(int row)
 bool StringGrid::CellAt(const QPoint &position, int &col, int &row) const
 {
     const QSize client = ClientSize();
-    const GridTrack *column = TrackAt(Columns().Visible(client.width()), position.x());
-    const GridTrack *line = TrackAt(Rows().Visible(client.height()), position.y());
+    const auto columns = Columns().Visible(client.width());
+    const auto rows = Rows().Visible(client.height());
+    const GridTrack *column = TrackAt(columns, position.x());
+    const GridTrack *line = TrackAt(rows, position.y());
     if (column == nullptr || line == nullptr) {
         return false;
     }
@@ -303,6 +305,9 @@ void StringGrid::mouseMoveEvent(QMouseEvent *event)
         MoveToCellAt(event->position().toPoint());
     }
 }
+
+// The press and the moves select; the release ends the gesture.
+void StringGrid::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
