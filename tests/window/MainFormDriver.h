@@ -1,8 +1,9 @@
 // Drives the real window as a user would: typing, clicks, and reading what
-// the controls show.
+// the controls show. Every modal box shown meanwhile is recorded and closed.
 #pragma once
 
 #include "MainForm.h"
+#include "ModalBoxes.h"
 
 #include <QTest>
 
@@ -30,6 +31,7 @@ class MainFormDriver {
     }
 
     TMainForm &Form() { return *FForm; }
+    const QList<ShownBox> &Boxes() const { return FBoxes.Shown(); }
     Components::StringGrid &Grid() { return *FForm->GridCombinations; }
 
     // Replaces the draw text by typing it, as the user does after selecting
@@ -78,5 +80,6 @@ class MainFormDriver {
     bool ResultsInFront() const { return ActivePage() == FForm->TBCombinaisonsGagnantes; }
 
   private:
+    ModalBoxes FBoxes;
     std::unique_ptr<TMainForm> FForm;
 };

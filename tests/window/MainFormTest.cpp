@@ -1,7 +1,6 @@
 // The window as it starts, fits its grid, paints, and answers the link, the
 // splitter, the clover and the keyboard.
 #include "MainFormDriver.h"
-#include "ModalBoxes.h"
 #include "WebAddresses.h"
 #include "WindowTestMain.h"
 
@@ -433,15 +432,16 @@ void MainFormTest::cloverMenuShowsTheHiddenMessage()
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front()->text(), QStringLiteral("Don't click here"));
 
-    ModalBoxes boxes;
+    QVERIFY(window.Boxes().isEmpty());
     form.PopupMenu1->close();
     items.front()->trigger();
-    QCOMPARE(boxes.Shown().size(), 1);
-    QCOMPARE(boxes.Shown().front().Title, QStringLiteral("Carlune"));
-    QCOMPARE(
-        boxes.Shown().front().Text,
-        QStringLiteral("Congratulations ! You're one of those who found the hidden message !"));
-    QCOMPARE(boxes.Shown().front().Buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(window.Boxes().size(), 1);
+    const ShownBox &box = window.Boxes().front();
+    QCOMPARE(box.Title, QStringLiteral("Carlune"));
+    QCOMPARE(box.Text, QStringLiteral(
+                           "Congratulations ! You're one of those who found the hidden message !"));
+    QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
 }
 
 void MainFormTest::noOtherControlOpensAMenu()

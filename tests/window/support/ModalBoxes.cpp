@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -31,6 +32,14 @@ QPushButton *OkButton(QWidget *box)
 }
 
 } // namespace
+
+char *toString(const ShownBox &box)
+{
+    return QTest::toString(QStringLiteral("[%1 | %2 | icon %3 | %4]")
+                               .arg(box.Title, box.Text)
+                               .arg(box.Icon)
+                               .arg(box.Buttons.join(u',')));
+}
 
 ModalBoxes::ModalBoxes()
 {

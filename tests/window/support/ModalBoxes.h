@@ -14,7 +14,10 @@ struct ShownBox {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QStringList Buttons;
+    friend bool operator==(const ShownBox &, const ShownBox &) = default;
 };
+
+char *toString(const ShownBox &box);
 
 class ModalBoxes : public QObject {
     Q_OBJECT
