@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the built program on a virtual X display with a light window manager
-# and saves a picture of its window, frame included.
+# Starts the built program on a virtual X display with a light window manager,
+# checks the draw of the worked example as a user would, and saves a picture
+# of the window, frame included.
 # Usage: scripts/screenshot.sh [program] [picture]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,12 @@ env -u QT_QPA_PLATFORM "$program" &
 carlune=$!
 
 window=$(xdotool search --sync --onlyvisible --name "Carlune Euromillions en 36 grilles" | head -n 1)
+sleep 1
+# The draw box and the test button, in the window's client area.
+xdotool mousemove --window "$window" 100 84 click 1
+xdotool type --delay 20 "01 03 25 38 47 01 02"
+xdotool mousemove --window "$window" 116 156 click 1
+xdotool mousemove --window "$window" 300 300
 sleep 1
 frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
 if [[ -z $frame || $frame == "$(xwininfo -root | awk '/Window id/ { print $4 }')" ]]; then

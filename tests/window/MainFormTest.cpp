@@ -84,6 +84,7 @@ class MainFormTest : public QObject {
     void controlsStandWhereTheLayoutPutsThem();
     void startsWithTheFileTabAndEmptyResults();
     void labelsShowTheirCaptionsInTheirFonts();
+    void wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges();
     void picturesAreTransparentAndTheSecondCoinsMirrored();
     void setGridLinesFitsTheRows_data();
     void setGridLinesFitsTheRows();
@@ -210,6 +211,36 @@ void MainFormTest::labelsShowTheirCaptionsInTheirFonts()
                                 form.LabelEtoilesEnDernier, form.Label1, form.Label2})
         QVERIFY(qAbs(sizedToText->width() -
                      sizedToText->fontMetrics().horizontalAdvance(sizedToText->text())) <= 4);
+}
+
+void MainFormTest::wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges()
+{
+    MainFormDriver window;
+    Label *address = window.Form().LabelUrl;
+    const QColor blue(0, 0, 255);
+    const auto inkColumns = [&] {
+        const QImage image = address->grab().toImage();
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == blue) {
+                    columns.append(x);
+                    break;
+                }
+        return columns;
+    };
+    // The underline runs under the whole caption, so it shows where the
+    // caption starts and ends.
+    const QList<int> shown = inkColumns();
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(qAbs(shown.front() - (address->width() - 1 - shown.back())) <= 1);
+
+    address->setText(QStringLiteral("https://www.carlune.fr/").repeated(3));
+    QVERIFY(address->fontMetrics().horizontalAdvance(address->text()) > address->width());
+    const QList<int> cut = inkColumns();
+    QCOMPARE(cut.size(), address->width());
+    QVERIFY(address->alignment() & Qt::AlignHCenter);
+    QCOMPARE(address->height(), 13);
 }
 
 void MainFormTest::picturesAreTransparentAndTheSecondCoinsMirrored()
