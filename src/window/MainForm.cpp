@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "Application.h"
 #include "BuiltInCombinations.h"
 #include "CheckRun.h"
 #include "Fonts.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr int FixedColumnWidth = 50;
 constexpr int CombinationColumnMargin = 4;
 
+// The title bar colour of an active window, behind the panel's controls.
+const QColor ActiveCaption(153, 180, 209);
+const QColor Navy(0, 0, 128);
+const QColor Blue(0, 0, 255);
+
 QString FromCore(std::string_view text)
 {
     return QString::fromStdU16String(DecodeWindows1252(text));
@@ -38,10 +44,10 @@ QString CombinationFileText()
     return lines.join(u'\n');
 }
 
-void SetTextColour(QWidget *widget, const QColor &colour)
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(role, colour);
     widget->setPalette(palette);
 }
 
@@ -73,11 +79,9 @@ void TMainForm::ApplyFontsAndColours()
                                                              EditCombinaisonGagnante, EditVerif})
         control->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
-    QPalette panel = PanelCommandes->palette();
-    panel.setColor(QPalette::Window, QColor(153, 180, 209));
-    PanelCommandes->setPalette(panel);
-    SetTextColour(LabelLoterie, QColor(0, 0, 128));
-    SetTextColour(LabelUrl, QColor(0, 0, 255));
+    SetColour(PanelCommandes, QPalette::Window, ActiveCaption);
+    SetColour(LabelLoterie, QPalette::WindowText, Navy);
+    SetColour(LabelUrl, QPalette::WindowText, Blue);
 }
 
 // The captions of fixed width are centred and cut; the others give their
@@ -101,17 +105,19 @@ void TMainForm::ShowPictures()
 
 void TMainForm::ConnectHandlers()
 {
-    connect(this, &Form::aboutToShow, this, &TMainForm::FormShow);
-    connect(this, &Form::resized, this, &TMainForm::FormResize);
-    connect(GridCombinations, &StringGrid::drawCell, this, &TMainForm::GridCombinationsDrawCell);
+    connect(this, &Form::aboutToShow, this, Handled(this, &TMainForm::FormShow));
+    connect(this, &Form::resized, this, Handled(this, &TMainForm::FormResize));
+    connect(GridCombinations, &StringGrid::drawCell, this,
+            Handled(this, &TMainForm::GridCombinationsDrawCell));
     connect(GridCombinations, &StringGrid::selectCell, this,
-            &TMainForm::GridCombinationsSelectCell);
+            Handled(this, &TMainForm::GridCombinationsSelectCell));
     connect(EditCombinaisonGagnante, &QLineEdit::textChanged, this,
-            &TMainForm::EditCombinaisonGagnanteChange);
-    connect(ButtonTestStart, &QPushButton::clicked, this, &TMainForm::ButtonTestStartClick);
-    connect(LabelUrl, &Label::clicked, this, &TMainForm::LabelUrlClick);
+            Handled(this, &TMainForm::EditCombinaisonGagnanteChange));
+    connect(ButtonTestStart, &QPushButton::clicked, this,
+            Handled(this, &TMainForm::ButtonTestStartClick));
+    connect(LabelUrl, &Label::clicked, this, Handled(this, &TMainForm::LabelUrlClick));
     connect(PopupShowHiddenMessage, &QAction::triggered, this,
-            &TMainForm::PopupShowHiddenMessageClick);
+            Handled(this, &TMainForm::PopupShowHiddenMessageClick));
 }
 
 void TMainForm::FormCreate()

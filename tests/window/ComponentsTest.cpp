@@ -68,6 +68,31 @@ struct SplitWindow {
     }
 };
 
+// Fails with a Windows-1252 message, from a slot or from its event handler.
+class Thrower : public QObject {
+  public:
+    int Calls = 0;
+    void Fail()
+    {
+        ++Calls;
+        throw std::runtime_error("valeur enti\xE8re incorrecte");
+    }
+
+  protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            Fail();
+        return QObject::event(event);
+    }
+};
+
+ShownBox ThrowerErrorBox()
+{
+    return {QStringLiteral("Carlune"), QStringLiteral("valeur entière incorrecte."),
+            QMessageBox::Critical, QStringList{QStringLiteral("OK")}};
+}
+
 QPixmap FilledPixmap(QSize size, QColor colour)
 {
     QPixmap pixmap(size);
@@ -84,7 +109,8 @@ class ComponentsTest : public QObject {
     void titleFromFileName();
     void errorBoxText_data();
     void errorBoxText();
-    void errorLeavingAHandlerShowsTheErrorBoxAndTheLoopGoesOn();
+    void errorLeavingAGuardedHandlerShowsTheErrorBox();
+    void errorLeavingAnEventHandlerShowsTheErrorBox();
     void messageBoxHasTitleTextAndOneOkButton();
     void messageBoxClosesOnEnterAndEscape_data();
     void messageBoxClosesOnEnterAndEscape();
@@ -157,14 +183,11 @@ void ComponentsTest::errorBoxText()
     QCOMPARE(ErrorBoxText(message), shown);
 }
 
-void ComponentsTest::errorLeavingAHandlerShowsTheErrorBoxAndTheLoopGoesOn()
+void ComponentsTest::errorLeavingAGuardedHandlerShowsTheErrorBox()
 {
+    Thrower thrower;
     QPushButton button(QStringLiteral("Go"));
-    int clicks = 0;
-    connect(&button, &QPushButton::clicked, [&clicks] {
-        ++clicks;
-        throw std::runtime_error("valeur enti\xE8re incorrecte");
-    });
+    connect(&button, &QPushButton::clicked, &thrower, Handled(&thrower, &Thrower::Fail));
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));
 
@@ -172,14 +195,22 @@ void ComponentsTest::errorLeavingAHandlerShowsTheErrorBoxAndTheLoopGoesOn()
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
 
-    QCOMPARE(clicks, 2);
-    QCOMPARE(boxes.Shown().size(), 2);
-    for (const ShownBox &box : boxes.Shown()) {
-        QCOMPARE(box.Title, QStringLiteral("Carlune"));
-        QCOMPARE(box.Text, QStringLiteral("valeur entière incorrecte."));
-        QCOMPARE(box.Icon, QMessageBox::Critical);
-        QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
-    }
+    QCOMPARE(thrower.Calls, 2);
+    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
+    QVERIFY(!button.isDown());
+}
+
+void ComponentsTest::errorLeavingAnEventHandlerShowsTheErrorBox()
+{
+    Thrower thrower;
+    ModalBoxes boxes;
+    QEvent first(QEvent::User);
+    QVERIFY(QCoreApplication::sendEvent(&thrower, &first));
+    QEvent second(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &second);
+
+    QCOMPARE(thrower.Calls, 2);
+    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
 }
 
 void ComponentsTest::messageBoxHasTitleTextAndOneOkButton()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <utility>
 
 namespace Components {
 
@@ -30,8 +31,24 @@ class Application : public QApplication {
     static void ShowError(const std::exception &error);
 
     // Qt cannot carry an exception through its event loop: one that leaves
-    // a handler is caught here, shown, and the event loop goes on.
+    // an event handler is caught here, shown, and the event loop goes on.
     bool notify(QObject *receiver, QEvent *event) override;
 };
+
+// A slot that runs `handler` on `target` and shows an error leaving it in the
+// error box. Qt's signal delivery is not exception-safe, so a handler
+// connected to a signal is guarded where it is called rather than where the
+// event loop would meet the error.
+template <typename Target, typename... Args>
+auto Handled(Target *target, void (Target::*handler)(Args...))
+{
+    return [target, handler](Args... args) {
+        try {
+            (target->*handler)(std::forward<Args>(args)...);
+        } catch (const std::exception &error) {
+            Application::ShowError(error);
+        }
+    };
+}
 
 } // namespace Components
