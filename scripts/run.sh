@@ -6,9 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build/release --parallel "$(nproc)"
-
-if [[ ! -x build/release/src/app/Carlune ]]; then
-  echo "Carlune: the window is not built yet; only the combination core exists." >&2
-  exit 1
-fi
 exec build/release/src/app/Carlune

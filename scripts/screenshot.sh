@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts the built program on a virtual X display with a light window manager,
+# checks the draw of the worked example as a user would, and saves a picture
+# of the window, frame included.
+# Usage: scripts/screenshot.sh [program] [picture]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=${1:-build/release/src/app/Carlune}
+picture=${2:-docs/screenshot.png}
+display=:${CARLUNE_SCREENSHOT_DISPLAY:-97}
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+xvfb=$!
+cleanup() { kill "$xvfb" ${window_manager:-} ${carlune:-} 2>/dev/null || true; }
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+openbox &
+window_manager=$!
+sleep 1
+env -u QT_QPA_PLATFORM "$program" &
+carlune=$!
+
+window=$(xdotool search --sync --onlyvisible --name "Carlune Euromillions en 36 grilles" | head -n 1)
+sleep 1
+# The draw box and the test button, in the window's client area.
+xdotool mousemove --window "$window" 100 84 click 1
+xdotool type --delay 20 "01 03 25 38 47 01 02"
+xdotool mousemove --window "$window" 116 156 click 1
+xdotool mousemove --window "$window" 300 300
+sleep 1
+frame=$(xwininfo -id "$window" -children | awk '/Parent window id/ { print $4 }')
+if [[ -z $frame || $frame == "$(xwininfo -root | awk '/Window id/ { print $4 }')" ]]; then
+  frame=$window
+fi
+import -window "$frame" "$picture"
+echo "Saved $picture"

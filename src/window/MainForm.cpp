@@ -1,0 +1,242 @@
+#include "MainForm.h"
+
+#include "Application.h"
+#include "BuiltInCombinations.h"
+#include "CheckRun.h"
+#include "Fonts.h"
+#include "MessageBox.h"
+#include "WebAddresses.h"
+#include "Windows1252.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <vector>
+
+using namespace Components;
+using namespace SoftwareUtils;
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+
+namespace {
+
+constexpr int FixedColumnWidth = 50;
+constexpr int CombinationColumnMargin = 4;
+
+// The title bar colour of an active window, behind the panel's controls.
+const QColor ActiveCaption(153, 180, 209);
+const QColor Navy(0, 0, 128);
+const QColor Blue(0, 0, 255);
+
+QString FromCore(std::string_view text)
+{
+    return QString::fromStdU16String(DecodeWindows1252(text));
+}
+std::string ToCore(const QString &text) { return EncodeWindows1252(text.toStdU16String()); }
+
+// The combination file as lines, whatever line breaks it was written with.
+QString CombinationFileText()
+{
+    QStringList lines;
+    for (const std::string &line : SplitLines(BuiltInCombinationFile()))
+        lines.append(FromCore(line));
+    return lines.join(u'\n');
+}
+
+void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : Form(parent)
+{
+    RegisterResources();
+    setupUi(this);
+    ApplyFontsAndColours();
+    FitLabelsToText();
+    ShowPictures();
+    GridCombinations->SetColCount(3);
+    MemoComb->setPlainText(CombinationFileText());
+    Splitter1->SetResizedControl(PanelCommandes);
+    Image1->SetPopupMenu(PopupMenu1);
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TMainForm::ApplyFontsAndColours()
+{
+    // Debian's fonts-wine carries a free Tahoma for systems that lack one.
+    ProvideFontFamily(QStringLiteral("Tahoma"),
+                      {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
+                       QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
+    setFont(PixelFont(QStringLiteral("Tahoma"), 11));
+    for (QWidget *control : std::initializer_list<QWidget *>{GridCombinations, MemoComb,
+                                                             EditCombinaisonGagnante, EditVerif})
+        control->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
+
+    SetColour(PanelCommandes, QPalette::Window, ActiveCaption);
+    SetColour(LabelLoterie, QPalette::WindowText, Navy);
+    SetColour(LabelUrl, QPalette::WindowText, Blue);
+}
+
+// The captions of fixed width are centred and cut; the others give their
+// label its size.
+void TMainForm::FitLabelsToText()
+{
+    for (QLabel *label : {LabelInscrivezUneCombinaison, LabelNumerosSeparesPar,
+                          LabelEtoilesEnDernier, Label1, Label2})
+        label->adjustSize();
+}
+
+void TMainForm::ShowPictures()
+{
+    Image3->setPixmap(
+        QPixmap::fromImage(QImage(QStringLiteral(":/pictures/coins.png")).mirrored(true, false)));
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/carlune-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(this, &Form::aboutToShow, this, Handled(this, &TMainForm::FormShow));
+    connect(this, &Form::resized, this, Handled(this, &TMainForm::FormResize));
+    connect(GridCombinations, &StringGrid::drawCell, this,
+            Handled(this, &TMainForm::GridCombinationsDrawCell));
+    connect(GridCombinations, &StringGrid::selectCell, this,
+            Handled(this, &TMainForm::GridCombinationsSelectCell));
+    connect(EditCombinaisonGagnante, &QLineEdit::textChanged, this,
+            Handled(this, &TMainForm::EditCombinaisonGagnanteChange));
+    connect(ButtonTestStart, &QPushButton::clicked, this,
+            Handled(this, &TMainForm::ButtonTestStartClick));
+    connect(LabelUrl, &Label::clicked, this, Handled(this, &TMainForm::LabelUrlClick));
+    connect(PopupShowHiddenMessage, &QAction::triggered, this,
+            Handled(this, &TMainForm::PopupShowHiddenMessageClick));
+}
+
+void TMainForm::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Carlune Euromillions en 36 grilles"));
+    FPageUrl = WebAddress::Page;
+    LabelUrl->setText(FromCore(WebAddress::Home));
+    LabelLoterie->setText(QStringLiteral("Pour Euromillions à 11 étoiles"));
+    GameRules = EuroMillionsRules;
+}
+
+void TMainForm::FormShow()
+{
+    PageControl1->ShowSheet(TBFichierCombinaisons);
+    GridCombinations->SetCell(0, 0, QStringLiteral("N°"));
+    GridCombinations->SetCell(1, 0, QStringLiteral("Comb"));
+    GridCombinations->SetCell(2, 0, QStringLiteral("Trouvé"));
+    SetGridLines();
+}
+
+void TMainForm::FormResize() { SetGridLines(); }
+
+void TMainForm::SetGridLines()
+{
+    StringGrid *grid = GridCombinations;
+    const int visibleRows = grid->ClientHeight() / grid->DefaultRowHeight();
+    if (visibleRows > grid->RowCount())
+        grid->SetRowCount(visibleRows + 1);
+    grid->SetColWidth(0, FixedColumnWidth);
+    grid->SetColWidth(2, FixedColumnWidth);
+    grid->SetColWidth(1, grid->ClientWidth() - grid->ColWidth(0) - grid->ColWidth(2) -
+                             CombinationColumnMargin);
+}
+
+void TMainForm::GridCombinationsDrawCell(StringGrid *sender, int col, int row, const QRect &rect,
+                                         GridDrawStates)
+{
+    const QString text = sender->Cell(col, row);
+    if (text.isEmpty())
+        return;
+    GridCanvas &canvas = sender->Canvas();
+    canvas.FillRect(rect);
+    canvas.DrawTextCentred(rect, text);
+}
+
+void TMainForm::LabelUrlClick() { QDesktopServices::openUrl(QUrl(FromCore(FPageUrl))); }
+
+void TMainForm::PopupShowHiddenMessageClick()
+{
+    ShowMessage(
+        QStringLiteral("Congratulations ! You're one of those who found the hidden message !"));
+}
+
+void TMainForm::ResetGridCombinations()
+{
+    StringGrid *grid = GridCombinations;
+    for (int col = 1; col < grid->ColCount(); ++col)
+        for (int row = 1; row < grid->RowCount(); ++row)
+            grid->SetCell(col, row, QString());
+}
+
+void TMainForm::EditCombinaisonGagnanteChange()
+{
+    ResetGridCombinations();
+    EditVerif->setText(QString());
+}
+
+void TMainForm::ButtonTestStartClick()
+{
+    ResetGridCombinations();
+    EditVerif->setText(QString());
+    TPositionMask wideNumbers = 0;
+    const std::uint8_t count =
+        ParseCombination(ToCore(EditCombinaisonGagnante->text()), FWinning, &wideNumbers);
+    if (const auto refusal = DrawRefusal(count, FWinning, wideNumbers)) {
+        ShowMessage(FromCore(*refusal));
+        return;
+    }
+    ReadCombinations();
+
+    int listedCount = 0;
+    for (const TListedGrid &listed : ListedGrids(FWinning, Combinations))
+        WriteResultRow(++listedCount, listed);
+    if (listedCount >= 1) {
+        GridCombinations->SetRowCount(listedCount + 1);
+        GridCombinations->SetRow(1);
+    }
+    SetGridLines();
+    PageControl1->ShowSheet(TBCombinaisonsGagnantes);
+    VerifyWinNumbers(1);
+}
+
+void TMainForm::WriteResultRow(int row, const TListedGrid &listed)
+{
+    GridCombinations->SetCell(0, row, QString::number(listed.GridNumber));
+    GridCombinations->SetCell(1, row, FromCore(CombinationText(listed.Grid)));
+    GridCombinations->SetCell(2, row, FromCore(FoundText(listed.Found)));
+}
+
+void TMainForm::GridCombinationsSelectCell(StringGrid *sender, int col, int row, bool &)
+{
+    if (!sender->Cell(col, row).isEmpty())
+        VerifyWinNumbers(row);
+}
+
+void TMainForm::VerifyWinNumbers(int row)
+{
+    ParseCombination(ToCore(EditCombinaisonGagnante->text()), FWinning);
+    std::string text = ToCore(GridCombinations->Cell(1, row));
+    TCombination grid{};
+    ParseCombination(text, grid);
+    MatchedNumbersText(FWinning, grid, text);
+    EditVerif->setText(FromCore(text));
+}
+
+void TMainForm::ReadCombinations()
+{
+    std::vector<std::string> lines;
+    for (const QString &line : MemoComb->Lines())
+        lines.push_back(ToCore(line));
+    ReadCombinationLines(lines, Combinations);
+}

@@ -1,0 +1,40 @@
+#include "Form.h"
+
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace Components {
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    emit aboutToShow();
+    if (!FPlaced) {
+        MoveToDesktopCentre();
+        FPlaced = true;
+    }
+}
+
+// A layout aligns the controls before the widget itself sees the event. The
+// size a hidden window is given reaches its controls only while it is being
+// shown, after this event, so nothing is reported until then.
+void Form::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        emit resized();
+}
+
+void Form::MoveToDesktopCentre()
+{
+    const QRect desktop = screen()->virtualGeometry();
+    const QSize window = frameGeometry().size();
+    move(desktop.x() + std::max(0, (desktop.width() - window.width()) / 2),
+         desktop.y() + std::max(0, (desktop.height() - window.height()) / 2));
+}
+
+} // namespace Components

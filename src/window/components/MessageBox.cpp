@@ -1,0 +1,54 @@
+#include "MessageBox.h"
+
+#include "Application.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace Components {
+
+MessageBox::MessageBox(const QString &text, QWidget *parent)
+    : QDialog(parent), FText(new QLabel(text))
+{
+    setWindowTitle(Application::Title());
+    FText->setObjectName(QStringLiteral("MessageText"));
+    FText->setTextFormat(Qt::PlainText);
+    FText->setWordWrap(true);
+    FText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FText->setMaximumWidth(screen()->geometry().width() / 2);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FText);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString MessageBox::Text() const { return FText->text(); }
+
+void MessageBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QRect screenArea = screen()->geometry();
+    const QSize frame = frameGeometry().size();
+    move(screenArea.x() + (screenArea.width() - frame.width()) / 2,
+         screenArea.y() + (screenArea.height() - frame.height()) / 2);
+}
+
+void ShowMessage(const QString &text)
+{
+    MessageBox box(text, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace Components

@@ -1,0 +1,456 @@
+// The Qt layer on its own: title, error box, message box, edit box, page
+// control, splitter, label, picture and button.
+#include "Application.h"
+#include "BitButton.h"
+#include "Edit.h"
+#include "Form.h"
+#include "Label.h"
+#include "MessageBox.h"
+#include "ModalBoxes.h"
+#include "PageControl.h"
+#include "Picture.h"
+#include "Splitter.h"
+#include "WindowTestMain.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QRubberBand>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Components;
+
+namespace {
+
+// A window holding a control at the left, a splitter and a control that
+// fills the rest, as the main window does.
+struct SplitWindow {
+    QWidget Window;
+    QWidget *Left = new QWidget;
+    Splitter *Bar = new Splitter;
+    QWidget *Right = new QWidget;
+
+    SplitWindow()
+    {
+        auto *layout = new QHBoxLayout(&Window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(Left);
+        layout->addWidget(Bar);
+        layout->addWidget(Right);
+        Left->setFixedWidth(227);
+        Bar->setFixedWidth(3);
+        Right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        Bar->SetResizedControl(Left);
+        Window.resize(584, 274);
+        Window.show();
+    }
+
+    // Drags the bar so that its left edge ends at `barLeft`; returns whether
+    // the line was shown, and the width kept, while the button was held.
+    bool Drag(int barLeft, int &widthWhileHeld)
+    {
+        const QPoint grab(1, 100);
+        QTest::mousePress(Bar, Qt::LeftButton, {}, grab);
+        const QPoint target(barLeft - Bar->x() + grab.x(), grab.y());
+        QTest::mouseMove(Bar, target);
+        const auto *line = Window.findChild<QRubberBand *>();
+        const bool lineShown = line != nullptr && line->isVisible();
+        widthWhileHeld = Left->width();
+        QTest::mouseRelease(Bar, Qt::LeftButton, {}, target);
+        return lineShown;
+    }
+};
+
+// Fails with a Windows-1252 message, from a slot or from its event handler.
+class Thrower : public QObject {
+  public:
+    int Calls = 0;
+    void Fail()
+    {
+        ++Calls;
+        throw std::runtime_error("valeur enti\xE8re incorrecte");
+    }
+
+  protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            Fail();
+        return QObject::event(event);
+    }
+};
+
+ShownBox ThrowerErrorBox()
+{
+    return {QStringLiteral("Carlune"), QStringLiteral("valeur entière incorrecte."),
+            QMessageBox::Critical, QStringList{QStringLiteral("OK")}};
+}
+
+QPixmap FilledPixmap(QSize size, QColor colour)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+} // namespace
+
+class ComponentsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void titleFromFileName_data();
+    void titleFromFileName();
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorLeavingAGuardedHandlerShowsTheErrorBox();
+    void errorLeavingAnEventHandlerShowsTheErrorBox();
+    void messageBoxHasTitleTextAndOneOkButton();
+    void messageBoxClosesOnEnterAndEscape_data();
+    void messageBoxClosesOnEnterAndEscape();
+    void messageBoxWrapsAtHalfTheScreenAndStandsCentred();
+    void editTakesTextsBeyondQtsDefaultLimit();
+    void showSheetBringsItToTheFrontWithoutChangeSignal();
+    void hiddenSheetsKeepTheSizeOfThePageArea();
+    void splitterAppliesTheWidthOnRelease_data();
+    void splitterAppliesTheWidthOnRelease();
+    void collapsedPanelCanBeDraggedOutAgain();
+    void labelReportsLeftClicksOnIt();
+    void pictureOpensItsMenuOnlyWhenItHasOne();
+    void bitButtonCentresPictureAndCaptionAsAGroup();
+    void formReportsShowingBeforeItIsPlacedAtTheCentre_data();
+    void formReportsShowingBeforeItIsPlacedAtTheCentre();
+    void formReportsResizeAfterItsControlsAreAligned();
+};
+
+void ComponentsTest::titleFromFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("folder dropped") << "/usr/bin/Carlune"
+                                    << "Carlune";
+    QTest::newRow("upper case") << "C:/Programs/CHECKER.EXE"
+                                << "Checker";
+    QTest::newRow("cut at the first full stop") << "/opt/Carlune.tests.bin"
+                                                << "Carlune";
+    QTest::newRow("first character kept as it is") << "cARLUNE"
+                                                   << "carlune";
+    QTest::newRow("no name before the stop") << "/tmp/.hidden"
+                                             << "";
+    QTest::newRow("accents") << "ÉCRAN.exe"
+                             << "Écran";
+}
+
+void ComponentsTest::titleFromFileName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(TitleFromFileName(path), title);
+}
+
+void ComponentsTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Erreur"
+                            << "Erreur.";
+    QTest::newRow("full stop kept") << "Erreur."
+                                    << "Erreur.";
+    QTest::newRow("quote is above the stop") << "'99' n'est pas"
+                                             << "'99' n'est pas.";
+    QTest::newRow("exclamation mark is below") << "Erreur !"
+                                               << "Erreur !";
+    QTest::newRow("hyphen is below") << "Erreur -"
+                                     << "Erreur -";
+    QTest::newRow("slash is above") << "a/"
+                                    << "a/.";
+    QTest::newRow("accented letter") << "entière"
+                                     << "entière.";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void ComponentsTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void ComponentsTest::errorLeavingAGuardedHandlerShowsTheErrorBox()
+{
+    Thrower thrower;
+    QPushButton button(QStringLiteral("Go"));
+    connect(&button, &QPushButton::clicked, &thrower, Handled(&thrower, &Thrower::Fail));
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+    ModalBoxes boxes;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    QCOMPARE(thrower.Calls, 2);
+    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
+    QVERIFY(!button.isDown());
+}
+
+void ComponentsTest::errorLeavingAnEventHandlerShowsTheErrorBox()
+{
+    Thrower thrower;
+    ModalBoxes boxes;
+    QEvent first(QEvent::User);
+    QVERIFY(QCoreApplication::sendEvent(&thrower, &first));
+    QEvent second(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &second);
+
+    QCOMPARE(thrower.Calls, 2);
+    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
+}
+
+void ComponentsTest::messageBoxHasTitleTextAndOneOkButton()
+{
+    ModalBoxes boxes;
+    ShowMessage(QStringLiteral("Il y a un numéro en trop."));
+    QCOMPARE(boxes.Shown().size(), 1);
+    const ShownBox &box = boxes.Shown().front();
+    QCOMPARE(box.Title, QStringLiteral("Carlune"));
+    QCOMPARE(box.Text, QStringLiteral("Il y a un numéro en trop."));
+    QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
+}
+
+void ComponentsTest::messageBoxClosesOnEnterAndEscape_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void ComponentsTest::messageBoxClosesOnEnterAndEscape()
+{
+    QFETCH(int, key);
+    MessageBox box(QStringLiteral("Bonjour"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key(key));
+    QVERIFY(!box.isVisible());
+}
+
+void ComponentsTest::messageBoxWrapsAtHalfTheScreenAndStandsCentred()
+{
+    const QString longText = QStringLiteral("mot ").repeated(200);
+    MessageBox box(longText);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    const auto *text = box.findChild<QLabel *>(QStringLiteral("MessageText"));
+    QVERIFY(text != nullptr);
+    const QRect screen = box.screen()->geometry();
+    QVERIFY(text->width() <= screen.width() / 2);
+    QVERIFY(text->height() > 3 * text->fontMetrics().height());
+    QVERIFY(qAbs(box.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(box.frameGeometry().center().y() - screen.center().y()) <= 1);
+}
+
+void ComponentsTest::editTakesTextsBeyondQtsDefaultLimit()
+{
+    Edit edit;
+    const QString text(40000, u'7');
+    edit.insert(text);
+    QCOMPARE(edit.text().size(), text.size());
+}
+
+void ComponentsTest::showSheetBringsItToTheFrontWithoutChangeSignal()
+{
+    PageControl pages;
+    auto *first = new QWidget;
+    auto *second = new QWidget;
+    pages.addTab(first, QStringLiteral("Un"));
+    pages.addTab(second, QStringLiteral("Deux"));
+    pages.show();
+    QSignalSpy changes(&pages, &QTabWidget::currentChanged);
+
+    pages.ShowSheet(second);
+    QCOMPARE(pages.ActivePage(), second);
+    QVERIFY(second->isVisible());
+    QVERIFY(!first->isVisible());
+    pages.ShowSheet(second);
+    QCOMPARE(pages.ActivePage(), second);
+    QCOMPARE(changes.count(), 0);
+}
+
+void ComponentsTest::hiddenSheetsKeepTheSizeOfThePageArea()
+{
+    PageControl pages;
+    auto *front = new QWidget;
+    auto *hidden = new QWidget;
+    auto *filler = new QWidget;
+    (new QVBoxLayout(hidden))->addWidget(filler);
+    hidden->layout()->setContentsMargins(0, 0, 0, 0);
+    pages.addTab(front, QStringLiteral("Devant"));
+    pages.addTab(hidden, QStringLiteral("Derrière"));
+    pages.resize(300, 200);
+    pages.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages));
+
+    pages.resize(500, 420);
+    QVERIFY(!hidden->isVisible());
+    QCOMPARE(hidden->size(), front->size());
+    QCOMPARE(filler->size(), front->size());
+    QVERIFY(front->width() > 400);
+}
+
+void ComponentsTest::splitterAppliesTheWidthOnRelease_data()
+{
+    QTest::addColumn<int>("barLeft");
+    QTest::addColumn<int>("width");
+    QTest::newRow("wider") << 400 << 400;
+    QTest::newRow("narrower") << 100 << 100;
+    QTest::newRow("just above the least size") << 31 << 31;
+    QTest::newRow("the least size collapses") << 30 << 0;
+    QTest::newRow("below it collapses") << 12 << 0;
+    QTest::newRow("past the left edge") << -50 << 0;
+    QTest::newRow("right side keeps 30 pixels") << 551 << 551;
+    QTest::newRow("no further") << 570 << 551;
+}
+
+void ComponentsTest::splitterAppliesTheWidthOnRelease()
+{
+    QFETCH(int, barLeft);
+    QFETCH(int, width);
+    SplitWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.Window));
+
+    int widthWhileHeld = 0;
+    QVERIFY(window.Drag(barLeft, widthWhileHeld));
+    QCOMPARE(widthWhileHeld, 227);
+    QCOMPARE(window.Left->width(), width);
+    QCOMPARE(window.Bar->x(), width);
+    QCOMPARE(window.Right->width(), 584 - 3 - width);
+    QVERIFY(window.Window.findChild<QRubberBand *>() == nullptr);
+}
+
+void ComponentsTest::collapsedPanelCanBeDraggedOutAgain()
+{
+    SplitWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.Window));
+    int widthWhileHeld = 0;
+    window.Drag(10, widthWhileHeld);
+    QCOMPARE(window.Left->width(), 0);
+    window.Drag(250, widthWhileHeld);
+    QCOMPARE(window.Left->width(), 250);
+}
+
+void ComponentsTest::labelReportsLeftClicksOnIt()
+{
+    Label label(QStringLiteral("https://www.example.org/"));
+    label.resize(200, 13);
+    label.show();
+    QSignalSpy clicks(&label, &Label::clicked);
+
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(&label, Qt::RightButton);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(250, 5));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void ComponentsTest::pictureOpensItsMenuOnlyWhenItHasOne()
+{
+    QWidget window;
+    auto *withMenu = new Picture(&window);
+    auto *without = new Picture(&window);
+    withMenu->setGeometry(0, 0, 34, 33);
+    without->setGeometry(50, 0, 34, 33);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Article"));
+    withMenu->SetPopupMenu(&menu);
+    window.resize(100, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(60, 10));
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(QApplication::activePopupWidget(), &menu);
+    menu.close();
+}
+
+void ComponentsTest::bitButtonCentresPictureAndCaptionAsAGroup()
+{
+    BitButton button(QIcon(FilledPixmap(QSize(16, 16), Qt::red)), QStringLiteral("Tester"));
+    button.resize(161, 41);
+    const QRect glyph = button.GlyphRect();
+    const QRect caption = button.CaptionRect();
+    QCOMPARE(glyph.size(), QSize(16, 16));
+    QCOMPARE(caption.left() - glyph.right() - 1, BitButton::GlyphSpacing);
+    QCOMPARE(caption.width(), button.fontMetrics().horizontalAdvance(button.text()));
+    QVERIFY(qAbs(glyph.left() - (button.width() - 1 - caption.right())) <= 1);
+    QVERIFY(qAbs(glyph.center().y() - button.rect().center().y()) <= 1);
+
+    const QImage image = button.grab().toImage();
+    QCOMPARE(image.pixelColor(glyph.center()), QColor(Qt::red));
+    QVERIFY(image.pixelColor(glyph.left() - 2, glyph.center().y()) != QColor(Qt::red));
+}
+
+void ComponentsTest::formReportsShowingBeforeItIsPlacedAtTheCentre_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("position");
+    // Positions of the frame, which the offscreen platform makes 2 pixels
+    // wide on every side, on its 800 x 800 desktop.
+    QTest::newRow("designed size") << QSize(584, 274) << QPoint(106, 261);
+    QTest::newRow("odd size") << QSize(601, 311) << QPoint(97, 242);
+    QTest::newRow("wider than the desktop") << QSize(1000, 300) << QPoint(0, 248);
+    QTest::newRow("larger than the desktop") << QSize(1000, 900) << QPoint(0, 0);
+}
+
+void ComponentsTest::formReportsShowingBeforeItIsPlacedAtTheCentre()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPoint, position);
+    Form form;
+    QCOMPARE(form.screen()->virtualGeometry(), QRect(0, 0, 800, 800));
+    form.resize(size);
+    form.move(3, 4);
+    QList<QPoint> positionsWhenShowing;
+    connect(&form, &Form::aboutToShow, [&] { positionsWhenShowing.append(form.pos()); });
+
+    form.show();
+    QCOMPARE(positionsWhenShowing, QList<QPoint>{QPoint(3, 4)});
+    QCOMPARE(form.frameGeometry().size(), size + QSize(4, 4));
+    QCOMPARE(form.frameGeometry().topLeft(), position);
+
+    form.hide();
+    form.move(10, 10);
+    form.show();
+    QCOMPARE(positionsWhenShowing.size(), 2);
+    QCOMPARE(form.pos(), QPoint(10, 10));
+}
+
+void ComponentsTest::formReportsResizeAfterItsControlsAreAligned()
+{
+    Form form;
+    auto *child = new QWidget;
+    auto *layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    form.show();
+    QList<QSize> childSizes;
+    connect(&form, &Form::resized, [&] { childSizes.append(child->size()); });
+
+    form.resize(640, 400);
+    QCOMPARE(childSizes, QList<QSize>{QSize(640, 400)});
+}
+
+CARLUNE_WINDOW_TEST_MAIN(ComponentsTest)
+#include "ComponentsTest.moc"
