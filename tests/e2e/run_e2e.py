@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Drives the real Carlune program on an X display, as a person would.
+
+Starts its own Xvfb server with openbox, then only talks to the program
+through the X server: xdotool moves the mouse and types, xclip reads the
+clipboard. Control positions come from the window's client geometry and the
+window's layout. A screenshot of each stage is saved as an artifact.
+
+Usage: run_e2e.py CARLUNE_EXECUTABLE ARTIFACT_FOLDER
+"""
+
+import os
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
+APPLICATION_TITLE = "Carlune"
+CLIENT_SIZE = (584, 274)
+
+# Centres of the controls in the window's client area, from its layout.
+DRAW_BOX = (8 + 209 // 2, 72 + 24 // 2)
+TEST_BUTTON = (36 + 161 // 2, 136 + 41 // 2)
+VERIFICATION_BOX = (8 + 209 // 2, 224 + 24 // 2)
+SPLITTER = (227 + 1, 137)
+PANEL_WIDTH_AFTER_DRAG = 500
+CLOVER = (456 + 34 // 2, 8 + 33 // 2)
+
+TIMEOUT = 15.0
+
+
+class Failure(Exception):
+    pass
+
+
+class Display:
+    """An Xvfb server with a window manager, ended when the test ends."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=":" + number)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.window_manager = subprocess.Popen(["openbox"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        for process in (self.window_manager, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+class Session:
+    def __init__(self, display, artifacts):
+        self.display = display
+        self.artifacts = artifacts
+        self.stage = 0
+
+    def run(self, *command, check=True):
+        result = subprocess.run(command, env=self.display.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def xdotool(self, *arguments, check=True):
+        return self.run("xdotool", *arguments, check=check)
+
+    def find_windows(self, title):
+        """Visible windows whose name is exactly `title`."""
+        output = self.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
+        return [line for line in output.split() if line]
+
+    def wait_for_window(self, title, present=True):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            windows = self.find_windows(title)
+            if bool(windows) == present:
+                return windows[0] if windows else None
+            time.sleep(0.1)
+        raise Failure(f"window '{title}' {'did not appear' if present else 'did not close'}")
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def click(self, window, point, button=1):
+        self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]))
+        self.xdotool("click", str(button))
+
+    def drag(self, window, start, end, steps=12):
+        self.xdotool("mousemove", "--window", window, str(start[0]), str(start[1]))
+        self.xdotool("mousedown", "1")
+        for step in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * step // steps
+            y = start[1] + (end[1] - start[1]) * step // steps
+            self.xdotool("mousemove", "--window", window, str(x), str(y))
+            time.sleep(0.02)
+        self.xdotool("mouseup", "1")
+
+    def keys(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def type_draw(self, window, text):
+        """Replaces the draw box's text by `text`, typed key by key."""
+        self.click(window, DRAW_BOX)
+        self.keys("ctrl+a", "BackSpace")
+        self.xdotool("type", "--delay", "5", text)
+
+    def copy_verification_text(self, window):
+        self.click(window, VERIFICATION_BOX)
+        self.keys("ctrl+a", "ctrl+c")
+        time.sleep(0.2)
+        return self.run("xclip", "-o", "-selection", "clipboard")
+
+    def screenshot(self, name):
+        self.stage += 1
+        path = self.artifacts / f"{self.stage:02d}-{name}.png"
+        self.run("import", "-window", "root", str(path), check=False)
+
+    def focus_message_box(self):
+        """Waits for a box captioned with the application title and gives it the focus."""
+        box = self.wait_for_window(APPLICATION_TITLE)
+        self.xdotool("windowactivate", "--sync", box, check=False)
+        time.sleep(0.2)
+        return box
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def test_program(session, executable):
+    program = subprocess.Popen([executable], env=session.display.env)
+    try:
+        window = session.wait_for_window(WINDOW_TITLE)
+        time.sleep(0.5)
+        session.screenshot("started")
+        _, _, width, height = session.geometry(window)
+        expect((width, height) == CLIENT_SIZE,
+               f"client area {width} x {height}, expected {CLIENT_SIZE[0]} x {CLIENT_SIZE[1]}")
+        print(f"window found, client area {width} x {height}")
+
+        session.type_draw(window, "01 03 25 38 47 01 02")
+        session.click(window, TEST_BUTTON)
+        time.sleep(0.3)
+        session.screenshot("worked-run")
+        copied = session.copy_verification_text(window)
+        expect(copied == "01-03-25-38-47 \u00a401 \u00a402 ",
+               f"clipboard holds {copied!r} after the worked run")
+        print("worked run: the verification text of row 1 was copied")
+
+        session.type_draw(window, "1 2 3 4 5 6")
+        session.click(window, TEST_BUTTON)
+        box = session.focus_message_box()
+        session.screenshot("six-numbers-message")
+        session.keys("Return")
+        session.wait_for_window(APPLICATION_TITLE, present=False)
+        expect(session.find_windows(WINDOW_TITLE), "the window is gone after the message")
+        print(f"six numbers: message box {box} closed with Enter")
+
+        session.type_draw(window, "01 03 25 38 99999999999 01 02")
+        session.click(window, TEST_BUTTON)
+        session.focus_message_box()
+        session.screenshot("conversion-error")
+        session.keys("Return")
+        session.wait_for_window(APPLICATION_TITLE, present=False)
+        session.type_draw(window, "49 48 46 45 44 09 10")
+        session.click(window, TEST_BUTTON)
+        time.sleep(0.3)
+        session.screenshot("after-error")
+        copied = session.copy_verification_text(window)
+        expect(copied == "49-48 \u00a410 ", f"clipboard holds {copied!r} after the error box")
+        print("conversion error: error box closed, a valid draw still works")
+
+        session.drag(window, SPLITTER, (PANEL_WIDTH_AFTER_DRAG + 1, SPLITTER[1]))
+        time.sleep(0.3)
+        session.screenshot("panel-widened")
+        session.click(window, CLOVER, button=3)
+        time.sleep(0.3)
+        session.screenshot("clover-menu")
+        session.keys("Down", "Return")
+        session.focus_message_box()
+        session.screenshot("hidden-message")
+        session.keys("Return")
+        session.wait_for_window(APPLICATION_TITLE, present=False)
+        print("clover: the hidden message was found")
+
+        expect(program.poll() is None, "the program ended on its own")
+    finally:
+        program.terminate()
+        try:
+            program.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            program.kill()
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    executable, artifacts = sys.argv[1], Path(sys.argv[2])
+    artifacts.mkdir(parents=True, exist_ok=True)
+    display = Display()
+    try:
+        test_program(Session(display, artifacts), executable)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        display.close()
+    print(f"passed; screenshots in {artifacts}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
