@@ -10,6 +10,7 @@ packages=(
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
   # a real X display for end-to-end tests and screenshots
+  python3
   xvfb xauth openbox xdotool xclip x11-utils imagemagick
   fonts-wine fontconfig
   # measurements, pictures and packaging checks
