@@ -115,6 +115,7 @@ class ComponentsTest : public QObject {
     void messageBoxClosesOnEnterAndEscape_data();
     void messageBoxClosesOnEnterAndEscape();
     void messageBoxWrapsAtHalfTheScreenAndStandsCentred();
+    void messageBoxKeepsAShortTextOnOneLine();
     void editTakesTextsBeyondQtsDefaultLimit();
     void showSheetBringsItToTheFrontWithoutChangeSignal();
     void hiddenSheetsKeepTheSizeOfThePageArea();
@@ -254,9 +255,25 @@ void ComponentsTest::messageBoxWrapsAtHalfTheScreenAndStandsCentred()
     QVERIFY(text != nullptr);
     const QRect screen = box.screen()->geometry();
     QVERIFY(text->width() <= screen.width() / 2);
+    QVERIFY(text->width() >= screen.width() / 2 - text->fontMetrics().horizontalAdvance(u'm') * 4);
     QVERIFY(text->height() > 3 * text->fontMetrics().height());
     QVERIFY(qAbs(box.frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(box.frameGeometry().center().y() - screen.center().y()) <= 1);
+}
+
+void ComponentsTest::messageBoxKeepsAShortTextOnOneLine()
+{
+    const QString shortText = QStringLiteral("Il y a un numéro en trop.");
+    MessageBox box(shortText);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    const auto *text = box.findChild<QLabel *>(QStringLiteral("MessageText"));
+    QVERIFY(text != nullptr);
+    QVERIFY(text->fontMetrics().horizontalAdvance(shortText) <
+            box.screen()->geometry().width() / 2);
+    QVERIFY(text->width() >= text->fontMetrics().horizontalAdvance(shortText));
+    QCOMPARE(text->height(), text->fontMetrics().height());
 }
 
 void ComponentsTest::editTakesTextsBeyondQtsDefaultLimit()

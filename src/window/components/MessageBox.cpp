@@ -18,7 +18,12 @@ MessageBox::MessageBox(const QString &text, QWidget *parent)
     FText->setTextFormat(Qt::PlainText);
     FText->setWordWrap(true);
     FText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    FText->setMaximumWidth(screen()->geometry().width() / 2);
+    // A word-wrapped label asks for a narrow width of its own; give it the
+    // width its text needs on one line, up to half the screen.
+    const int widest = screen()->geometry().width() / 2;
+    const QRect needed =
+        FText->fontMetrics().boundingRect(QRect(0, 0, widest, 0), Qt::TextWordWrap, text);
+    FText->setFixedWidth(qMin(needed.width(), widest));
 
     auto *ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
