@@ -52,6 +52,18 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.window_manager = subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for_window_manager()
+
+    def wait_for_window_manager(self):
+        """A window mapped while openbox is still starting is never managed."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in check.stdout:
+                return
+            time.sleep(0.05)
+        raise Failure("openbox did not start")
 
     def close(self):
         for process in (self.window_manager, self.xvfb):
@@ -89,7 +101,10 @@ class Session:
             if bool(windows) == present:
                 return windows[0] if windows else None
             time.sleep(0.1)
-        raise Failure(f"window '{title}' {'did not appear' if present else 'did not close'}")
+        names = [self.xdotool("getwindowname", window, check=False).strip()
+                 for window in self.xdotool("search", "--onlyvisible", "--name", ".", check=False).split()]
+        raise Failure(f"window '{title}' {'did not appear' if present else 'did not close'}; "
+                      f"visible windows: {names}")
 
     def geometry(self, window):
         values = {}
@@ -148,7 +163,12 @@ def expect(condition, message):
 def test_program(session, executable):
     program = subprocess.Popen([executable], env=session.display.env)
     try:
-        window = session.wait_for_window(WINDOW_TITLE)
+        try:
+            window = session.wait_for_window(WINDOW_TITLE)
+        except Failure:
+            if program.poll() is not None:
+                raise Failure(f"the program ended at start with code {program.returncode}")
+            raise
         time.sleep(0.5)
         session.screenshot("started")
         _, _, width, height = session.geometry(window)
