@@ -1,6 +1,14 @@
 # Warnings for the project's own targets, and the sanitizer build.
 
 function(carlune_target_warnings target)
+  if(MSVC)
+    # The sources are UTF-8; the French texts of the window depend on it.
+    target_compile_options(${target} PRIVATE /W4 /utf-8)
+    if(CARLUNE_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion
                                            -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
   if(CARLUNE_WARNINGS_AS_ERRORS)

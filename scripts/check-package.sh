@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a configured and built tree with CPack, unpacks it into
 # a scratch folder and checks what it holds: its control fields, dependencies computed
-# for every program it ships, and the desktop integration under /usr.
+# for every program it ships, the desktop integration under /usr, and the installed
+# programs themselves: the window opens on a private X display, the checker checks.
 # Usage: scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,4 +34,16 @@ if ((programs > 0)) && [[ -z $(field Depends) ]]; then
 fi
 
 tests/packaging/check-installed-tree.sh "$unpacked/usr"
+
+for program in Carlune carlune-check; do
+  [[ -x $unpacked/usr/bin/$program ]] || {
+    echo "FAIL: $deb does not install /usr/bin/$program" >&2
+    exit 1
+  }
+done
+tests/packaging/start_installed.py "$unpacked/usr/bin/Carlune"
+"$unpacked/usr/bin/carlune-check" 01 03 25 38 47 01 02 | grep -q '^1 .*5 + 2' || {
+  echo "FAIL: the installed carlune-check does not list grid 1 for its own draw" >&2
+  exit 1
+}
 echo "$(basename "$deb"): $(stat --format %s "$deb") bytes, $programs ELF files, Depends: $(field Depends)"

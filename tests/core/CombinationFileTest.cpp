@@ -1,6 +1,8 @@
 #include "BuiltInCombinations.h"
 #include "CoreTestSupport.h"
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -90,7 +92,7 @@ TEST(BuiltInCombinationFile, EveryFiveNumbersShareTwoWithAGrid)
                             (1ull << a) | (1ull << b) | (1ull << c) | (1ull << d) | (1ull << e);
                         int best = 0;
                         for (std::uint64_t mask : masks)
-                            best = std::max(best, __builtin_popcountll(draw & mask));
+                            best = std::max(best, std::popcount(draw & mask));
                         leastBest = std::min(leastBest, best);
                     }
     EXPECT_EQ(leastBest, 2);
