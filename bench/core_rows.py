@@ -2,13 +2,11 @@
 """Turns the Google Benchmark JSON of CarluneBenchmarks into Markdown table
 rows (measure, figure, detail), then adds the two growth ratios.
 
-Figures are the median CPU time of the repetitions: on a shared machine the
-wall time also counts the time other processes hold the cores.
-
 Usage: core_rows.py BENCHMARK_JSON
 """
-import json
 import sys
+
+from benchmark_rows import cpu_seconds, duration_text, median_runs, row
 
 # Benchmark name: (what the row says, what one item is).
 MEASURES = {
@@ -21,40 +19,11 @@ MEASURES = {
     "ListTheGrids": ("ListedGrids, a draw with the 36 grids", "grids"),
 }
 
-SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-
-
-def median_runs(report):
-    """The median of each benchmark, or its only run when not repeated."""
-    runs = {}
-    for run in report["benchmarks"]:
-        name = run.get("run_name", run["name"])
-        if run.get("aggregate_name") == "median" or (
-            run.get("run_type") == "iteration" and name not in runs
-        ):
-            runs[name] = run
-    return runs
-
-
-def cpu_seconds(run):
-    return run["cpu_time"] * SECONDS_PER_UNIT[run["time_unit"]]
-
-
-def duration_text(seconds):
-    for unit, size in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
-        if seconds >= size:
-            return f"{seconds / size:.3g} {unit}"
-    return f"{seconds / 1e-9:.3g} ns"
-
 
 def rate_text(run, item):
     if item is None:
         return f"{run['bytes_per_second'] / 1e6:,.0f} MB/s"
     return f"{run['items_per_second'] / 1e6:,.2f} million {item}/s"
-
-
-def row(measure, figure, detail):
-    return f"| {measure} | {figure} | {detail} |"
 
 
 def growth_row(runs, large, small, measure, expected, expected_text):
@@ -65,8 +34,7 @@ def growth_row(runs, large, small, measure, expected, expected_text):
 
 
 def main(path):
-    with open(path, encoding="utf-8") as file:
-        runs = median_runs(json.load(file))
+    runs = median_runs(path)
     for name, (measure, item) in MEASURES.items():
         run = runs[name]
         print(row(measure, duration_text(cpu_seconds(run)), rate_text(run, item)))

@@ -2,6 +2,8 @@
 #include "MainForm.h"
 #include "StartupMessages.h"
 
+#include <QTimer>
+
 int main(int argc, char *argv[])
 {
     Components::StartupMessages startupMessages;
@@ -10,5 +12,9 @@ int main(int argc, char *argv[])
 
     TMainForm MainForm;
     MainForm.show();
+    // Lets the start-up benchmark time a whole start: with the variable at 1
+    // the event loop ends as soon as it starts, after the window's first show.
+    if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }
