@@ -2,6 +2,7 @@
 #include "MainForm.h"
 #include "StartupMessages.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
     Components::StartupMessages startupMessages;
     Components::Application application(argc, argv);
     startupMessages.Release();
+    // Lets the desktop match the window with the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.carlune.Carlune36"));
 
     TMainForm MainForm;
     MainForm.show();
