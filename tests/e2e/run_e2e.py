@@ -52,6 +52,18 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.window_manager = subprocess.Popen(["openbox"], env=self.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for_window_manager()
+
+    def wait_for_window_manager(self):
+        """A window mapped before openbox has taken the screen is never shown."""
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in check.stdout:
+                return
+            time.sleep(0.1)
+        raise Failure("the window manager did not start")
 
     def close(self):
         for process in (self.window_manager, self.xvfb):
