@@ -71,6 +71,7 @@ class EditTest : public QObject {
     void enterAndEscapeAreLeftToTheWindow_data();
     void enterAndEscapeAreLeftToTheWindow();
     void clickPlacesTheCursorAndDragSelects();
+    void tabbingInSelectsTheText();
     void viewFollowsTheCursorThroughALongText();
     void paintsAsALineEditDoes_data();
     void paintsAsALineEditDoes();
@@ -218,6 +219,26 @@ void EditTest::clickPlacesTheCursorAndDragSelects()
 
     QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 3, 12));
     QCOMPARE(edit.cursorPosition(), 10);
+}
+
+void EditTest::tabbingInSelectsTheText()
+{
+    QWidget window;
+    auto *before = new Edit(&window);
+    auto *edit = new Edit(&window);
+    edit->move(0, 30);
+    edit->setText(QStringLiteral("01 03"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), QStringLiteral("01 03"));
+
+    edit->setCursorPosition(1);
+    before->setFocus();
+    edit->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!edit->hasSelectedText());
 }
 
 // The cursor stays inside the box wherever it goes in a text far wider than

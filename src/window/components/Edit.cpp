@@ -256,9 +256,12 @@ void Edit::mouseMoveEvent(QMouseEvent *event)
         MoveCursor(PositionAt(event->position().toPoint().x()), true);
 }
 
+// Reached by the keyboard, the box selects its text, ready to be typed over.
 void Edit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
     update();
 }
 
