@@ -22,6 +22,16 @@ if(CARLUNE_SANITIZE)
   add_link_options(${_sanitizers})
 endif()
 
+# In the sanitizer build a test's program checks for leaks when it ends; what
+# the system libraries leave behind is suppressed, entry by entry, in
+# tests/sanitize/lsan.supp.
+function(carlune_check_leaks test)
+  if(CARLUNE_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=1
+      LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp)
+  endif()
+endfunction()
+
 # The fuzz build instruments every target for coverage and the sanitizers, so
 # that the core is explored as the fuzz targets call it; only the fuzz targets
 # link libFuzzer's main.

@@ -9,4 +9,5 @@ function(carlune_add_gui_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                                           RESOURCE_LOCK gui LABELS window)
+  carlune_check_leaks(${name})
 endfunction()

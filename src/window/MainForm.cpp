@@ -111,7 +111,7 @@ void TMainForm::ConnectHandlers()
             Handled(this, &TMainForm::GridCombinationsDrawCell));
     connect(GridCombinations, &StringGrid::selectCell, this,
             Handled(this, &TMainForm::GridCombinationsSelectCell));
-    connect(EditCombinaisonGagnante, &QLineEdit::textChanged, this,
+    connect(EditCombinaisonGagnante, &Edit::textChanged, this,
             Handled(this, &TMainForm::EditCombinaisonGagnanteChange));
     connect(ButtonTestStart, &QPushButton::clicked, this,
             Handled(this, &TMainForm::ButtonTestStartClick));

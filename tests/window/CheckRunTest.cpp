@@ -2,24 +2,13 @@
 // rows, the verification box and the message boxes.
 #include "MainFormDriver.h"
 #include "WindowTestMain.h"
+#include "WorkedRun.h"
 
 #include <QClipboard>
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
-
-const QString WorkedDraw = QStringLiteral("01 03 25 38 47 01 02");
-
-// A grid's display text: its numbers, a space after the last star, then the
-// four closing spaces.
-QString Comb(const QString &numbers) { return numbers + QStringLiteral("     "); }
-
-const QList<ResultRow> WorkedRows{{"1", Comb("01-03-25-38-47 ¤01 ¤02"), "5 + 2"},
-                                  {"2", Comb("01-21-32-38-50 ¤01 ¤03"), "2 + 1"},
-                                  {"3", Comb("01-10-38-43-45 ¤01 ¤04"), "2 + 1"},
-                                  {"18", Comb("21-25-43-45-47 ¤02 ¤10"), "2 + 1"},
-                                  {"34", Comb("10-25-32-47-50 ¤04 ¤11"), "2"}};
 
 // The built-in file's grids, read here without the program's parser: the
 // label's number and the numbers after the colon.
@@ -72,14 +61,6 @@ WindowState StateOf(MainFormDriver &window)
     for (int row = 0; row < window.Grid().RowCount() + 3; ++row)
         state.Numbers.append(window.Grid().Cell(0, row));
     return state;
-}
-
-bool ResultCellsEmpty(MainFormDriver &window)
-{
-    for (int row = 1; row < window.Grid().RowCount(); ++row)
-        if (!window.Grid().Cell(1, row).isEmpty() || !window.Grid().Cell(2, row).isEmpty())
-            return false;
-    return true;
 }
 
 // After a run of the worked draw, with row 4 selected and the file tab in

@@ -1,10 +1,441 @@
 #include "Edit.h"
 
-#include <limits>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace Components {
 
-// QLineEdit cuts texts at 32767 characters unless told otherwise.
-Edit::Edit(QWidget *parent) : QLineEdit(parent) { setMaxLength(std::numeric_limits<int>::max()); }
+namespace {
+
+// The room that a line edit leaves between its frame and its text.
+constexpr int HorizontalMargin = 2;
+constexpr int VerticalMargin = 1;
+
+// Shown as spaces, as a line edit does, so that no font draws boxes for them.
+bool ShownAsSpace(QChar character)
+{
+    return (character.unicode() < 0x20 && character != u'\t') ||
+           character == QChar::LineSeparator || character == QChar::ParagraphSeparator ||
+           character == QChar::ObjectReplacementCharacter;
+}
+
+// Screen readers see an editable text whose value is the box's text.
+class EditAccessible : public QAccessibleWidget {
+  public:
+    explicit EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return static_cast<Edit *>(widget())->text();
+        return QAccessibleWidget::text(type);
+    }
+};
+
+QAccessibleInterface *CreateEditAccessible(const QString &, QObject *object)
+{
+    if (auto *edit = qobject_cast<Edit *>(object))
+        return new EditAccessible(edit);
+    return nullptr;
+}
+
+void InstallEditAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&CreateEditAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
+Edit::Edit(QWidget *parent) : QWidget(parent)
+{
+    InstallEditAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+}
+
+// As a program sets it, the text cannot be undone.
+void Edit::setText(const QString &text)
+{
+    ReplaceText(text, text.size());
+    FUndoText = FText;
+    FUndoCursor = FCursor;
+}
+
+void Edit::insert(const QString &text)
+{
+    const qsizetype start = std::min(FCursor, FAnchor);
+    const qsizetype end = std::max(FCursor, FAnchor);
+    ReplaceText(FText.left(start) + text + FText.mid(end), start + text.size());
+}
+
+void Edit::setCursorPosition(int position)
+{
+    MoveCursor(std::clamp<qsizetype>(position, 0, FText.size()), false);
+}
+
+QString Edit::selectedText() const
+{
+    const qsizetype start = std::min(FCursor, FAnchor);
+    return FText.mid(start, std::max(FCursor, FAnchor) - start);
+}
+
+void Edit::selectAll()
+{
+    FAnchor = 0;
+    MoveCursor(FText.size(), true);
+}
+
+void Edit::cut()
+{
+    copy();
+    RemoveSelection();
+}
+
+void Edit::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void Edit::paste() { insert(QGuiApplication::clipboard()->text()); }
+
+void Edit::undo()
+{
+    const QString text = FUndoText;
+    ReplaceText(text, FUndoCursor);
+}
+
+// The one place the text changes: keeps what it was for undo, and tells
+// only of a real change.
+void Edit::ReplaceText(const QString &text, qsizetype cursor)
+{
+    const bool changed = text != FText;
+    if (changed) {
+        FUndoText = FText;
+        FUndoCursor = FCursor;
+        FText = text;
+    }
+    FAnchor = cursor;
+    MoveCursor(cursor, false);
+    if (changed) {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, FText);
+            QAccessible::updateAccessibility(&event);
+        }
+        emit textChanged(FText);
+    }
+}
+
+void Edit::RemoveSelection()
+{
+    if (hasSelectedText())
+        insert(QString());
+}
+
+void Edit::MoveCursor(qsizetype position, bool select)
+{
+    FCursor = position;
+    if (!select)
+        FAnchor = position;
+    KeepCursorInView();
+    update();
+}
+
+// A position never falls between the two halves of a surrogate pair.
+qsizetype Edit::NextPosition(qsizetype position) const
+{
+    if (position >= FText.size())
+        return position;
+    ++position;
+    if (position < FText.size() && FText[position].isLowSurrogate() &&
+        FText[position - 1].isHighSurrogate())
+        ++position;
+    return position;
+}
+
+qsizetype Edit::PreviousPosition(qsizetype position) const
+{
+    if (position <= 0)
+        return position;
+    --position;
+    if (position > 0 && FText[position].isLowSurrogate() && FText[position - 1].isHighSurrogate())
+        --position;
+    return position;
+}
+
+void Edit::keyPressEvent(QKeyEvent *event)
+{
+    if (EditingKey(event) || MovingKey(event))
+        return;
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!command && !typed.isEmpty() && typed.front().isPrint()) {
+        insert(typed);
+        return;
+    }
+    event->ignore();
+}
+
+bool Edit::EditingKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll))
+        selectAll();
+    else if (event->matches(QKeySequence::Copy))
+        copy();
+    else if (event->matches(QKeySequence::Cut))
+        cut();
+    else if (event->matches(QKeySequence::Paste))
+        paste();
+    else if (event->matches(QKeySequence::Undo))
+        undo();
+    else if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Delete)) {
+        if (!hasSelectedText())
+            FAnchor = event->key() == Qt::Key_Backspace ? PreviousPosition(FCursor)
+                                                        : NextPosition(FCursor);
+        RemoveSelection();
+    } else
+        return false;
+    return true;
+}
+
+bool Edit::MovingKey(const QKeyEvent *event)
+{
+    const qsizetype end = FText.size();
+    if (event->matches(QKeySequence::MoveToPreviousChar))
+        MoveCursor(hasSelectedText() ? std::min(FCursor, FAnchor) : PreviousPosition(FCursor),
+                   false);
+    else if (event->matches(QKeySequence::MoveToNextChar))
+        MoveCursor(hasSelectedText() ? std::max(FCursor, FAnchor) : NextPosition(FCursor), false);
+    else if (event->matches(QKeySequence::SelectPreviousChar))
+        MoveCursor(PreviousPosition(FCursor), true);
+    else if (event->matches(QKeySequence::SelectNextChar))
+        MoveCursor(NextPosition(FCursor), true);
+    else if (event->matches(QKeySequence::MoveToStartOfLine) ||
+             event->matches(QKeySequence::MoveToStartOfDocument))
+        MoveCursor(0, false);
+    else if (event->matches(QKeySequence::MoveToEndOfLine) ||
+             event->matches(QKeySequence::MoveToEndOfDocument))
+        MoveCursor(end, false);
+    else if (event->matches(QKeySequence::SelectStartOfLine) ||
+             event->matches(QKeySequence::SelectStartOfDocument))
+        MoveCursor(0, true);
+    else if (event->matches(QKeySequence::SelectEndOfLine) ||
+             event->matches(QKeySequence::SelectEndOfDocument))
+        MoveCursor(end, true);
+    else
+        return false;
+    return true;
+}
+
+void Edit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    MoveCursor(PositionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void Edit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        MoveCursor(PositionAt(event->position().toPoint().x()), true);
+}
+
+// Reached by the keyboard, the box selects its text, ready to be typed over.
+void Edit::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
+    update();
+}
+
+void Edit::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void Edit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    KeepCursorInView();
+}
+
+void Edit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty())
+        insert(event->commitString());
+    event->accept();
+}
+
+QVariant Edit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle: {
+        const QRect area = TextArea();
+        return QRect(area.left() + Advance(FFirstShown, FCursor), area.top(), 1, area.height());
+    }
+    case Qt::ImCursorPosition:
+        return static_cast<int>(FCursor);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(FAnchor);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void Edit::InitStyleOption(QStyleOptionFrame &option) const
+{
+    option.initFrom(this);
+    option.rect = contentsRect();
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+}
+
+QRect Edit::TextArea() const
+{
+    QStyleOptionFrame option;
+    InitStyleOption(option);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
+}
+
+// Enough characters to fill the text area: every character that takes room
+// takes at least a pixel.
+qsizetype Edit::Room() const { return std::max(TextArea().width(), 0) + 1; }
+
+qsizetype Edit::ShownLength() const
+{
+    qsizetype length = std::min(Room(), FText.size() - FFirstShown);
+    if (length > 0 && FText[FFirstShown + length - 1].isHighSurrogate())
+        --length;
+    return length;
+}
+
+QString Edit::ShownText() const
+{
+    QString shown = FText.mid(FFirstShown, ShownLength());
+    std::replace_if(shown.begin(), shown.end(), ShownAsSpace, QChar(u' '));
+    return shown;
+}
+
+// The width of the shown characters from `from` to `to`.
+int Edit::Advance(qsizetype from, qsizetype to) const
+{
+    QString part = FText.mid(from, to - from);
+    std::replace_if(part.begin(), part.end(), ShownAsSpace, QChar(u' '));
+    return fontMetrics().horizontalAdvance(part);
+}
+
+// The position nearest to `x` among the shown characters.
+qsizetype Edit::PositionAt(int x) const
+{
+    const int offset = x - TextArea().left();
+    const qsizetype last = FFirstShown + ShownLength();
+    qsizetype position = FFirstShown;
+    int left = 0;
+    while (position < last) {
+        const qsizetype next = NextPosition(position);
+        const int right = Advance(FFirstShown, next);
+        if (offset < (left + right) / 2)
+            break;
+        position = next;
+        left = right;
+    }
+    return position;
+}
+
+// Scrolls as little as it takes to show the cursor, and back as far as the
+// area has room when the text ends short of its right edge.
+void Edit::KeepCursorInView()
+{
+    FFirstShown = std::min({FFirstShown, FCursor, FText.size()});
+    if (!Fits(FFirstShown, FCursor))
+        FFirstShown = FirstShownEndingAt(FCursor);
+    if (Fits(FFirstShown, FText.size()))
+        FFirstShown = FirstShownEndingAt(FText.size());
+}
+
+// Whether the characters from `from` to `to` fit in the text area.
+bool Edit::Fits(qsizetype from, qsizetype to) const
+{
+    return to - from < Room() && Advance(from, to) <= TextArea().width();
+}
+
+// The earliest first shown position that still shows `last`.
+qsizetype Edit::FirstShownEndingAt(qsizetype last) const
+{
+    qsizetype first = last;
+    while (first > 0 && Fits(PreviousPosition(first), last))
+        first = PreviousPosition(first);
+    return first;
+}
+
+void Edit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    InitStyleOption(panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+
+    const QRect area = TextArea();
+    painter.setClipRect(area);
+    const QFontMetrics metrics = fontMetrics();
+    const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
+    const QPoint baseline(area.left(), top + metrics.ascent());
+    const QString shown = ShownText();
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(baseline, shown);
+
+    const qsizetype start =
+        std::clamp(std::min(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
+    const qsizetype end =
+        std::clamp(std::max(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
+    if (start < end && hasFocus()) {
+        const int left = area.left() + metrics.horizontalAdvance(shown.left(start - FFirstShown));
+        const QString selected = shown.mid(start - FFirstShown, end - start);
+        const QRect band(left, top, metrics.horizontalAdvance(selected), metrics.height());
+        painter.fillRect(band, palette().color(QPalette::Highlight));
+        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.drawText(QPoint(left, baseline.y()), selected);
+    }
+    if (hasFocus()) {
+        const int x = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
+        painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
+    }
+}
+
+QSize Edit::sizeHint() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize text(metrics.horizontalAdvance(u'x') * 17 + 2 * HorizontalMargin,
+                     std::max(metrics.height(), 14) + 2 * VerticalMargin);
+    QStyleOptionFrame option;
+    InitStyleOption(option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this);
+}
+
+QSize Edit::minimumSizeHint() const { return {sizeHint().height(), sizeHint().height()}; }
 
 } // namespace Components

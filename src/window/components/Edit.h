@@ -1,14 +1,81 @@
-// A single-line edit box that takes a text of any length.
+// A single-line edit box that takes a text of any length. It measures and
+// paints only the characters in view, so a text of megabytes costs no more
+// to show, type into or paste than a short one.
 #pragma once
 
-#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+
+class QStyleOptionFrame;
 
 namespace Components {
 
-class Edit : public QLineEdit {
+class Edit : public QWidget {
     Q_OBJECT
   public:
     explicit Edit(QWidget *parent = nullptr);
+
+    QString text() const { return FText; }
+    // Replaces the text; the cursor goes to its end, nothing is selected.
+    void setText(const QString &text);
+    // Replaces the selection, or inserts at the cursor.
+    void insert(const QString &text);
+
+    int cursorPosition() const { return static_cast<int>(FCursor); }
+    void setCursorPosition(int position);
+    bool hasSelectedText() const { return FCursor != FAnchor; }
+    QString selectedText() const;
+    void selectAll();
+
+    void cut();
+    void copy() const;
+    void paste();
+    // Takes back the last change; a second undo brings it back.
+    void undo();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  signals:
+    void textChanged(const QString &text);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+  private:
+    bool EditingKey(const QKeyEvent *event);
+    bool MovingKey(const QKeyEvent *event);
+    void ReplaceText(const QString &text, qsizetype cursor);
+    void RemoveSelection();
+    void MoveCursor(qsizetype position, bool select);
+    qsizetype NextPosition(qsizetype position) const;
+    qsizetype PreviousPosition(qsizetype position) const;
+
+    void InitStyleOption(QStyleOptionFrame &option) const;
+    QRect TextArea() const;
+    qsizetype Room() const;
+    qsizetype ShownLength() const;
+    QString ShownText() const;
+    int Advance(qsizetype from, qsizetype to) const;
+    qsizetype PositionAt(int x) const;
+    bool Fits(qsizetype from, qsizetype to) const;
+    qsizetype FirstShownEndingAt(qsizetype last) const;
+    void KeepCursorInView();
+
+    QString FText;
+    qsizetype FCursor = 0;
+    qsizetype FAnchor = 0;
+    qsizetype FFirstShown = 0;
+    QString FUndoText;
+    qsizetype FUndoCursor = 0;
 };
 
 } // namespace Components
