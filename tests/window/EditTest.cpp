@@ -1,13 +1,15 @@
-// The edit box: editing by the keyboard, the mouse and the clipboard, the
-// change signal, the view that follows the cursor through a long text, and
-// painting as a line edit paints.
+// The edit box: editing by the keyboard, the mouse and the clipboard, its
+// editing menu, the change signal, the view that follows the cursor through a
+// long text, the blinking cursor, and painting as a line edit paints.
 #include "Edit.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace Components;
@@ -71,6 +73,17 @@ class EditTest : public QObject {
     void enterAndEscapeAreLeftToTheWindow_data();
     void enterAndEscapeAreLeftToTheWindow();
     void clickPlacesTheCursorAndDragSelects();
+    void doubleClickSelectsTheWordUnderTheMouse_data();
+    void doubleClickSelectsTheWordUnderTheMouse();
+    void rightClickOpensTheEditingMenuAtTheMouse_data();
+    void rightClickOpensTheEditingMenuAtTheMouse();
+    void menuCommandsEditTheText_data();
+    void menuCommandsEditTheText();
+    void menuKeysOpenTheMenuAtTheCursor_data();
+    void menuKeysOpenTheMenuAtTheCursor();
+    void cursorBlinksOnlyWithTheFocus();
+    void steadyCursorWhenTheDesktopWantsIt();
+    void selectionGoesToThePrimarySelection();
     void tabbingInSelectsTheText();
     void viewFollowsTheCursorThroughALongText();
     void paintsAsALineEditDoes_data();
@@ -129,6 +142,41 @@ void EditTest::keysEditTheText_data()
     QTest::newRow("left steps over a whole emoji")
         << QList{Paste(emoji + "2"), Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Delete)}
         << "2" << 0 << "";
+    QTest::newRow("ctrl+right to the next word")
+        << QList{Type("01 03-25"), Key(Qt::Key_Home), Key(Qt::Key_Right, Ctrl)} << "01 03-25" << 3
+        << "";
+    QTest::newRow("ctrl+right stops where letters give way to signs")
+        << QList{Type("01 03-25"), Key(Qt::Key_Home), Key(Qt::Key_Right, Ctrl),
+                 Key(Qt::Key_Right, Ctrl)}
+        << "01 03-25" << 5 << "";
+    QTest::newRow("ctrl+left over spaces to the word's start")
+        << QList{Type("01 ab  "), Key(Qt::Key_Left, Ctrl)} << "01 ab  " << 3 << "";
+    QTest::newRow("ctrl+left from inside a word")
+        << QList{Type("01 abc"), Key(Qt::Key_Left), Key(Qt::Key_Left, Ctrl)} << "01 abc" << 3 << "";
+    QTest::newRow("ctrl+shift+left selects a word")
+        << QList{Type("01 ¤¤02"), Key(Qt::Key_Left, Ctrl | Shift), Key(Qt::Key_Left, Ctrl | Shift)}
+        << "01 ¤¤02" << 3 << "¤¤02";
+    QTest::newRow("ctrl+shift+right selects a word and its spaces")
+        << QList{Type("01 03"), Key(Qt::Key_Home), Key(Qt::Key_Right, Ctrl | Shift)} << "01 03" << 3
+        << "01 ";
+    QTest::newRow("ctrl+backspace deletes the word before")
+        << QList{Type("01 03 "), Key(Qt::Key_Backspace, Ctrl)} << "01 " << 3 << "";
+    QTest::newRow("ctrl+delete deletes the word after")
+        << QList{Type("01 03 25"), Key(Qt::Key_Home), Key(Qt::Key_Delete, Ctrl)} << "03 25" << 0
+        << "";
+    QTest::newRow("ctrl+delete at the end deletes nothing")
+        << QList{Type("01"), Key(Qt::Key_Delete, Ctrl)} << "01" << 2 << "";
+    QTest::newRow("ctrl+insert copies, shift+insert pastes")
+        << QList{Type("12"), Key(Qt::Key_Left, Shift), Key(Qt::Key_Insert, Ctrl), Key(Qt::Key_End),
+                 Key(Qt::Key_Insert, Shift)}
+        << "122" << 3 << "";
+    QTest::newRow("shift+delete cuts") << QList{Type("123"),
+                                                Key(Qt::Key_Home),
+                                                Key(Qt::Key_Right, Shift),
+                                                Key(Qt::Key_Delete, Shift),
+                                                Key(Qt::Key_End),
+                                                Key(Qt::Key_Insert, Shift)}
+                                       << "231" << 3 << "";
     QTest::newRow("control keys type nothing")
         << QList{Type("1"), Key(Qt::Key_B, Ctrl), Key(Qt::Key_Tab), Key(Qt::Key_Escape)} << "1" << 1
         << "";
@@ -219,6 +267,314 @@ void EditTest::clickPlacesTheCursorAndDragSelects()
 
     QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 3, 12));
     QCOMPARE(edit.cursorPosition(), 10);
+}
+
+void EditTest::doubleClickSelectsTheWordUnderTheMouse_data()
+{
+    QTest::addColumn<int>("character");
+    QTest::addColumn<QString>("word");
+    // "01 ¤02  ab,cd"
+    QTest::newRow("digits") << 1 << "01";
+    QTest::newRow("signs before digits") << 3 << "¤";
+    QTest::newRow("digits after signs") << 4 << "02";
+    QTest::newRow("letters before a comma") << 8 << "ab";
+    QTest::newRow("a comma between letters") << 10 << ",";
+    QTest::newRow("spaces") << 6 << "  ";
+}
+
+void EditTest::doubleClickSelectsTheWordUnderTheMouse()
+{
+    QFETCH(int, character);
+    QFETCH(QString, word);
+    const QString text = QStringLiteral("01 ¤02  ab,cd");
+    Edit edit;
+    Show(edit);
+    edit.setText(text);
+    edit.setCursorPosition(0);
+    const QFontMetrics metrics = edit.fontMetrics();
+    // The right part of the character, past its middle.
+    const int x = CursorRect(edit).left() + metrics.horizontalAdvance(text.left(character + 1)) - 1;
+    QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(x, 12));
+    QCOMPARE(edit.selectedText(), word);
+}
+
+namespace {
+
+struct MenuItem {
+    QString Caption;
+    bool Enabled = false;
+};
+
+// The menu's items as a user reads them; a separator reads "-".
+QList<MenuItem> Items(const QMenu &menu)
+{
+    QList<MenuItem> items;
+    for (const QAction *action : menu.actions())
+        items.append(
+            {action->isSeparator() ? QStringLiteral("-") : action->text(), action->isEnabled()});
+    return items;
+}
+
+QMenu *OpenMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+// A right click on the box as the window system delivers it.
+QMenu *RightClick(Edit &edit, const QPoint &at)
+{
+    QTest::mouseClick(edit.windowHandle(), Qt::RightButton, {}, edit.mapTo(edit.window(), at));
+    return OpenMenu();
+}
+
+void ClickItem(QMenu &menu, const QString &caption)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text().startsWith(caption + u'\t')) {
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no item ") + caption));
+}
+
+} // namespace
+
+void EditTest::rightClickOpensTheEditingMenuAtTheMouse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QList<bool>>("enabled");
+    // Annuler, Couper, Copier, Coller, Supprimer, Sélectionner tout
+    QTest::newRow("empty box, empty clipboard")
+        << "" << false << false << "" << QList{false, false, false, false, false, false};
+    QTest::newRow("text set by the program, clipboard text")
+        << "01 03" << false << false << "x" << QList{false, false, false, true, false, true};
+    QTest::newRow("typed text, no selection")
+        << "01 03" << true << false << "" << QList{true, false, false, false, false, true};
+    QTest::newRow("typed text, all selected")
+        << "01 03" << true << true << "x" << QList{true, true, true, true, true, true};
+}
+
+void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, clipboard);
+    QFETCH(QList<bool>, enabled);
+    Edit edit;
+    Show(edit);
+    if (typed)
+        QTest::keyClicks(&edit, text);
+    else
+        edit.setText(text);
+    if (selectAll)
+        edit.selectAll();
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    const QPoint at(40, 10);
+    QMenu *menu = RightClick(edit, at);
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->pos(), edit.mapToGlobal(at));
+    const QList<MenuItem> items = Items(*menu);
+    const QStringList captions = {
+        "Annuler\tCtrl+Z",  "-", "Couper\tCtrl+X",           "Copier\tCtrl+C", "Coller\tCtrl+V",
+        "Supprimer\tSuppr", "-", "Sélectionner tout\tCtrl+A"};
+    QCOMPARE(items.size(), captions.size());
+    QList<bool> commandsEnabled;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QCOMPARE(items[i].Caption, captions[i]);
+        if (items[i].Caption != u"-")
+            commandsEnabled.append(items[i].Enabled);
+    }
+    QCOMPARE(commandsEnabled, enabled);
+    menu->close();
+    QVERIFY(OpenMenu() == nullptr);
+}
+
+void EditTest::menuCommandsEditTheText_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    // The box holds "01 03" pasted over "7", with "03" selected; the clipboard holds "25".
+    QTest::newRow("undo") << "Annuler"
+                          << "7"
+                          << ""
+                          << "25";
+    QTest::newRow("cut") << "Couper"
+                         << "01 "
+                         << ""
+                         << "03";
+    QTest::newRow("copy") << "Copier"
+                          << "01 03"
+                          << "03"
+                          << "03";
+    QTest::newRow("paste") << "Coller"
+                           << "01 25"
+                           << ""
+                           << "25";
+    QTest::newRow("delete") << "Supprimer"
+                            << "01 "
+                            << ""
+                            << "25";
+    QTest::newRow("select all") << "Sélectionner tout"
+                                << "01 03"
+                                << "01 03"
+                                << "25";
+}
+
+void EditTest::menuCommandsEditTheText()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("7"));
+    edit.selectAll();
+    Press(edit, {Paste("01 03")});
+    QTest::keyClick(&edit, Qt::Key_Left, Ctrl | Shift);
+    QGuiApplication::clipboard()->setText(QStringLiteral("25"));
+    QMenu *menu = RightClick(edit, QPoint(20, 10));
+    QVERIFY(menu != nullptr);
+    ClickItem(*menu, item);
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(edit.selectedText(), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QVERIFY(OpenMenu() == nullptr);
+}
+
+void EditTest::menuKeysOpenTheMenuAtTheCursor_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void EditTest::menuKeysOpenTheMenuAtTheCursor()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Edit edit;
+    Show(edit);
+    QTest::keyClicks(&edit, QStringLiteral("01 03"));
+    QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *menu = OpenMenu();
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->pos(), edit.mapToGlobal(CursorRect(edit).bottomLeft()));
+    QCOMPARE(menu->actions().size(), 8);
+    menu->close();
+}
+
+namespace {
+
+// Whether the cursor's column shows the text colour, as the cursor paints it.
+bool CursorDrawn(Edit &edit)
+{
+    const QRect cursor = CursorRect(edit);
+    const QImage image = edit.grab().toImage();
+    return image.pixelColor(cursor.left(), cursor.center().y()) ==
+           edit.palette().color(QPalette::Text);
+}
+
+QTimer *BlinkTimer(Edit &edit) { return edit.findChild<QTimer *>(); }
+
+// Sets the desktop's flash time for one test, and puts it back after.
+class FlashTime {
+  public:
+    explicit FlashTime(int milliseconds) : FSaved(QGuiApplication::styleHints()->cursorFlashTime())
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(milliseconds);
+    }
+    ~FlashTime() { QGuiApplication::styleHints()->setCursorFlashTime(FSaved); }
+    FlashTime(const FlashTime &) = delete;
+    FlashTime &operator=(const FlashTime &) = delete;
+
+  private:
+    int FSaved;
+};
+
+// Two boxes in one window, so that the focus can leave the first.
+struct TwoBoxes {
+    QWidget Window;
+    Edit *First = new Edit(&Window);
+    Edit *Second = new Edit(&Window);
+    TwoBoxes()
+    {
+        First->setGeometry(0, 0, 209, 24);
+        Second->setGeometry(0, 30, 209, 24);
+        First->setText(QStringLiteral("01 03"));
+        First->setCursorPosition(2);
+    }
+};
+
+} // namespace
+
+// Each tick of the blink timer shows or hides the cursor; moving the cursor
+// shows it at once; without the focus it is neither drawn nor blinking.
+void EditTest::cursorBlinksOnlyWithTheFocus()
+{
+    const FlashTime flashTime(1000);
+    TwoBoxes boxes;
+    Edit &edit = *boxes.First;
+    boxes.Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&boxes.Window));
+    edit.setFocus();
+    QTimer *blink = BlinkTimer(edit);
+    QVERIFY(blink != nullptr);
+    QVERIFY(blink->isActive());
+    QCOMPARE(blink->interval(), 500);
+    QVERIFY(CursorDrawn(edit));
+
+    QMetaObject::invokeMethod(blink, "timeout");
+    QVERIFY(!CursorDrawn(edit));
+    QTest::keyClick(&edit, Qt::Key_Left);
+    QVERIFY(CursorDrawn(edit));
+    QMetaObject::invokeMethod(blink, "timeout");
+    QMetaObject::invokeMethod(blink, "timeout");
+    QVERIFY(CursorDrawn(edit));
+
+    boxes.Second->setFocus();
+    QVERIFY(!blink->isActive());
+    QVERIFY(!CursorDrawn(edit));
+}
+
+void EditTest::steadyCursorWhenTheDesktopWantsIt()
+{
+    const FlashTime flashTime(0);
+    TwoBoxes boxes;
+    boxes.Window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&boxes.Window));
+    boxes.First->setFocus();
+    QVERIFY(!BlinkTimer(*boxes.First)->isActive());
+    QVERIFY(CursorDrawn(*boxes.First));
+}
+
+// Selecting by the mouse or the keyboard offers the text as the primary
+// selection; a middle click pastes it where the mouse is.
+void EditTest::selectionGoesToThePrimarySelection()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("this platform has no primary selection");
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03"));
+    edit.setCursorPosition(0);
+    const int start = CursorRect(edit).left();
+    const int digit = edit.fontMetrics().horizontalAdvance(u'0');
+    QTest::mouseDClick(&edit, Qt::LeftButton, {}, QPoint(start + 4 * digit, 12));
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("03"));
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Right, Shift);
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("0"));
+
+    QTest::mouseClick(&edit, Qt::MiddleButton, {}, QPoint(edit.width() - 3, 12));
+    QCOMPARE(edit.text(), QStringLiteral("01 030"));
 }
 
 void EditTest::tabbingInSelectsTheText()

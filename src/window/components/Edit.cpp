@@ -1,13 +1,18 @@
 #include "Edit.h"
 
+#include "EditMenu.h"
+#include "EditWords.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
@@ -65,6 +70,12 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
+    connect(&FBlink, &QTimer::timeout, this, [this] {
+        FCursorShown = !FCursorShown;
+        update();
+    });
+    connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
+            &Edit::RestartBlink);
 }
 
 // As a program sets it, the text cannot be undone.
@@ -102,7 +113,7 @@ void Edit::selectAll()
 void Edit::cut()
 {
     copy();
-    RemoveSelection();
+    deleteSelection();
 }
 
 void Edit::copy() const
@@ -140,10 +151,18 @@ void Edit::ReplaceText(const QString &text, qsizetype cursor)
     }
 }
 
-void Edit::RemoveSelection()
+void Edit::deleteSelection()
 {
     if (hasSelectedText())
         insert(QString());
+}
+
+// Deletes from the cursor to `position`, or the selection when there is one.
+void Edit::DeleteTo(qsizetype position)
+{
+    if (!hasSelectedText())
+        FAnchor = position;
+    deleteSelection();
 }
 
 void Edit::MoveCursor(qsizetype position, bool select)
@@ -152,7 +171,38 @@ void Edit::MoveCursor(qsizetype position, bool select)
     if (!select)
         FAnchor = position;
     KeepCursorInView();
+    RestartBlink();
     update();
+}
+
+// On X11 a selected text is offered to other programs as the primary
+// selection, which they paste with the middle button.
+void Edit::OfferSelection() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && hasSelectedText())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void Edit::PasteSelectionAt(int x)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    MoveCursor(PositionAt(x), false);
+    insert(clipboard->text(QClipboard::Selection));
+}
+
+// The cursor shows at once wherever it goes, then blinks while the box has
+// the focus, unless the desktop wants it steady.
+void Edit::RestartBlink()
+{
+    FCursorShown = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime > 0)
+        FBlink.start(flashTime / 2);
+    else
+        FBlink.stop();
 }
 
 // A position never falls between the two halves of a surrogate pair.
@@ -179,8 +229,18 @@ qsizetype Edit::PreviousPosition(qsizetype position) const
 
 void Edit::keyPressEvent(QKeyEvent *event)
 {
-    if (EditingKey(event) || MovingKey(event))
+    const bool hadSelection = hasSelectedText();
+    const qsizetype cursor = FCursor;
+    if (ClipboardKey(event) || EditingKey(event) || MovingKey(event) || WordKey(event)) {
+        if (hasSelectedText() && (!hadSelection || FCursor != cursor))
+            OfferSelection();
         return;
+    }
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        ShowMenu(mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft()));
+        return;
+    }
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!command && !typed.isEmpty() && typed.front().isPrint()) {
@@ -190,24 +250,37 @@ void Edit::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
+// Ctrl+Insert, Shift+Delete and Shift+Insert work whatever the desktop's
+// key scheme says.
+bool Edit::ClipboardKey(const QKeyEvent *event)
+{
+    const QKeyCombination key = event->keyCombination();
+    if (event->matches(QKeySequence::Copy) || key == (Qt::ControlModifier | Qt::Key_Insert))
+        copy();
+    else if (event->matches(QKeySequence::Cut) || key == (Qt::ShiftModifier | Qt::Key_Delete))
+        cut();
+    else if (event->matches(QKeySequence::Paste) || key == (Qt::ShiftModifier | Qt::Key_Insert))
+        paste();
+    else
+        return false;
+    return true;
+}
+
 bool Edit::EditingKey(const QKeyEvent *event)
 {
     if (event->matches(QKeySequence::SelectAll))
         selectAll();
-    else if (event->matches(QKeySequence::Copy))
-        copy();
-    else if (event->matches(QKeySequence::Cut))
-        cut();
-    else if (event->matches(QKeySequence::Paste))
-        paste();
     else if (event->matches(QKeySequence::Undo))
         undo();
-    else if (event->key() == Qt::Key_Backspace || event->matches(QKeySequence::Delete)) {
-        if (!hasSelectedText())
-            FAnchor = event->key() == Qt::Key_Backspace ? PreviousPosition(FCursor)
-                                                        : NextPosition(FCursor);
-        RemoveSelection();
-    } else
+    else if (event->matches(QKeySequence::DeleteStartOfWord))
+        DeleteTo(EditWords::PreviousWordStart(FText, FCursor));
+    else if (event->matches(QKeySequence::DeleteEndOfWord))
+        DeleteTo(EditWords::NextWordStart(FText, FCursor));
+    else if (event->key() == Qt::Key_Backspace)
+        DeleteTo(PreviousPosition(FCursor));
+    else if (event->matches(QKeySequence::Delete))
+        DeleteTo(NextPosition(FCursor));
+    else
         return false;
     return true;
 }
@@ -241,13 +314,30 @@ bool Edit::MovingKey(const QKeyEvent *event)
     return true;
 }
 
+bool Edit::WordKey(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::MoveToPreviousWord))
+        MoveCursor(EditWords::PreviousWordStart(FText, FCursor), false);
+    else if (event->matches(QKeySequence::MoveToNextWord))
+        MoveCursor(EditWords::NextWordStart(FText, FCursor), false);
+    else if (event->matches(QKeySequence::SelectPreviousWord))
+        MoveCursor(EditWords::PreviousWordStart(FText, FCursor), true);
+    else if (event->matches(QKeySequence::SelectNextWord))
+        MoveCursor(EditWords::NextWordStart(FText, FCursor), true);
+    else
+        return false;
+    return true;
+}
+
 void Edit::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    const int x = event->position().toPoint().x();
+    if (event->button() == Qt::LeftButton)
+        MoveCursor(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
+    else if (event->button() == Qt::MiddleButton)
+        PasteSelectionAt(x);
+    else
         event->ignore();
-        return;
-    }
-    MoveCursor(PositionAt(event->position().toPoint().x()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void Edit::mouseMoveEvent(QMouseEvent *event)
@@ -256,18 +346,43 @@ void Edit::mouseMoveEvent(QMouseEvent *event)
         MoveCursor(PositionAt(event->position().toPoint().x()), true);
 }
 
+void Edit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        OfferSelection();
+}
+
+void Edit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const EditWords::Span word =
+        EditWords::WordAt(FText, CharacterAt(event->position().toPoint().x()));
+    FAnchor = word.Start;
+    MoveCursor(word.End, true);
+    OfferSelection();
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent *event) { ShowMenu(event->globalPos()); }
+
+void Edit::ShowMenu(const QPoint &globalPosition) { CreateEditMenu(this)->popup(globalPosition); }
+
 // Reached by the keyboard, the box selects its text, ready to be typed over.
 void Edit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         selectAll();
+    RestartBlink();
     update();
 }
 
 void Edit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    RestartBlink();
     update();
 }
 
@@ -349,7 +464,14 @@ int Edit::Advance(qsizetype from, qsizetype to) const
 }
 
 // The position nearest to `x` among the shown characters.
-qsizetype Edit::PositionAt(int x) const
+qsizetype Edit::PositionAt(int x) const { return ShownPositionReaching(x, true); }
+
+// The position of the shown character under `x`.
+qsizetype Edit::CharacterAt(int x) const { return ShownPositionReaching(x, false); }
+
+// The first shown position whose character reaches past `x`: past its
+// middle when `nearest`, past its right edge otherwise.
+qsizetype Edit::ShownPositionReaching(int x, bool nearest) const
 {
     const int offset = x - TextArea().left();
     const qsizetype last = FFirstShown + ShownLength();
@@ -358,7 +480,7 @@ qsizetype Edit::PositionAt(int x) const
     while (position < last) {
         const qsizetype next = NextPosition(position);
         const int right = Advance(FFirstShown, next);
-        if (offset < (left + right) / 2)
+        if (offset < (nearest ? (left + right) / 2 : right))
             break;
         position = next;
         left = right;
@@ -420,7 +542,7 @@ void Edit::paintEvent(QPaintEvent *)
         painter.setPen(palette().color(QPalette::HighlightedText));
         painter.drawText(QPoint(left, baseline.y()), selected);
     }
-    if (hasFocus()) {
+    if (hasFocus() && FCursorShown) {
         const int x = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
         painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QStyleOptionFrame;
@@ -30,8 +31,10 @@ class Edit : public QWidget {
     void cut();
     void copy() const;
     void paste();
+    void deleteSelection();
     // Takes back the last change; a second undo brings it back.
     void undo();
+    bool isUndoAvailable() const { return FUndoText != FText; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -45,6 +48,9 @@ class Edit : public QWidget {
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -52,9 +58,15 @@ class Edit : public QWidget {
 
   private:
     bool EditingKey(const QKeyEvent *event);
+    bool ClipboardKey(const QKeyEvent *event);
     bool MovingKey(const QKeyEvent *event);
+    bool WordKey(const QKeyEvent *event);
+    void ShowMenu(const QPoint &globalPosition);
     void ReplaceText(const QString &text, qsizetype cursor);
-    void RemoveSelection();
+    void DeleteTo(qsizetype position);
+    void OfferSelection() const;
+    void PasteSelectionAt(int x);
+    void RestartBlink();
     void MoveCursor(qsizetype position, bool select);
     qsizetype NextPosition(qsizetype position) const;
     qsizetype PreviousPosition(qsizetype position) const;
@@ -66,6 +78,8 @@ class Edit : public QWidget {
     QString ShownText() const;
     int Advance(qsizetype from, qsizetype to) const;
     qsizetype PositionAt(int x) const;
+    qsizetype CharacterAt(int x) const;
+    qsizetype ShownPositionReaching(int x, bool nearest) const;
     bool Fits(qsizetype from, qsizetype to) const;
     qsizetype FirstShownEndingAt(qsizetype last) const;
     void KeepCursorInView();
@@ -76,6 +90,8 @@ class Edit : public QWidget {
     qsizetype FFirstShown = 0;
     QString FUndoText;
     qsizetype FUndoCursor = 0;
+    QTimer FBlink{this};
+    bool FCursorShown = true;
 };
 
 } // namespace Components
