@@ -6,22 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=${1:-build/release/src/app/Carlune}
-picture=${2:-docs/screenshot.png}
-display=:${CARLUNE_SCREENSHOT_DISPLAY:-97}
+if [[ ${1:-} != --on-display ]]; then
+  exec scripts/with-display.sh "$0" --on-display "$@"
+fi
+program=${2:-build/release/src/app/Carlune}
+picture=${3:-docs/screenshot.png}
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-cleanup() { kill "$xvfb" ${window_manager:-} ${carlune:-} 2>/dev/null || true; }
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-openbox &
-window_manager=$!
-sleep 1
-env -u QT_QPA_PLATFORM "$program" &
+"$program" &
 carlune=$!
+trap 'kill "$carlune" 2>/dev/null || true' EXIT
 
 window=$(xdotool search --sync --onlyvisible --name "Carlune Euromillions en 36 grilles" | head -n 1)
 sleep 1

@@ -6,8 +6,7 @@
 set -uo pipefail
 
 if [[ ${1:-} != --on-display ]]; then
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -nolisten tcp" \
-    "$0" --on-display "$@"
+  exec "$(dirname "$0")/../../scripts/with-display.sh" "$0" --on-display "$@"
 fi
 program=$2
 title="Carlune Euromillions en 36 grilles"
@@ -20,15 +19,6 @@ wait_until() {
   done
   return 1
 }
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-
-openbox >/dev/null 2>&1 &
-window_manager=$!
-trap 'kill "$window_manager" 2>/dev/null' EXIT
-if ! wait_until window_manager_running; then
-  echo "the window manager did not start"
-  exit 1
-fi
 "$program" &
 started=$!
 window_shown() {

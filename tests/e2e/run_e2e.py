@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
 """Drives the real Carlune program on an X display, as a person would.
 
-Starts its own Xvfb server with openbox, then only talks to the program
-through the X server: xdotool moves the mouse and types, xclip reads the
+Runs on the display of $DISPLAY, managed by a window manager (ctest starts
+it under scripts/with-display.sh: a private Xvfb with openbox), and only
+talks to the program through the X server: xdotool moves the mouse and types, xclip reads the
 clipboard. Control positions come from the window's client geometry and the
 window's layout. A screenshot of each stage is saved as an artifact.
 
 Usage: run_e2e.py CARLUNE_EXECUTABLE ARTIFACT_FOLDER
 """
 
+import os
 import subprocess
 import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from xdisplay import TIMEOUT, Display, Failure  # noqa: E402
+TIMEOUT = 15.0
+
+
+class Failure(Exception):
+    pass
+
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
 APPLICATION_TITLE = "Carlune"
@@ -31,13 +37,13 @@ CLOVER = (456 + 34 // 2, 8 + 33 // 2)
 
 
 class Session:
-    def __init__(self, display, artifacts):
-        self.display = display
+    def __init__(self, artifacts):
+        self.env = dict(os.environ)
         self.artifacts = artifacts
         self.stage = 0
 
     def run(self, *command, check=True):
-        result = subprocess.run(command, env=self.display.env, capture_output=True, text=True)
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True)
         if check and result.returncode != 0:
             raise Failure(f"{' '.join(command)} failed: {result.stderr.strip()}")
         return result.stdout
@@ -117,7 +123,7 @@ def expect(condition, message):
 
 
 def test_program(session, executable):
-    program = subprocess.Popen([executable], env=session.display.env)
+    program = subprocess.Popen([executable], env=session.env)
     try:
         try:
             window = session.wait_for_window(WINDOW_TITLE)
@@ -192,14 +198,11 @@ def main():
         return 2
     executable, artifacts = sys.argv[1], Path(sys.argv[2])
     artifacts.mkdir(parents=True, exist_ok=True)
-    display = Display()
     try:
-        test_program(Session(display, artifacts), executable)
+        test_program(Session(artifacts), executable)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
-    finally:
-        display.close()
     print(f"passed; screenshots in {artifacts}")
     return 0
 

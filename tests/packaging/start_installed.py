@@ -1,25 +1,28 @@
 #!/usr/bin/env python3
-"""Starts an installed Carlune on a private X display and waits for its window.
+"""Starts an installed Carlune on the display of $DISPLAY and waits for its window.
 
-Usage: start_installed.py PROGRAM
+Usage: scripts/with-display.sh start_installed.py PROGRAM
 """
 
 import subprocess
 import sys
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
-from xdisplay import TIMEOUT, Display, Failure  # noqa: E402
+TIMEOUT = 15.0
+
+
+class Failure(Exception):
+    pass
+
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
 
 
-def start(program, display):
-    process = subprocess.Popen([program], env=display.env)
+def start(program):
+    process = subprocess.Popen([program])
     try:
         found = subprocess.run(
             ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"],
-            env=display.env, capture_output=True, text=True, timeout=TIMEOUT)
+            capture_output=True, text=True, timeout=TIMEOUT)
         if found.returncode != 0 or not found.stdout.split():
             raise Failure("no window appeared")
         if process.poll() is not None:
@@ -36,14 +39,11 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    display = Display()
     try:
-        start(sys.argv[1], display)
+        start(sys.argv[1])
     except Failure as failure:
         print(f"FAIL: {sys.argv[1]}: {failure}", file=sys.stderr)
         return 1
-    finally:
-        display.close()
     return 0
 
 
