@@ -4,7 +4,7 @@
 # Usage: scripts/install-deps.sh GROUP...
 #   build   to build, run and package the programs (scripts/run.sh)
 #   test    what scripts/test.sh needs beyond build: the test suites, the real
-#           X display, the package checks, the fuzzers
+#           X display, the package checks, the fuzzers, the Windows build under Wine
 #   extras  what scripts/bench.sh, scripts/screenshot.sh and
 #           scripts/render-pictures.sh need beyond build
 set -euo pipefail
@@ -31,6 +31,8 @@ test=(
   desktop-file-utils appstream
   # the fuzzers
   clang libclang-rt-14-dev
+  # the core built for Windows and run under Wine
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 extras=(
   libbenchmark-dev python3 time

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
 # build with warnings as errors (preset ci), whose Debian package is then
-# built and checked, once under AddressSanitizer and UndefinedBehaviorSanitizer
-# (preset sanitize), then each fuzz target for a bounded time (preset fuzz).
+# built and checked, the core and carlune-check cross-built for Windows and
+# run under Wine against the Linux build, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset sanitize), then each fuzz target for a
+# bounded time (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,9 @@ ctest --preset ci --parallel "$jobs"
 
 echo "== Debian package"
 scripts/check-package.sh ci
+
+echo "== The core and carlune-check on Windows (mingw-w64, under Wine)"
+scripts/test-windows.sh build/ci/src/check/carlune-check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize
