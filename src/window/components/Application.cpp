@@ -17,10 +17,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // The window speaks French whatever the system's language, and so do the
     // texts Qt shows itself: standard buttons, editing menus, key names.
-    FQtTranslationLoaded =
-        FQtTranslation.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (FQtTranslationLoaded)
+    if (FQtTranslation.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTranslation);
 }
 

@@ -20,12 +20,8 @@ class Application : public QApplication {
     // The running program's title; it captions every message box.
     static QString Title();
 
-    // Whether Qt's French translation was found on the system.
-    bool HasQtTranslation() const { return FQtTranslationLoaded; }
-
   private:
     QTranslator FQtTranslation;
-    bool FQtTranslationLoaded = false;
 };
 
 } // namespace Components
