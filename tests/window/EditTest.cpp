@@ -344,7 +344,7 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse_data()
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QList<bool>>("enabled");
-    // Annuler, Couper, Copier, Coller, Supprimer, Sélectionner tout
+    // Annuler, Couper, Copier, Coller, Supprimer, Tout sélectionner
     QTest::newRow("empty box, empty clipboard")
         << "" << false << false << "" << QList{false, false, false, false, false, false};
     QTest::newRow("text set by the program, clipboard text")
@@ -377,9 +377,10 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->pos(), edit.mapToGlobal(at));
     const QList<MenuItem> items = Items(*menu);
+    // Qt's own captions, in its French translation.
     const QStringList captions = {
-        "Annuler\tCtrl+Z",  "-", "Couper\tCtrl+X",           "Copier\tCtrl+C", "Coller\tCtrl+V",
-        "Supprimer\tSuppr", "-", "Sélectionner tout\tCtrl+A"};
+        "&Annuler\tCtrl+Z",  "-", "Co&uper\tCtrl+X",          "Cop&ier\tCtrl+C", "Co&ller\tCtrl+V",
+        "Supprimer\tSuppr", "-", "Tout sélectionner\tCtrl+A"};
     QCOMPARE(items.size(), captions.size());
     QList<bool> commandsEnabled;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -399,19 +400,19 @@ void EditTest::menuCommandsEditTheText_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("clipboard");
     // The box holds "01 03" pasted over "7", with "03" selected; the clipboard holds "25".
-    QTest::newRow("undo") << "Annuler"
+    QTest::newRow("undo") << "&Annuler"
                           << "7"
                           << ""
                           << "25";
-    QTest::newRow("cut") << "Couper"
+    QTest::newRow("cut") << "Co&uper"
                          << "01 "
                          << ""
                          << "03";
-    QTest::newRow("copy") << "Copier"
+    QTest::newRow("copy") << "Cop&ier"
                           << "01 03"
                           << "03"
                           << "03";
-    QTest::newRow("paste") << "Coller"
+    QTest::newRow("paste") << "Co&ller"
                            << "01 25"
                            << ""
                            << "25";
@@ -419,7 +420,7 @@ void EditTest::menuCommandsEditTheText_data()
                             << "01 "
                             << ""
                             << "25";
-    QTest::newRow("select all") << "Sélectionner tout"
+    QTest::newRow("select all") << "Tout sélectionner"
                                 << "01 03"
                                 << "01 03"
                                 << "25";
@@ -664,5 +665,5 @@ void EditTest::screenReadersSeeAnEditableText()
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("01 03"));
 }
 
-CARLUNE_WINDOW_TEST_MAIN(EditTest)
+CARLUNE_COMPONENT_TEST_MAIN(EditTest)
 #include "EditTest.moc"
