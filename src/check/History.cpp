@@ -4,7 +4,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 namespace CarluneCheck {
 
@@ -35,11 +35,14 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // every range.
 std::optional<unsigned> DigitsValue(std::string_view digits)
 {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit))
+    if (digits.empty())
         return std::nullopt;
     unsigned value = 0;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
-        return ~0u;
+    for (char c : digits) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value > 100000000u ? ~0u : value * 10 + static_cast<unsigned>(c - '0');
+    }
     return value;
 }
 
@@ -101,15 +104,30 @@ std::optional<std::string> DateProblem(std::string_view name, std::string_view t
     return std::nullopt;
 }
 
-void SplitFields(std::string_view line, std::vector<std::string_view> &fields)
+// A field trimmed; most fields need nothing, so that case stays short.
+std::string_view Trimmed(std::string_view field)
+{
+    if (!field.empty() && static_cast<unsigned char>(field.front()) > ' ' &&
+        static_cast<unsigned char>(field.back()) > ' ')
+        return field;
+    return TrimText(field);
+}
+
+// The first `most` fields of a ";"-separated line, trimmed; the rest of the
+// line is never scanned.
+void SplitFields(std::string_view line, std::vector<std::string_view> &fields,
+                 std::size_t most = static_cast<std::size_t>(-1))
 {
     fields.clear();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(';', start);
-        fields.push_back(TrimText(line.substr(start, end - start)));
-        if (end == std::string_view::npos)
+    const char *at = line.data();
+    const char *const end = line.data() + line.size();
+    for (;;) {
+        const auto *mark = static_cast<const char *>(
+            std::memchr(at, ';', static_cast<std::size_t>(end - at)));
+        fields.push_back(Trimmed({at, static_cast<std::size_t>((mark ? mark : end) - at)}));
+        if (!mark || fields.size() == most)
             return;
-        start = end + 1;
+        at = mark + 1;
     }
 }
 
@@ -150,6 +168,7 @@ struct TLayout {
     std::array<std::size_t, DrawValues> ValueColumns{};
     std::array<std::size_t, MostPrizeRanks> PayoutColumns{};
     std::size_t LeastFields = 0;
+    std::size_t UsedFields = 0; // up to the last column read
 
     static TLayout Of(const std::vector<std::string_view> &names)
     {
@@ -177,8 +196,12 @@ struct TLayout {
         // game's name, to tell them from the Étoile+ ranks.
         for (std::size_t rank = 1; rank <= MostPrizeRanks; ++rank) {
             const std::size_t plain = find(PayoutName(rank, false));
-            layout.PayoutColumns[rank - 1] = plain != NoColumn ? plain : find(PayoutName(rank, true));
+            const std::size_t column = plain != NoColumn ? plain : find(PayoutName(rank, true));
+            layout.PayoutColumns[rank - 1] = column;
+            if (column != NoColumn)
+                layout.UsedFields = std::max(layout.UsedFields, column + 1);
         }
+        layout.UsedFields = std::max(layout.UsedFields, layout.LeastFields);
         return layout;
     }
 };
@@ -257,7 +280,7 @@ class THistoryReader::TState {
 
     void ArchiveRow(std::string_view line)
     {
-        SplitFields(line, FFields);
+        SplitFields(line, FFields, FLayout.UsedFields);
         if (FFields.size() < FLayout.LeastFields)
             return Problem(std::to_string(FFields.size()) + " champs au lieu d'au moins " +
                            std::to_string(FLayout.LeastFields) + " : " + Quoted(line));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <unordered_set>
 
 namespace CarluneCheck {
@@ -27,9 +28,26 @@ std::string Numbers(unsigned count) { return std::to_string(count); }
 // "5 + 2" for rank 1: what today's rank asks for.
 std::string RankShares(std::uint8_t rank) { return FoundText(CurrentGamePeriod().Ranks[rank - 1u]); }
 
+// The draw as the core's CombinationText shows it, written straight in
+// UTF-8: it is made for every line of the history.
 std::string DrawLabel(const THistoryDraw &draw)
 {
-    return Utf8FromWindows1252(TrimText(CombinationText(draw.Draw)));
+    std::string label;
+    label.reserve(24);
+    const auto two = [&](std::uint8_t value) {
+        label += static_cast<char>('0' + value / 10 % 10);
+        label += static_cast<char>('0' + value % 10);
+    };
+    for (unsigned i = GameRules.FirstNumberPos; i <= GameRules.LastNumberPos; ++i) {
+        if (i != GameRules.FirstNumberPos)
+            label += '-';
+        two(draw.Draw[i]);
+    }
+    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i) {
+        label += " ¤";
+        two(draw.Draw[i]);
+    }
+    return label;
 }
 
 TTable SummaryTable(const THistorySummary &summary, const THistoryMoney &money, TFormat format)
@@ -82,28 +100,75 @@ class TDrawRows {
     {
     }
 
-    std::string Row(const std::vector<std::string> &cells) const
+    // Appends one row, with its line end, to `out`.
+    void Append(std::string &out, std::initializer_list<std::string_view> cells) const
     {
-        std::string line;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+        std::size_t c = 0;
+        for (const std::string_view cell : cells) {
             if (FFormat == TFormat::Csv) {
-                line += (c != 0 ? ";" : "") + cells[c];
+                if (c++ != 0)
+                    out += ';';
+                out += cell;
                 continue;
             }
             if (c != 0)
-                line += "  ";
-            line += cells[c];
-            const std::size_t width = Utf8Width(cells[c]);
+                out += "  ";
+            out += cell;
+            const std::size_t width = Utf8Width(cell);
             if (width < FWidths[c])
-                line.append(FWidths[c] - width, ' ');
+                out.append(FWidths[c] - width, ' ');
+            ++c;
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        return line + '\n';
+        out.erase(out.find_last_not_of(' ') + 1);
+        out += '\n';
     }
 
   private:
     TFormat FFormat;
     std::array<std::size_t, 7> FWidths;
+};
+
+// The dated draws seen, for telling repeats: one slot a day from the first
+// draw, in pages allocated when a date in them is first seen, so that memory
+// follows the span of the dates and not the length of the files. A second
+// draw on a day already holding another goes to a set.
+class TSeenDraws {
+  public:
+    // True when the draw was not seen before.
+    bool Insert(std::int64_t day, std::uint64_t numbers)
+    {
+        const auto page = static_cast<std::size_t>(day) / PageDays;
+        if (page >= FPages.size())
+            FPages.resize(page + 1);
+        if (!FPages[page])
+            FPages[page] = std::make_unique<std::uint64_t[]>(PageDays);
+        std::uint64_t &slot = FPages[page][static_cast<std::size_t>(day) % PageDays];
+        if (slot == 0 || slot == numbers) {
+            const bool added = slot == 0;
+            slot = numbers;
+            return added;
+        }
+        return FOthers.insert({day, numbers}).second;
+    }
+
+  private:
+    static constexpr std::size_t PageDays = 4096;
+
+    struct TDatedDraw {
+        std::int64_t Day;
+        std::uint64_t Numbers;
+
+        friend bool operator==(const TDatedDraw &, const TDatedDraw &) = default;
+    };
+    struct THash {
+        std::size_t operator()(const TDatedDraw &draw) const
+        {
+            return std::hash<std::uint64_t>()(draw.Numbers ^ static_cast<std::uint64_t>(draw.Day));
+        }
+    };
+
+    std::vector<std::unique_ptr<std::uint64_t[]>> FPages;
+    std::unordered_set<TDatedDraw, THash> FOthers;
 };
 
 // One run over one or more files: each draw is checked with the rules of its
@@ -113,14 +178,17 @@ class TDrawRows {
 class THistoryRun final : public THistorySink {
   public:
     THistoryRun(const TCommand &command, TStreams streams)
-        : FCommand(command), FStreams(streams), FGrids(BuiltInGrids()),
+        : FCommand(command), FStreams(streams), FScorer(BuiltInGrids()),
           FRows(command.Format, LineWidth(command))
     {
     }
 
     int Run()
     {
-        FHeldOut.push_back(FRows.Row(DrawColumns));
+        std::string header;
+        FRows.Append(header, {DrawColumns[0], DrawColumns[1], DrawColumns[2], DrawColumns[3],
+                              DrawColumns[4], DrawColumns[5], DrawColumns[6]});
+        FHeldOut.push_back(std::move(header));
         for (FFile = 0; FFile < FCommand.HistoryPaths.size(); ++FFile)
             if (const std::optional<std::string> refusal = ReadFile()) {
                 FStreams.Err << ProgramName << ": " << *refusal << '\n';
@@ -138,7 +206,7 @@ class THistoryRun final : public THistorySink {
         if (IsRepeat(draw))
             return;
         const TGamePeriod &period = draw.Day ? GamePeriodOn(*draw.Day) : CurrentGamePeriod();
-        const TDrawOutcome outcome = CheckHistoryDraw(draw.Draw, FGrids, period);
+        const TDrawOutcome outcome = FScorer.Check(draw.Draw, period);
         FSummary.Add(outcome);
         const std::int64_t price = FCommand.GridPriceCents.value_or(
             GridPriceCents(draw.Day.value_or(CurrentGamePeriod().From)));
@@ -147,10 +215,12 @@ class THistoryRun final : public THistorySink {
         unsigned winning = 0;
         for (unsigned wins : outcome.WinsByRank)
             winning += wins;
-        Out(FRows.Row({LineCell(draw.Line), draw.Date, DrawLabel(draw), RankCell(outcome.BestRank),
-                       Numbers(winning),
-                       winnings ? AmountText(*winnings, FCommand.Format) : "inconnu",
-                       outcome.StarTwelve ? "oui" : "non"}));
+        FRow.clear();
+        FRows.Append(FRow, {LineCell(draw.Line), draw.Date, DrawLabel(draw),
+                            RankCell(outcome.BestRank), Numbers(winning),
+                            winnings ? AmountText(*winnings, FCommand.Format) : "inconnu",
+                            outcome.StarTwelve ? "oui" : "non"});
+        Out(FRow);
     }
 
     void Problem(const THistoryProblem &problem) override
@@ -163,20 +233,6 @@ class THistoryRun final : public THistorySink {
 
   private:
     static constexpr unsigned DrawsBeforeShowing = 1000;
-
-    struct TDatedDraw {
-        std::int64_t Day;
-        std::uint64_t Numbers; // sorted main numbers, then sorted stars, a byte each
-
-        friend bool operator==(const TDatedDraw &, const TDatedDraw &) = default;
-    };
-    struct TDatedDrawHash {
-        std::size_t operator()(const TDatedDraw &draw) const
-        {
-            return std::hash<std::uint64_t>()(draw.Numbers ^
-                                              static_cast<std::uint64_t>(draw.Day) * 0x9E3779B97F4A7C15u);
-        }
-    };
 
     static std::size_t LineWidth(const TCommand &command)
     {
@@ -209,10 +265,10 @@ class THistoryRun final : public THistorySink {
         std::copy(draw.Draw.begin() + 1, draw.Draw.begin() + 8, values.begin());
         std::sort(values.begin(), values.begin() + 5);
         std::sort(values.begin() + 5, values.end());
-        TDatedDraw key{draw.Day->time_since_epoch().count(), 0};
+        std::uint64_t numbers = 0; // never 0: every value is 1 or more
         for (std::uint8_t value : values)
-            key.Numbers = key.Numbers << 8 | value;
-        if (FSeen.insert(key).second)
+            numbers = numbers << 8 | value;
+        if (FSeen.Insert((*draw.Day - FirstDrawDate()).count(), numbers))
             return false;
         ++FRepeats;
         return true;
@@ -233,6 +289,7 @@ class THistoryRun final : public THistorySink {
         } catch (const ENotAHistory &error) {
             return FileName(FFile) + " : " + error.what();
         }
+        WriteOutBlock();
         if (failure)
             return "impossible de lire " + FileName(FFile) + " : " + *failure;
         const std::string notAHistory = FileName(FFile) + " : ce n'est pas un historique de tirages : ";
@@ -245,13 +302,24 @@ class THistoryRun final : public THistorySink {
         return std::nullopt;
     }
 
-    void Out(std::string text)
+    // Rows go out in blocks of this size.
+    static constexpr std::size_t OutBlock = 1 << 16;
+
+    void Out(const std::string &text)
     {
         if (!FShowing && FFileDraws >= DrawsBeforeShowing && FFileDraws > FFileProblems)
             Show();
         if (!FShowing)
-            return FHeldOut.push_back(std::move(text));
-        FStreams.Out << text;
+            return FHeldOut.push_back(text);
+        FOutBlock += text;
+        if (FOutBlock.size() >= OutBlock)
+            WriteOutBlock();
+    }
+
+    void WriteOutBlock()
+    {
+        FStreams.Out << FOutBlock;
+        FOutBlock.clear();
         CheckWritten(FStreams.Out);
     }
 
@@ -315,15 +383,16 @@ class THistoryRun final : public THistorySink {
 
     const TCommand &FCommand;
     TStreams FStreams;
-    std::vector<TCombination> FGrids;
+    TGridScorer FScorer;
     TDrawRows FRows;
     THistorySummary FSummary;
     THistoryMoney FMoney;
-    std::unordered_set<TDatedDraw, TDatedDrawHash> FSeen;
+    TSeenDraws FSeen;
     std::size_t FFile = 0;
     unsigned FFileDraws = 0, FFileProblems = 0, FSkipped = 0, FRepeats = 0;
     bool FShowing = false;
     std::vector<std::string> FHeldOut, FHeldErr;
+    std::string FRow, FOutBlock;
 };
 
 } // namespace

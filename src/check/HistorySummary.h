@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace CarluneCheck {
 
@@ -32,6 +33,26 @@ struct TDrawOutcome {
 TDrawOutcome CheckHistoryDraw(
     const SoftwareUtils::TCombination &draw, std::span<const SoftwareUtils::TCombination> grids,
     const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod());
+
+// The same check for many draws. For each value, the set of grids holding it
+// as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
+// once, its shared numbers and stars in bit-sliced counters.
+class TGridScorer {
+  public:
+    explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
+    TDrawOutcome Check(const SoftwareUtils::TCombination &draw,
+                       const SoftwareUtils::TGamePeriod &period) const;
+
+  private:
+    static constexpr std::size_t Values = 64;
+    // [numbers][stars]: the rank, 0 for none.
+    using TRankTable = std::array<std::array<std::uint8_t, 3>, 6>;
+
+    std::array<std::uint64_t, Values> FGridsWithNumber{};
+    std::array<std::uint64_t, Values> FGridsWithStar{};
+    std::vector<TRankTable> FRanks; // index: the period's place in GamePeriods()
+    TRankTable FTodaysRanks{};
+};
 
 struct TTally {
     unsigned Draws = 0;
@@ -69,6 +90,11 @@ struct TMoney {
 };
 
 struct THistoryMoney {
+    THistoryMoney() = default;
+    // It points into its own maps.
+    THistoryMoney(const THistoryMoney &) = delete;
+    THistoryMoney &operator=(const THistoryMoney &) = delete;
+
     TMoney Total;
     std::map<int, TMoney> ByYear;  // UndatedYear for draws without a date
     std::map<int, TMoney> ByMonth; // year * 12 + month - 1; dated draws only
@@ -77,6 +103,9 @@ struct THistoryMoney {
     static constexpr int UndatedYear = 0;
 
     void Add(const THistoryDraw &draw, const TDrawOutcome &outcome, std::int64_t gridPriceCents);
+
+  private:
+    std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};
 };
 
 } // namespace CarluneCheck

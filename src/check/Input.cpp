@@ -29,6 +29,12 @@ class TLineSplitter {
         while (!chunk.empty()) {
             const std::size_t end = chunk.find('\n');
             const std::string_view piece = chunk.substr(0, end);
+            // A line whole in the chunk is read where it lies.
+            if (end != std::string_view::npos && FLength == 0 && piece.size() <= LongestLine) {
+                FReader.Line(piece.ends_with('\r') ? piece.substr(0, piece.size() - 1) : piece);
+                chunk.remove_prefix(end + 1);
+                continue;
+            }
             if (FLength + piece.size() > LongestLine)
                 FTooLong = true;
             else if (!FTooLong)

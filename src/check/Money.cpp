@@ -1,7 +1,5 @@
 #include "Money.h"
 
-#include <algorithm>
-
 namespace CarluneCheck {
 
 namespace {
@@ -16,21 +14,21 @@ constexpr std::size_t MostEuroDigits = 12;
 
 std::optional<std::int64_t> CentsOfEuros(std::string_view text)
 {
-    const std::size_t mark = text.find_first_of(",.");
-    const std::string_view euros = text.substr(0, mark);
-    const std::string_view cents = mark == std::string_view::npos ? "" : text.substr(mark + 1);
-    const bool hasMark = mark != std::string_view::npos;
-    if (euros.size() > MostEuroDigits || !std::all_of(euros.begin(), euros.end(), IsDigit) ||
-        cents.size() > 2 || !std::all_of(cents.begin(), cents.end(), IsDigit) ||
-        (hasMark && cents.empty()) || (euros.empty() && cents.empty()))
+    std::int64_t euros = 0;
+    std::size_t at = 0, digits = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits)
+        euros = euros * 10 + (text[at] - '0');
+    if (digits > MostEuroDigits)
         return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : euros)
-        value = value * 10 + (c - '0');
-    value *= 100;
-    if (!cents.empty())
-        value += (cents[0] - '0') * 10 + (cents.size() == 2 ? cents[1] - '0' : 0);
-    return value;
+    if (at == text.size())
+        return digits == 0 ? std::nullopt : std::optional(euros * 100);
+    if (text[at] != ',' && text[at] != '.')
+        return std::nullopt;
+    const std::string_view cents = text.substr(at + 1);
+    if (cents.empty() || cents.size() > 2 || !IsDigit(cents[0]) ||
+        (cents.size() == 2 && !IsDigit(cents[1])))
+        return std::nullopt;
+    return euros * 100 + (cents[0] - '0') * 10 + (cents.size() == 2 ? cents[1] - '0' : 0);
 }
 
 std::string AmountText(std::int64_t cents, TFormat format)
