@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <vector>
+#include <memory>
 
 namespace CarluneCheck {
 
 namespace {
 
-constexpr std::size_t ChunkSize = 1 << 20;
+constexpr std::size_t ChunkSize = 1 << 18;
 
 bool LooksLikeUtf16(std::string_view start)
 {
@@ -97,20 +97,20 @@ std::string ReadErrorReason(int error)
 
 std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader)
 {
-    std::vector<char> buffer(ChunkSize);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     TLineSplitter lines(reader);
     bool first = true;
     for (;;) {
         errno = 0;
         const std::streamsize got =
-            in.rdbuf() ? in.rdbuf()->sgetn(buffer.data(), static_cast<std::streamsize>(ChunkSize))
+            in.rdbuf() ? in.rdbuf()->sgetn(buffer.get(), static_cast<std::streamsize>(ChunkSize))
                        : 0;
         if (got <= 0) {
             if (errno != 0 && errno != EAGAIN)
                 return ReadErrorReason(errno);
             break;
         }
-        const std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+        const std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
         if (first && LooksLikeUtf16(chunk))
             return "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252";
         first = false;
