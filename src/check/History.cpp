@@ -114,21 +114,22 @@ std::string_view Trimmed(std::string_view field)
 }
 
 // The first `most` fields of a ";"-separated line, trimmed; the rest of the
-// line is never scanned.
+// line is never scanned. One pass over the bytes: fields are short, too short
+// for a call to memchr each to pay.
 void SplitFields(std::string_view line, std::vector<std::string_view> &fields,
                  std::size_t most = static_cast<std::size_t>(-1))
 {
     fields.clear();
-    const char *at = line.data();
-    const char *const end = line.data() + line.size();
-    for (;;) {
-        const auto *mark = static_cast<const char *>(
-            std::memchr(at, ';', static_cast<std::size_t>(end - at)));
-        fields.push_back(Trimmed({at, static_cast<std::size_t>((mark ? mark : end) - at)}));
-        if (!mark || fields.size() == most)
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != ';')
+            continue;
+        fields.push_back(Trimmed(line.substr(start, at - start)));
+        start = at + 1;
+        if (fields.size() == most)
             return;
-        at = mark + 1;
     }
+    fields.push_back(Trimmed(line.substr(start)));
 }
 
 // Stars by the draw's period, main numbers from 1 to 50, none repeated.
@@ -247,11 +248,8 @@ class THistoryReader::TState {
                 PlainLine(trimmed);
             return;
         }
-        if (trimmed.empty())
-            return;
-        if (trimmed.find(ValueNames[0]) != std::string_view::npos)
-            return Header(trimmed);
-        ArchiveRow(trimmed);
+        if (!trimmed.empty())
+            ArchiveRow(trimmed);
     }
 
     void LongLine(std::size_t length)
@@ -281,13 +279,19 @@ class THistoryReader::TState {
     void ArchiveRow(std::string_view line)
     {
         SplitFields(line, FFields, FLayout.UsedFields);
-        if (FFields.size() < FLayout.LeastFields)
+        // A row that names boule_1 where a date or a field should be is the
+        // header of the next archive, joined after this one.
+        const auto isHeader = [&] { return line.find(ValueNames[0]) != std::string_view::npos; };
+        if (FFields.size() < FLayout.LeastFields) {
+            if (isHeader())
+                return Header(line);
             return Problem(std::to_string(FFields.size()) + " champs au lieu d'au moins " +
                            std::to_string(FLayout.LeastFields) + " : " + Quoted(line));
+        }
         const std::string_view dateText = FFields[FLayout.DateColumn];
         const std::optional<TDate> date = DrawDate(dateText);
         if (const auto problem = DateProblem(DateName, dateText, date))
-            return Problem(*problem);
+            return isHeader() ? Header(line) : Problem(*problem);
         std::array<std::string_view, DrawValues> texts;
         TDrawValues values{};
         for (std::size_t i = 0; i < DrawValues; ++i) {
