@@ -47,15 +47,19 @@ std::string MoneyChartSvg(const THistoryMoney &money)
         int Month;
         std::int64_t Stake, Winnings;
     };
+    // Each month with draws goes from the totals before it, at its start, to
+    // its own, at its end; between months without draws the totals stay.
     std::vector<TPoint> points;
     std::int64_t stake = 0, winnings = 0;
     for (const auto &[month, figures] : money.ByMonth) {
+        if (points.empty() || points.back().Month != month)
+            points.push_back({month, stake, winnings});
         stake += figures.Stake;
         winnings += figures.Winnings;
-        points.push_back({month, stake, winnings});
+        points.push_back({month + 1, stake, winnings});
     }
     const int first = points.empty() ? 0 : points.front().Month;
-    const int last = points.empty() ? 1 : std::max(points.back().Month, first + 1);
+    const int last = points.empty() ? 1 : points.back().Month;
     const std::int64_t top = std::max<std::int64_t>({stake, winnings, 100});
     const std::int64_t step = AmountStep(top);
     const std::int64_t axisTop = (top + step - 1) / step * step;
@@ -84,20 +88,24 @@ std::string MoneyChartSvg(const THistoryMoney &money)
         label.erase(label.size() - std::string(",00 €").size());
         svg += Text(Left - 8, y(amount) + 4, "end", label + " €");
     }
+    // About ten years named at the most, each at its January.
     const int firstYear = first / 12, lastYear = last / 12;
-    const int yearStep = std::max(1, (lastYear - firstYear + 1) / 12);
-    for (int year = firstYear; year <= lastYear + 1; year += yearStep) {
+    const int yearStep = std::max(1, (lastYear - firstYear + 10) / 10);
+    int firstNamed = -1;
+    for (int year = firstYear; year <= lastYear; ++year) {
         const int month = year * 12;
-        if (month < first || month > last)
+        if (month < first || (year - firstYear) % yearStep != 0)
             continue;
+        firstNamed = firstNamed < 0 ? month : firstNamed;
         svg += "<line x1=\"" + Number(x(month)) + "\" y1=\"" + Number(Top) + "\" x2=\"" +
                Number(x(month)) + "\" y2=\"" + Number(Height - Bottom) +
                "\" stroke=\"#eeeeee\"/>\n";
         svg += Text(x(month), Height - Bottom + 20, "middle", std::to_string(year));
     }
-    // A first year that starts after January, far enough from the next one, is
-    // named at its start.
-    if (first % 12 != 0 && first % 12 <= 6)
+    // A first year that starts after January is named at its start, when
+    // that leaves room before the next name.
+    constexpr double YearTextWidth = 40;
+    if (first % 12 != 0 && (firstNamed < 0 || x(firstNamed) - x(first) > YearTextWidth * 1.5))
         svg += Text(x(first), Height - Bottom + 20, "start", std::to_string(firstYear));
     svg += "<rect x=\"" + Number(Left) + "\" y=\"" + Number(Top) + "\" width=\"" +
            Number(plotWidth) + "\" height=\"" + Number(plotHeight) +

@@ -288,10 +288,11 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     const std::string svg = FileContent(chart.Path().c_str());
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    for (const char *text : {">2004<", ">2010<", ">2026<", "Mise cumulée : 738,00 €",
+    for (const char *text : {">2004<", ">2013<", ">2025<", "Mise cumulée : 738,00 €",
                              "Gains cumulés : 275,00 €"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
-    // One point a month with draws: 5 months, two lines.
+    // Each of the 5 months with draws, none following another, gives a point
+    // at its start and one at its end, on each of the two lines.
     std::size_t points = 0;
     for (std::size_t at = svg.find("points=\""); at != std::string::npos;
          at = svg.find("points=\"", at + 1)) {
@@ -299,7 +300,7 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
         const std::string list = svg.substr(at + 8, end - at - 8);
         points += static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
     }
-    EXPECT_EQ(points, 2u * 5u);
+    EXPECT_EQ(points, 2u * 5u * 2u);
 
     const RunResult unwritable =
         RunWith({"--history", Archive2020, "--graphique", "/no-such-folder/chart.svg"});
