@@ -1,6 +1,9 @@
+#include "CommandSupport.h"
 #include "Commands.h"
 
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +22,20 @@ int main(int argc, char *argv[])
     for (std::FILE *stream : {stdin, stdout, stderr})
         _setmode(_fileno(stream), _O_BINARY);
 #endif
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const auto parsed = ParseArguments(arguments);
-    if (const auto *error = std::get_if<TUsageError>(&parsed))
-        return ReportUsageError(*error, std::cerr);
-    return RunCommand(std::get<TCommand>(parsed), {std::cin, std::cout, std::cerr});
+#ifdef SIGPIPE // not on Windows, where a write to a closed pipe fails anyway
+    // A closed pipe then fails the write, which is reported, instead of
+    // ending the program silently.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    std::ios::sync_with_stdio(false);
+    try {
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        const auto parsed = ParseArguments(arguments);
+        if (const auto *error = std::get_if<TUsageError>(&parsed))
+            return ReportUsageError(*error, std::cerr);
+        return RunCommand(std::get<TCommand>(parsed), {std::cin, std::cout, std::cerr});
+    } catch (const std::bad_alloc &) {
+        std::cerr << ProgramName << ": " << OutOfMemoryMessage << '\n';
+        return ExitFailure;
+    }
 }
