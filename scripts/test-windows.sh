@@ -62,9 +62,10 @@ compare draw-crlf-input "$runs/crlf-draw.txt" --csv
 compare draw-with-repeats "$data/draw-with-repeats.txt"
 compare history-csv /dev/null --history "$data/history-example.csv"
 compare history-txt /dev/null --csv --history "$data/history-example.txt"
+compare history-archive /dev/null --history "$data/archives/euromillions_2020.csv"
 compare guarantee /dev/null --guarantee
 compare guarantee-csv /dev/null --csv --guarantee
-compare refused-draw /dev/null 1 2 3 4 5 1 12
+compare refused-draw /dev/null 1 2 3 4 5 1 13
 compare conversion-error /dev/null 99999999999
 compare missing-history /dev/null --history "$data/no-such-history.csv"
 compare not-a-history /dev/null --history tests/check/RunCheck.cmake
