@@ -9,6 +9,7 @@
 #include "Windows1252.h"
 
 #include <QDesktopServices>
+#include <QTabBar>
 #include <QUrl>
 
 #include <vector>
@@ -65,6 +66,8 @@ TMainForm::TMainForm(QWidget *parent) : Form(parent)
     Splitter1->SetResizedControl(PanelCommandes);
     Image1->SetPopupMenu(PopupMenu1);
     ConnectHandlers();
+    // The tab strip takes the focus when the window first becomes active.
+    PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
 
