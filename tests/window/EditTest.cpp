@@ -1,6 +1,7 @@
 // The edit box: editing by the keyboard, the mouse and the clipboard, its
 // editing menu, the change signal, the view that follows the cursor through a
 // long text, the blinking cursor, and painting as a line edit paints.
+#include "AccessibleEvents.h"
 #include "Edit.h"
 #include "WindowTestMain.h"
 
@@ -89,6 +90,12 @@ class EditTest : public QObject {
     void paintsAsALineEditDoes_data();
     void paintsAsALineEditDoes();
     void screenReadersSeeAnEditableText();
+    void textInterfaceReadsAtAnOffset_data();
+    void textInterfaceReadsAtAnOffset();
+    void textInterfaceFollowsTheCursorAndSelection();
+    void editableTextInterfaceEditsAsTheUserDoes();
+    void eventsTellEachChange_data();
+    void eventsTellEachChange();
 };
 
 void EditTest::keysEditTheText_data()
@@ -134,9 +141,30 @@ void EditTest::keysEditTheText_data()
         << "1212" << 4 << "";
     QTest::newRow("undo") << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl)} << "12"
                           << 2 << "";
-    QTest::newRow("undo twice redoes")
+    QTest::newRow("undo twice takes back the typing too")
         << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl)}
+        << "" << 0 << "";
+    QTest::newRow("a cursor move ends a typed step")
+        << QList{Type("12"), Key(Qt::Key_Left), Key(Qt::Key_Right), Type("3"), Key(Qt::Key_Z, Ctrl)}
+        << "12" << 2 << "";
+    QTest::newRow("ctrl+shift+z redoes")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl),
+                 Key(Qt::Key_Z, Ctrl | Shift)}
+        << "12" << 2 << "";
+    QTest::newRow("ctrl+y redoes step by step")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl),
+                 Key(Qt::Key_Y, Ctrl), Key(Qt::Key_Y, Ctrl)}
         << "1" << 1 << "";
+    QTest::newRow("undo of a paste over a selection")
+        << QList{Type("1234"), Key(Qt::Key_Left, Shift), Key(Qt::Key_Left, Shift), Paste("99"),
+                 Key(Qt::Key_Z, Ctrl)}
+        << "1234" << 2 << "";
+    QTest::newRow("a new change drops what could be redone")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Type("5"),
+                 Key(Qt::Key_Y, Ctrl)}
+        << "125" << 3 << "";
+    QTest::newRow("nothing to undo or redo")
+        << QList{Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Y, Ctrl)} << "" << 0 << "";
     QTest::newRow("backspace removes a whole emoji")
         << QList{Paste("1" + emoji), Key(Qt::Key_Backspace)} << "1" << 1 << "";
     QTest::newRow("left steps over a whole emoji")
@@ -662,6 +690,146 @@ void EditTest::screenReadersSeeAnEditableText()
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Combinaison gagnante"));
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("01 03"));
+}
+
+void EditTest::textInterfaceReadsAtAnOffset_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int character = QAccessible::CharBoundary;
+    const int word = QAccessible::WordBoundary;
+    const int line = QAccessible::LineBoundary;
+    // The box holds "01 03 ¤25".
+    QTest::newRow("first character") << character << 0 << "0" << 0 << 1;
+    QTest::newRow("the star sign") << character << 6 << "¤" << 6 << 7;
+    QTest::newRow("word at its start") << word << 3 << "03" << 3 << 5;
+    QTest::newRow("word from its middle") << word << 1 << "01" << 0 << 2;
+    QTest::newRow("the line, whatever the offset") << line << 4 << "01 03 ¤25" << 0 << 9;
+}
+
+void EditTest::textInterfaceReadsAtAnOffset()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, at);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Edit edit;
+    edit.setText(QStringLiteral("01 03 ¤25"));
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    QVERIFY(text != nullptr);
+    int startOffset = -1;
+    int endOffset = -1;
+    QCOMPARE(text->textAtOffset(offset, static_cast<QAccessible::TextBoundaryType>(boundary),
+                                &startOffset, &endOffset),
+             at);
+    QCOMPARE(startOffset, start);
+    QCOMPARE(endOffset, end);
+}
+
+void EditTest::textInterfaceFollowsTheCursorAndSelection()
+{
+    Edit edit;
+    Show(edit);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text != nullptr);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(!accessible->state().readOnly);
+    QCOMPARE(text->characterCount(), 0);
+
+    QTest::keyClicks(&edit, QStringLiteral("01 03 25"));
+    QTest::keyClick(&edit, Qt::Key_Left, Shift);
+    QTest::keyClick(&edit, Qt::Key_Left, Shift);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("01 03 25"));
+    QCOMPARE(text->cursorPosition(), 6);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 6);
+    QCOMPARE(end, 8);
+
+    text->setSelection(0, 0, 2);
+    QCOMPARE(edit.selectedText(), QStringLiteral("01"));
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(3);
+    QCOMPARE(edit.cursorPosition(), 3);
+
+    // The character rectangles lie where the characters are painted.
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(second.left(), first.right() + 1);
+    QCOMPARE(text->offsetAtPoint(second.center()), 1);
+    QCOMPARE(text->offsetAtPoint(edit.mapToGlobal(QPoint(-5, 5))), -1);
+}
+
+void EditTest::editableTextInterfaceEditsAsTheUserDoes()
+{
+    Edit edit;
+    edit.setText(QStringLiteral("01 03"));
+    QSignalSpy changes(&edit, &Edit::textChanged);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    editable->insertText(5, QStringLiteral(" 25"));
+    QCOMPARE(edit.text(), QStringLiteral("01 03 25"));
+    editable->deleteText(0, 3);
+    QCOMPARE(edit.text(), QStringLiteral("03 25"));
+    editable->replaceText(0, 2, QStringLiteral("47"));
+    QCOMPARE(edit.text(), QStringLiteral("47 25"));
+    accessible->setText(QAccessible::Value, QStringLiteral("11"));
+    QCOMPARE(edit.text(), QStringLiteral("11"));
+    QCOMPARE(changes.size(), 4);
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("47 25"));
+}
+
+void EditTest::eventsTellEachChange_data()
+{
+    QTest::addColumn<QList<Stroke>>("strokes");
+    QTest::addColumn<QStringList>("events");
+    // The box holds "01 03", the cursor at its end.
+    QTest::newRow("typing") << QList{Type("4")}
+                            << QStringList{"insert 5 \"4\"", "value", "caret 6"};
+    QTest::newRow("backspace")
+        << QList{Key(Qt::Key_Backspace)} << QStringList{"remove 4 \"3\"", "value", "caret 4"};
+    QTest::newRow("moving") << QList{Key(Qt::Key_Home)} << QStringList{"caret 0"};
+    QTest::newRow("selecting")
+        << QList{Key(Qt::Key_Left, Shift)} << QStringList{"select 4-5", "caret 4"};
+    QTest::newRow("select all, then typing over it")
+        << QList{Key(Qt::Key_A, Ctrl), Type("7")}
+        << QStringList{"select 0-5", "remove 0 \"01 03\"", "insert 0 \"7\"", "value",
+                       "select 1-1", "caret 1"};
+    QTest::newRow("a paste in the middle")
+        << QList{Key(Qt::Key_Left), Key(Qt::Key_Left), Paste("25 ")}
+        << QStringList{"caret 4", "caret 3", "insert 3 \"25 \"", "value", "caret 6"};
+    QTest::newRow("undo") << QList{Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl)}
+                          << QStringList{"remove 4 \"3\"", "value", "caret 4",
+                                         "insert 4 \"3\"", "value", "caret 5"};
+    QTest::newRow("nothing changes, nothing told")
+        << QList{Key(Qt::Key_End), Key(Qt::Key_Delete)} << QStringList{};
+}
+
+// The events a stock line edit sends, so that a screen reader speaks what
+// was typed, deleted, selected, and where the caret went.
+void EditTest::eventsTellEachChange()
+{
+    QFETCH(QList<Stroke>, strokes);
+    QFETCH(QStringList, events);
+    if (!AccessibleEvents::BridgeActive())
+        QSKIP("needs an X display and the accessibility bus: see EditTests.AccessibleEvents");
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03"));
+    AccessibleEvents told;
+    Press(edit, strokes);
+    QCOMPARE(told.Take(&edit), events);
 }
 
 CARLUNE_WINDOW_TEST_MAIN(EditTest)

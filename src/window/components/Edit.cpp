@@ -1,10 +1,9 @@
 #include "Edit.h"
 
+#include "EditAccessible.h"
 #include "EditMenu.h"
 #include "EditWords.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -33,34 +32,6 @@ bool ShownAsSpace(QChar character)
            character == QChar::ObjectReplacementCharacter;
 }
 
-// Screen readers see an editable text whose value is the box's text.
-class EditAccessible : public QAccessibleWidget {
-  public:
-    explicit EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-    QString text(QAccessible::Text type) const override
-    {
-        if (type == QAccessible::Value)
-            return static_cast<Edit *>(widget())->text();
-        return QAccessibleWidget::text(type);
-    }
-};
-
-QAccessibleInterface *CreateEditAccessible(const QString &, QObject *object)
-{
-    if (auto *edit = qobject_cast<Edit *>(object))
-        return new EditAccessible(edit);
-    return nullptr;
-}
-
-void InstallEditAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateEditAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 } // namespace
 
 Edit::Edit(QWidget *parent) : QWidget(parent)
@@ -81,21 +52,26 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
 // As a program sets it, the text cannot be undone.
 void Edit::setText(const QString &text)
 {
-    ReplaceText(text, text.size());
-    FUndoText = FText;
-    FUndoCursor = FCursor;
+    ReplaceText(text, text.size(), text.size());
+    FHistory.clear();
+    FDone = 0;
 }
 
 void Edit::insert(const QString &text)
 {
-    const qsizetype start = std::min(FCursor, FAnchor);
-    const qsizetype end = std::max(FCursor, FAnchor);
-    ReplaceText(FText.left(start) + text + FText.mid(end), start + text.size());
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    ReplaceRange(start, end, text);
 }
 
 void Edit::setCursorPosition(int position)
 {
     MoveCursor(std::clamp<qsizetype>(position, 0, FText.size()), false);
+}
+
+void Edit::setSelection(int start, int length)
+{
+    const qsizetype anchor = std::clamp<qsizetype>(start, 0, FText.size());
+    Select(anchor, std::clamp<qsizetype>(anchor + length, 0, FText.size()));
 }
 
 QString Edit::selectedText() const
@@ -104,11 +80,7 @@ QString Edit::selectedText() const
     return FText.mid(start, std::max(FCursor, FAnchor) - start);
 }
 
-void Edit::selectAll()
-{
-    FAnchor = 0;
-    MoveCursor(FText.size(), true);
-}
+void Edit::selectAll() { Select(0, FText.size()); }
 
 void Edit::cut()
 {
@@ -124,31 +96,64 @@ void Edit::copy() const
 
 void Edit::paste() { insert(QGuiApplication::clipboard()->text()); }
 
+// Each step keeps what it took out and put in, never the whole text, so a
+// pasted text of megabytes costs its size once.
 void Edit::undo()
 {
-    const QString text = FUndoText;
-    ReplaceText(text, FUndoCursor);
+    if (FDone == 0)
+        return;
+    const Step &step = FHistory[--FDone];
+    ReplaceText(FText.left(step.Start) + step.Removed + FText.mid(step.Start + step.Inserted.size()),
+                step.Cursor, step.Cursor);
 }
 
-// The one place the text changes: keeps what it was for undo, and tells
-// only of a real change.
-void Edit::ReplaceText(const QString &text, qsizetype cursor)
+void Edit::redo()
 {
+    if (FDone == FHistory.size())
+        return;
+    const Step &step = FHistory[FDone++];
+    const qsizetype cursor = step.Start + step.Inserted.size();
+    ReplaceText(FText.left(step.Start) + step.Inserted + FText.mid(step.Start + step.Removed.size()),
+                cursor, cursor);
+}
+
+// A change by the user, kept for undo. Characters typed one after another
+// make one step, as a word processor keeps them.
+void Edit::ReplaceRange(qsizetype start, qsizetype end, const QString &text, bool typed)
+{
+    start = std::clamp<qsizetype>(start, 0, FText.size());
+    end = std::clamp<qsizetype>(end, start, FText.size());
+    Step step{start, FText.mid(start, end - start), text, FCursor};
+    const qsizetype cursor = start + text.size();
+    if (step.Removed == step.Inserted) {
+        MoveCursor(cursor, false);
+        return;
+    }
+    FHistory.resize(FDone);
+    const bool joins = typed && FTyping && !FHistory.empty() && step.Removed.isEmpty() &&
+                       FHistory.back().Start + FHistory.back().Inserted.size() == start;
+    if (joins)
+        FHistory.back().Inserted += text;
+    else
+        FHistory.push_back(std::move(step));
+    FDone = FHistory.size();
+    ReplaceText(FText.left(start) + text + FText.mid(end), cursor, cursor);
+    FTyping = typed;
+}
+
+// The one place the text changes: tells of a real change only.
+void Edit::ReplaceText(const QString &text, qsizetype anchor, qsizetype cursor)
+{
+    const QString oldText = FText;
+    const qsizetype oldCursor = FCursor;
+    const qsizetype oldAnchor = FAnchor;
     const bool changed = text != FText;
-    if (changed) {
-        FUndoText = FText;
-        FUndoCursor = FCursor;
-        FText = text;
-    }
-    FAnchor = cursor;
-    MoveCursor(cursor, false);
-    if (changed) {
-        if (QAccessible::isActive()) {
-            QAccessibleValueChangeEvent event(this, FText);
-            QAccessible::updateAccessibility(&event);
-        }
+    FText = text;
+    PlaceCursor(anchor, cursor);
+    FTyping = false;
+    NotifyEditChange(this, oldText, oldCursor, oldAnchor);
+    if (changed)
         emit textChanged(FText);
-    }
 }
 
 void Edit::deleteSelection()
@@ -160,16 +165,30 @@ void Edit::deleteSelection()
 // Deletes from the cursor to `position`, or the selection when there is one.
 void Edit::DeleteTo(qsizetype position)
 {
-    if (!hasSelectedText())
-        FAnchor = position;
-    deleteSelection();
+    if (hasSelectedText())
+        deleteSelection();
+    else
+        ReplaceRange(std::min(FCursor, position), std::max(FCursor, position), QString());
 }
 
 void Edit::MoveCursor(qsizetype position, bool select)
 {
-    FCursor = position;
-    if (!select)
-        FAnchor = position;
+    Select(select ? FAnchor : position, position);
+}
+
+void Edit::Select(qsizetype anchor, qsizetype cursor)
+{
+    const qsizetype oldCursor = FCursor;
+    const qsizetype oldAnchor = FAnchor;
+    PlaceCursor(anchor, cursor);
+    FTyping = false;
+    NotifyEditChange(this, FText, oldCursor, oldAnchor);
+}
+
+void Edit::PlaceCursor(qsizetype anchor, qsizetype cursor)
+{
+    FAnchor = anchor;
+    FCursor = cursor;
     KeepCursorInView();
     RestartBlink();
     update();
@@ -244,7 +263,8 @@ void Edit::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!command && !typed.isEmpty() && typed.front().isPrint()) {
-        insert(typed);
+        const auto [start, end] = std::minmax(FCursor, FAnchor);
+        ReplaceRange(start, end, typed, true);
         return;
     }
     event->ignore();
@@ -272,6 +292,9 @@ bool Edit::EditingKey(const QKeyEvent *event)
         selectAll();
     else if (event->matches(QKeySequence::Undo))
         undo();
+    else if (event->matches(QKeySequence::Redo) ||
+             event->keyCombination() == (Qt::ControlModifier | Qt::Key_Y))
+        redo();
     else if (event->matches(QKeySequence::DeleteStartOfWord))
         DeleteTo(EditWords::PreviousWordStart(FText, FCursor));
     else if (event->matches(QKeySequence::DeleteEndOfWord))
@@ -360,8 +383,7 @@ void Edit::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const EditWords::Span word =
         EditWords::WordAt(FText, CharacterAt(event->position().toPoint().x()));
-    FAnchor = word.Start;
-    MoveCursor(word.End, true);
+    Select(word.Start, word.End);
     OfferSelection();
 }
 
@@ -486,6 +508,16 @@ qsizetype Edit::ShownPositionReaching(int x, bool nearest) const
         left = right;
     }
     return position;
+}
+
+// In the box's coordinates; empty for a character out of view.
+QRect Edit::CharacterRect(qsizetype offset) const
+{
+    if (offset < FFirstShown || offset >= FFirstShown + ShownLength())
+        return {};
+    const QRect area = TextArea();
+    return {area.left() + Advance(FFirstShown, offset), area.top(),
+            std::max(Advance(offset, NextPosition(offset)), 1), area.height()};
 }
 
 // Scrolls as little as it takes to show the cursor, and back as far as the
