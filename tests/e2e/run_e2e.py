@@ -14,13 +14,10 @@ import os
 import subprocess
 import sys
 import time
-from pathlib import Path
+
+from e2e_common import Failure, expect, main, stop
 
 TIMEOUT = 15.0
-
-
-class Failure(Exception):
-    pass
 
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
@@ -117,11 +114,6 @@ class Session:
         return box
 
 
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def test_program(session, executable):
     program = subprocess.Popen([executable], env=session.env)
     try:
@@ -185,27 +177,8 @@ def test_program(session, executable):
 
         expect(program.poll() is None, "the program ended on its own")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            program.kill()
-
-
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    executable, artifacts = sys.argv[1], Path(sys.argv[2])
-    artifacts.mkdir(parents=True, exist_ok=True)
-    try:
-        test_program(Session(artifacts), executable)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed; screenshots in {artifacts}")
-    return 0
+        stop(program)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, Session, test_program))

@@ -685,9 +685,15 @@ void MainFormTest::gridCellsReachTheAccessibilityTree()
     QAccessibleTableInterface *table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 3);
-    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("N°"));
-    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Comb"));
-    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("Trouvé"));
+    QCOMPARE(table->rowCount(), window.Grid().RowCount() - 1);
+    const QStringList headers{QStringLiteral("N°"), QStringLiteral("Comb"),
+                              QStringLiteral("Trouvé")};
+    for (int col = 0; col < 3; ++col) {
+        const QList<QAccessibleInterface *> header =
+            table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(header.size(), 1);
+        QCOMPARE(header.first()->text(QAccessible::Name), headers[col]);
+    }
 }
 
 CARLUNE_WINDOW_TEST_MAIN(MainFormTest)

@@ -52,7 +52,7 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
 // As a program sets it, the text cannot be undone.
 void Edit::setText(const QString &text)
 {
-    ReplaceText(text, text.size(), text.size());
+    ReplaceText(0, FText.size(), text, text.size(), text.size());
     FHistory.clear();
     FDone = 0;
 }
@@ -103,8 +103,7 @@ void Edit::undo()
     if (FDone == 0)
         return;
     const Step &step = FHistory[--FDone];
-    ReplaceText(FText.left(step.Start) + step.Removed + FText.mid(step.Start + step.Inserted.size()),
-                step.Cursor, step.Cursor);
+    ReplaceText(step.Start, step.Inserted.size(), step.Removed, step.Cursor, step.Cursor);
 }
 
 void Edit::redo()
@@ -113,8 +112,7 @@ void Edit::redo()
         return;
     const Step &step = FHistory[FDone++];
     const qsizetype cursor = step.Start + step.Inserted.size();
-    ReplaceText(FText.left(step.Start) + step.Inserted + FText.mid(step.Start + step.Removed.size()),
-                cursor, cursor);
+    ReplaceText(step.Start, step.Removed.size(), step.Inserted, cursor, cursor);
 }
 
 // A change by the user, kept for undo. Characters typed one after another
@@ -137,21 +135,25 @@ void Edit::ReplaceRange(qsizetype start, qsizetype end, const QString &text, boo
     else
         FHistory.push_back(std::move(step));
     FDone = FHistory.size();
-    ReplaceText(FText.left(start) + text + FText.mid(end), cursor, cursor);
+    ReplaceText(start, end - start, text, cursor, cursor);
     FTyping = typed;
 }
 
-// The one place the text changes: tells of a real change only.
-void Edit::ReplaceText(const QString &text, qsizetype anchor, qsizetype cursor)
+// The one place the text changes: `length` characters from `start` give
+// way to `inserted`. Tells of a real change only.
+void Edit::ReplaceText(qsizetype start, qsizetype length, const QString &inserted,
+                       qsizetype anchor, qsizetype cursor)
 {
-    const QString oldText = FText;
+    const QString removed = FText.mid(start, length);
     const qsizetype oldCursor = FCursor;
     const qsizetype oldAnchor = FAnchor;
-    const bool changed = text != FText;
-    FText = text;
+    const bool changed = removed != inserted;
+    if (changed)
+        FText = FText.left(start) + inserted + FText.mid(start + length);
     PlaceCursor(anchor, cursor);
     FTyping = false;
-    NotifyEditChange(this, oldText, oldCursor, oldAnchor);
+    NotifyEditChange(this, {start, changed ? removed : QString(), changed ? inserted : QString()},
+                     oldCursor, oldAnchor);
     if (changed)
         emit textChanged(FText);
 }
@@ -182,7 +184,7 @@ void Edit::Select(qsizetype anchor, qsizetype cursor)
     const qsizetype oldAnchor = FAnchor;
     PlaceCursor(anchor, cursor);
     FTyping = false;
-    NotifyEditChange(this, FText, oldCursor, oldAnchor);
+    NotifyEditChange(this, {}, oldCursor, oldAnchor);
 }
 
 void Edit::PlaceCursor(qsizetype anchor, qsizetype cursor)

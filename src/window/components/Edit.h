@@ -85,7 +85,8 @@ class Edit : public QWidget {
     bool MovingKey(const QKeyEvent *event);
     bool WordKey(const QKeyEvent *event);
     void ShowMenu(const QPoint &globalPosition);
-    void ReplaceText(const QString &text, qsizetype anchor, qsizetype cursor);
+    void ReplaceText(qsizetype start, qsizetype length, const QString &inserted, qsizetype anchor,
+                     qsizetype cursor);
     void DeleteTo(qsizetype position);
     void OfferSelection() const;
     void PasteSelectionAt(int x);

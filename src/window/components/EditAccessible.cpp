@@ -28,43 +28,28 @@ void InstallEditAccessibility()
     Q_UNUSED(installed);
 }
 
-void NotifyEditChange(Edit *edit, const QString &oldText, qsizetype oldCursor,
+void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCursor,
                       qsizetype oldAnchor)
 {
     if (!QAccessible::isActive())
         return;
-    const QString &newText = edit->text();
-    if (newText != oldText) {
-        // Cheap against the cost of the change itself, even for megabytes.
-        const qsizetype shorter = std::min(oldText.size(), newText.size());
-        const qsizetype start =
-            std::mismatch(oldText.begin(), oldText.begin() + shorter, newText.begin()).first -
-            oldText.begin();
-        qsizetype end = 0;
-        while (end < shorter - start &&
-               oldText[oldText.size() - 1 - end] == newText[newText.size() - 1 - end])
-            ++end;
-        const QString removed = oldText.mid(start, oldText.size() - end - start);
-        const QString inserted = newText.mid(start, newText.size() - end - start);
-        if (!removed.isEmpty())
-            Send(QAccessibleTextRemoveEvent(edit, static_cast<int>(start), removed));
-        if (!inserted.isEmpty())
-            Send(QAccessibleTextInsertEvent(edit, static_cast<int>(start), inserted));
-        Send(QAccessibleValueChangeEvent(edit, newText));
-    }
+    const int start = static_cast<int>(change.Start);
+    const bool textChanged = change.Removed != change.Inserted;
+    if (!change.Removed.isEmpty())
+        Send(QAccessibleTextRemoveEvent(edit, start, change.Removed));
+    if (!change.Inserted.isEmpty())
+        Send(QAccessibleTextInsertEvent(edit, start, change.Inserted));
+    if (textChanged)
+        Send(QAccessibleValueChangeEvent(edit, edit->text()));
     const qsizetype cursor = edit->cursorPosition();
     const qsizetype anchor = edit->anchorPosition();
-    const bool hadSelection = oldCursor != oldAnchor;
     const bool selectionChanged =
-        (hadSelection || cursor != anchor) &&
-        (std::minmax(oldCursor, oldAnchor) != std::minmax(cursor, anchor) ||
-         newText != oldText);
-    if (selectionChanged) {
-        const auto [first, last] = std::minmax(cursor, anchor);
-        Send(QAccessibleTextSelectionEvent(edit, static_cast<int>(first),
-                                           static_cast<int>(last)));
-    }
-    if (cursor != oldCursor || newText != oldText)
+        (oldCursor != oldAnchor || cursor != anchor) &&
+        (std::minmax(oldCursor, oldAnchor) != std::minmax(cursor, anchor) || textChanged);
+    if (selectionChanged)
+        Send(QAccessibleTextSelectionEvent(edit, static_cast<int>(std::min(cursor, anchor)),
+                                           static_cast<int>(std::max(cursor, anchor))));
+    if (cursor != oldCursor || textChanged)
         Send(QAccessibleTextCursorEvent(edit, static_cast<int>(cursor)));
 }
 

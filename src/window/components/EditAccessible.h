@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QString>
 
 namespace Components {
 
@@ -12,9 +13,16 @@ class Edit;
 // Registers the interface factory once; every edit box calls it when built.
 void InstallEditAccessibility();
 
-// What changed in the box, for the events the accessibility bridge needs:
-// the text (found by its unchanged start and end), the caret, the selection.
-void NotifyEditChange(Edit *edit, const QString &oldText, qsizetype oldCursor,
+// A change of an edit box's text: `Removed` gave way to `Inserted` at `Start`.
+struct EditTextChange {
+    qsizetype Start = 0;
+    QString Removed;
+    QString Inserted;
+};
+
+// Tells the accessibility bridge what changed in the box: the text, then
+// the selection and the caret, as they were before the change.
+void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCursor,
                       qsizetype oldAnchor);
 
 class EditAccessible : public QAccessibleWidget,

@@ -136,6 +136,9 @@ QString StringGrid::Cell(int col, int row) const
 
 void StringGrid::SetCell(int col, int row, const QString &text)
 {
+    if (text == Cell(col, row)) {
+        return;
+    }
     if (text.isEmpty()) {
         FCells.erase({col, row});
     } else {
@@ -344,6 +347,9 @@ void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // Qt tells of the grid's own focus once this returns; the current row's
+    // cell, where a screen reader should land, must be told after it.
+    QMetaObject::invokeMethod(this, [this] { NotifyFocus(this); }, Qt::QueuedConnection);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)
