@@ -67,7 +67,7 @@ struct DrawAndGrids {
     {
         GameRules = EuroMillionsRules;
         ParseCombination(TypedDraw, draw);
-        ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
+        grids = BuiltInGrids();
     }
 };
 

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "HandlerGuard.h"
 #include "MainForm.h"
 #include "StartupMessages.h"
 
@@ -8,7 +8,7 @@
 int main(int argc, char *argv[])
 {
     Components::StartupMessages startupMessages;
-    Components::Application application(argc, argv);
+    GuardedApplication application(argc, argv);
     startupMessages.Release();
     // Lets the desktop match the window with the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.carlune.Carlune36"));

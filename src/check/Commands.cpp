@@ -23,13 +23,6 @@ namespace {
 
 constexpr std::string_view ProgramName = "carlune-check";
 
-std::vector<TCombination> BuiltInGrids()
-{
-    std::vector<TCombination> grids;
-    ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
-    return grids;
-}
-
 std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
 
 std::string Numbers(unsigned count) { return std::to_string(count); }

@@ -66,11 +66,4 @@ TDrawCheck CheckDraw(std::string_view drawText, std::span<const TCombination> gr
     return check;
 }
 
-std::string ErrorBoxText(std::string message)
-{
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        message += '.';
-    return message;
-}
-
 } // namespace CarluneCheck

@@ -44,8 +44,4 @@ TParsedDraw ParseDraw(std::string_view text);
 // `drawText` is Windows-1252, as the window's draw box holds it.
 TDrawCheck CheckDraw(std::string_view drawText, std::span<const SoftwareUtils::TCombination> grids);
 
-// The message of an error as the window's error box shows it: with a full
-// stop appended when it ends in a character above the full stop.
-std::string ErrorBoxText(std::string message);
-
 } // namespace CarluneCheck

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "SoftwareUtils.h"
+
 #include <string_view>
+#include <vector>
 
 namespace SoftwareUtils {
 
 // The built-in combination file, byte for byte: 36 Windows-1252 lines, one
 // grid to a line, "C <n>", TAB, ":" and the numbers, the stars after 0xA4.
 std::string_view BuiltInCombinationFile();
+
+// The built-in grids, read from that file under the GameRules in force.
+std::vector<TCombination> BuiltInGrids();
 
 } // namespace SoftwareUtils

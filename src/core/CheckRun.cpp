@@ -45,6 +45,13 @@ std::optional<std::string> DrawRefusal(std::uint8_t count, const TCombination &d
     return std::nullopt;
 }
 
+std::string ErrorBoxText(std::string message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
 bool IsListed(const TFound &found)
 {
     return found.NumbersFound >= GameRules.MinNumbersFound &&

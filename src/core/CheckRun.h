@@ -19,6 +19,10 @@ namespace SoftwareUtils {
 std::optional<std::string> DrawRefusal(std::uint8_t count, const TCombination &draw,
                                        TPositionMask wideNumbers);
 
+// An error's message as the error box shows it: a full stop appended when
+// the code of its last character is above that of the full stop.
+std::string ErrorBoxText(std::string message);
+
 // A grid is listed when it shares at least MinNumbersFound main numbers and
 // MinStarsFound stars with the draw.
 bool IsListed(const TFound &found);

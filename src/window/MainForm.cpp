@@ -1,12 +1,13 @@
 #include "MainForm.h"
 
-#include "Application.h"
 #include "BuiltInCombinations.h"
 #include "CheckRun.h"
 #include "Fonts.h"
+#include "HandlerGuard.h"
 #include "MessageBox.h"
 #include "WebAddresses.h"
 #include "Windows1252.h"
+#include "ui_MainForm.h"
 
 #include <QDesktopServices>
 #include <QTabBar>
@@ -54,10 +55,32 @@ void SetColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : Form(parent)
+TMainForm::TMainForm(QWidget *parent) : Form(parent), FLayout(std::make_unique<Ui::TMainForm>())
 {
     RegisterResources();
-    setupUi(this);
+    FLayout->setupUi(this);
+    PageControl1 = FLayout->PageControl1;
+    TBCombinaisonsGagnantes = FLayout->TBCombinaisonsGagnantes;
+    TBFichierCombinaisons = FLayout->TBFichierCombinaisons;
+    GridCombinations = FLayout->GridCombinations;
+    MemoComb = FLayout->MemoComb;
+    PanelCommandes = FLayout->PanelCommandes;
+    EditCombinaisonGagnante = FLayout->EditCombinaisonGagnante;
+    ButtonTestStart = FLayout->ButtonTestStart;
+    LabelInscrivezUneCombinaison = FLayout->LabelInscrivezUneCombinaison;
+    LabelNumerosSeparesPar = FLayout->LabelNumerosSeparesPar;
+    LabelEtoilesEnDernier = FLayout->LabelEtoilesEnDernier;
+    LabelUrl = FLayout->LabelUrl;
+    EditVerif = FLayout->EditVerif;
+    Label1 = FLayout->Label1;
+    Label2 = FLayout->Label2;
+    Splitter1 = FLayout->Splitter1;
+    Image1 = FLayout->Image1;
+    PopupMenu1 = FLayout->PopupMenu1;
+    PopupShowHiddenMessage = FLayout->PopupShowHiddenMessage;
+    LabelLoterie = FLayout->LabelLoterie;
+    Image2 = FLayout->Image2;
+    Image3 = FLayout->Image3;
     ApplyFontsAndColours();
     FitLabelsToText();
     ShowPictures();
@@ -70,6 +93,8 @@ TMainForm::TMainForm(QWidget *parent) : Form(parent)
     PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::ApplyFontsAndColours()
 {

@@ -2,18 +2,35 @@
 // combination file, and the handlers that run the check.
 #pragma once
 
+#include "BitButton.h"
 #include "CheckRun.h"
+#include "Edit.h"
 #include "Form.h"
+#include "Label.h"
+#include "PageControl.h"
+#include "Picture.h"
+#include "RichTextView.h"
 #include "SoftwareUtils.h"
+#include "Splitter.h"
 #include "StringGrid.h"
-#include "ui_MainForm.h"
 
+#include <memory>
 #include <string>
 
-class TMainForm : public Components::Form, public Ui::TMainForm {
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace Ui {
+class TMainForm;
+}
+
+class TMainForm : public Components::Form {
     Q_OBJECT
   public:
     explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
 
     void FormCreate();
     void FormShow();
@@ -36,6 +53,35 @@ class TMainForm : public Components::Form, public Ui::TMainForm {
     void VerifyWinNumbers(int row);
     // Rebuilds the grid list from the lines of MemoComb.
     void ReadCombinations();
+
+  private:
+    // The controls built from MainForm.ui; the fields below point into it.
+    std::unique_ptr<Ui::TMainForm> FLayout;
+
+  public:
+    // The window's controls, which it owns and frees with itself.
+    Components::PageControl *PageControl1;
+    QWidget *TBCombinaisonsGagnantes;
+    QWidget *TBFichierCombinaisons;
+    Components::StringGrid *GridCombinations;
+    Components::RichTextView *MemoComb;
+    QFrame *PanelCommandes;
+    Components::Edit *EditCombinaisonGagnante;
+    Components::BitButton *ButtonTestStart;
+    QLabel *LabelInscrivezUneCombinaison;
+    QLabel *LabelNumerosSeparesPar;
+    QLabel *LabelEtoilesEnDernier;
+    Components::Label *LabelUrl;
+    Components::Edit *EditVerif;
+    QLabel *Label1;
+    QLabel *Label2;
+    Components::Splitter *Splitter1;
+    Components::Picture *Image1;
+    QMenu *PopupMenu1;
+    QAction *PopupShowHiddenMessage;
+    QLabel *LabelLoterie;
+    Components::Picture *Image2;
+    Components::Picture *Image3;
 
   private:
     void ApplyFontsAndColours();

@@ -17,8 +17,7 @@ class WithBuiltInGrids : public ::testing::Test {
     void SetUp() override
     {
         SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules;
-        SoftwareUtils::ReadCombinationLines(
-            SoftwareUtils::SplitLines(SoftwareUtils::BuiltInCombinationFile()), Grids);
+        Grids = SoftwareUtils::BuiltInGrids();
     }
     void TearDown() override { SoftwareUtils::GameRules = {}; }
 

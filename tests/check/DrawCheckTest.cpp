@@ -92,19 +92,4 @@ TEST_F(DrawCheckTest, RefusesWithTheWindowsMessages)
     }
 }
 
-TEST(ErrorBoxText, AppendsAFullStopAfterCharactersAboveIt)
-{
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"abc", "abc."},
-        {"abc.", "abc."},
-        {"abc!", "abc!"},
-        {"abc/", "abc/."},
-        {"abc-", "abc-"},
-        {"", ""},
-        {"enti\xE8re", "enti\xE8re."},
-    };
-    for (const auto &[message, shown] : cases)
-        EXPECT_EQ(ErrorBoxText(message), shown) << message;
-}
-
 } // namespace

@@ -13,13 +13,6 @@ namespace {
 
 class CheckRun : public CoreTest::WithEuroMillionsRules {
   protected:
-    static std::vector<TCombination> BuiltInGrids()
-    {
-        std::vector<TCombination> grids;
-        ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
-        return grids;
-    }
-
     static std::optional<std::string> RefusalOf(const std::string &text)
     {
         TCombination draw;
@@ -139,6 +132,21 @@ TEST_F(CheckRun, EachGridDrawnFindsItselfWhole)
         ASSERT_NE(self, listed.end()) << "grid " << k + 1;
         EXPECT_EQ(FoundText(self->Found), "5 + 2") << "grid " << k + 1;
     }
+}
+
+TEST(ErrorBoxText, AppendsAFullStopAfterCharactersAboveIt)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"abc!", "abc!"},
+        {"abc/", "abc/."},
+        {"abc-", "abc-"},
+        {"", ""},
+        {"enti\xE8re", "enti\xE8re."},
+    };
+    for (const auto &[message, shown] : cases)
+        EXPECT_EQ(ErrorBoxText(message), shown) << message;
 }
 
 } // namespace

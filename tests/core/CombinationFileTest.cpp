@@ -70,6 +70,7 @@ TEST(BuiltInCombinationFile, ReadsIntoTheThirtySixGridsInFileOrder)
     std::vector<TCombination> list = {Comb({9, 9, 9})}; // emptied first
     ReadCombinationLines(lines, list);
     EXPECT_EQ(list, ExpectedGrids());
+    EXPECT_EQ(BuiltInGrids(), ExpectedGrids()) << "the grids the programs check";
 }
 
 TEST(BuiltInCombinationFile, EveryFiveNumbersShareTwoWithAGrid)

@@ -23,13 +23,6 @@ std::uint64_t Binomial(unsigned n, unsigned k)
     return result;
 }
 
-std::vector<TCombination> BuiltInGrids()
-{
-    std::vector<TCombination> grids;
-    ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
-    return grids;
-}
-
 std::vector<TNumberMask> MasksOf(const std::vector<TCombination> &grids)
 {
     std::vector<TNumberMask> masks;

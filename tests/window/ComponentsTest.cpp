@@ -1,4 +1,4 @@
-// The Qt layer on its own: title, error box, message box, edit box, page
+// The Qt layer on its own: title, message box, edit box, page
 // control, splitter, label, picture and button.
 #include "Application.h"
 #include "BitButton.h"
@@ -22,7 +22,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 
 using namespace Components;
 
@@ -68,31 +67,6 @@ struct SplitWindow {
     }
 };
 
-// Fails with a Windows-1252 message, from a slot or from its event handler.
-class Thrower : public QObject {
-  public:
-    int Calls = 0;
-    void Fail()
-    {
-        ++Calls;
-        throw std::runtime_error("valeur enti\xE8re incorrecte");
-    }
-
-  protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::User)
-            Fail();
-        return QObject::event(event);
-    }
-};
-
-ShownBox ThrowerErrorBox()
-{
-    return {QStringLiteral("Carlune"), QStringLiteral("valeur entière incorrecte."),
-            QMessageBox::Critical, QStringList{QStringLiteral("OK")}};
-}
-
 QPixmap FilledPixmap(QSize size, QColor colour)
 {
     QPixmap pixmap(size);
@@ -107,10 +81,6 @@ class ComponentsTest : public QObject {
   private slots:
     void titleFromFileName_data();
     void titleFromFileName();
-    void errorBoxText_data();
-    void errorBoxText();
-    void errorLeavingAGuardedHandlerShowsTheErrorBox();
-    void errorLeavingAnEventHandlerShowsTheErrorBox();
     void messageBoxHasTitleTextAndOneOkButton();
     void messageBoxClosesOnEnterAndEscape_data();
     void messageBoxClosesOnEnterAndEscape();
@@ -153,65 +123,6 @@ void ComponentsTest::titleFromFileName()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(path), title);
-}
-
-void ComponentsTest::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Erreur"
-                            << "Erreur.";
-    QTest::newRow("full stop kept") << "Erreur."
-                                    << "Erreur.";
-    QTest::newRow("quote is above the stop") << "'99' n'est pas"
-                                             << "'99' n'est pas.";
-    QTest::newRow("exclamation mark is below") << "Erreur !"
-                                               << "Erreur !";
-    QTest::newRow("hyphen is below") << "Erreur -"
-                                     << "Erreur -";
-    QTest::newRow("slash is above") << "a/"
-                                    << "a/.";
-    QTest::newRow("accented letter") << "entière"
-                                     << "entière.";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void ComponentsTest::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(ErrorBoxText(message), shown);
-}
-
-void ComponentsTest::errorLeavingAGuardedHandlerShowsTheErrorBox()
-{
-    Thrower thrower;
-    QPushButton button(QStringLiteral("Go"));
-    connect(&button, &QPushButton::clicked, &thrower, Handled(&thrower, &Thrower::Fail));
-    button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
-
-    ModalBoxes boxes;
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
-
-    QCOMPARE(thrower.Calls, 2);
-    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
-    QVERIFY(!button.isDown());
-}
-
-void ComponentsTest::errorLeavingAnEventHandlerShowsTheErrorBox()
-{
-    Thrower thrower;
-    ModalBoxes boxes;
-    QEvent first(QEvent::User);
-    QVERIFY(QCoreApplication::sendEvent(&thrower, &first));
-    QEvent second(QEvent::User);
-    QCoreApplication::sendEvent(&thrower, &second);
-
-    QCOMPARE(thrower.Calls, 2);
-    QCOMPARE(boxes.Shown(), QList<ShownBox>(2, ThrowerErrorBox()));
 }
 
 void ComponentsTest::messageBoxHasTitleTextAndOneOkButton()
@@ -469,5 +380,5 @@ void ComponentsTest::formReportsResizeAfterItsControlsAreAligned()
     QCOMPARE(childSizes, QList<QSize>{QSize(640, 400)});
 }
 
-CARLUNE_WINDOW_TEST_MAIN(ComponentsTest)
+CARLUNE_COMPONENT_TEST_MAIN(ComponentsTest)
 #include "ComponentsTest.moc"

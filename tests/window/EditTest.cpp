@@ -371,16 +371,23 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse_data()
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("undone");
     QTest::addColumn<QList<bool>>("enabled");
-    // Annuler, Couper, Copier, Coller, Supprimer, Sélectionner tout
+    // Annuler, Rétablir, Couper, Copier, Coller, Supprimer, Tout sélectionner
     QTest::newRow("empty box, empty clipboard")
-        << "" << false << false << "" << QList{false, false, false, false, false, false};
+        << "" << false << false << "" << false
+        << QList{false, false, false, false, false, false, false};
     QTest::newRow("text set by the program, clipboard text")
-        << "01 03" << false << false << "x" << QList{false, false, false, true, false, true};
+        << "01 03" << false << false << "x" << false
+        << QList{false, false, false, false, true, false, true};
     QTest::newRow("typed text, no selection")
-        << "01 03" << true << false << "" << QList{true, false, false, false, false, true};
+        << "01 03" << true << false << "" << false
+        << QList{true, false, false, false, false, false, true};
     QTest::newRow("typed text, all selected")
-        << "01 03" << true << true << "x" << QList{true, true, true, true, true, true};
+        << "01 03" << true << true << "x" << false << QList{true, false, true, true, true, true, true};
+    QTest::newRow("typed text, undone")
+        << "01 03" << true << false << "" << true
+        << QList{false, true, false, false, false, false, false};
 }
 
 void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
@@ -389,6 +396,7 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     QFETCH(bool, typed);
     QFETCH(bool, selectAll);
     QFETCH(QString, clipboard);
+    QFETCH(bool, undone);
     QFETCH(QList<bool>, enabled);
     Edit edit;
     Show(edit);
@@ -398,6 +406,8 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
         edit.setText(text);
     if (selectAll)
         edit.selectAll();
+    if (undone)
+        edit.undo();
     QGuiApplication::clipboard()->setText(clipboard);
 
     const QPoint at(40, 10);
@@ -405,9 +415,11 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->pos(), edit.mapToGlobal(at));
     const QList<MenuItem> items = Items(*menu);
+    // Qt's own captions, in its French translation.
     const QStringList captions = {
-        "Annuler\tCtrl+Z",  "-", "Couper\tCtrl+X",           "Copier\tCtrl+C", "Coller\tCtrl+V",
-        "Supprimer\tSuppr", "-", "Sélectionner tout\tCtrl+A"};
+        "&Annuler\tCtrl+Z",  "&Rétablir\tCtrl+Y", "-", "Co&uper\tCtrl+X",
+        "Cop&ier\tCtrl+C",   "Co&ller\tCtrl+V",
+        "Supprimer\tSuppr", "-", "Tout sélectionner\tCtrl+A"};
     QCOMPARE(items.size(), captions.size());
     QList<bool> commandsEnabled;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -427,19 +439,19 @@ void EditTest::menuCommandsEditTheText_data()
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("clipboard");
     // The box holds "01 03" pasted over "7", with "03" selected; the clipboard holds "25".
-    QTest::newRow("undo") << "Annuler"
+    QTest::newRow("undo") << "&Annuler"
                           << "7"
                           << ""
                           << "25";
-    QTest::newRow("cut") << "Couper"
+    QTest::newRow("cut") << "Co&uper"
                          << "01 "
                          << ""
                          << "03";
-    QTest::newRow("copy") << "Copier"
+    QTest::newRow("copy") << "Cop&ier"
                           << "01 03"
                           << "03"
                           << "03";
-    QTest::newRow("paste") << "Coller"
+    QTest::newRow("paste") << "Co&ller"
                            << "01 25"
                            << ""
                            << "25";
@@ -447,7 +459,7 @@ void EditTest::menuCommandsEditTheText_data()
                             << "01 "
                             << ""
                             << "25";
-    QTest::newRow("select all") << "Sélectionner tout"
+    QTest::newRow("select all") << "Tout sélectionner"
                                 << "01 03"
                                 << "01 03"
                                 << "25";
@@ -494,7 +506,7 @@ void EditTest::menuKeysOpenTheMenuAtTheCursor()
     QMenu *menu = OpenMenu();
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->pos(), edit.mapToGlobal(CursorRect(edit).bottomLeft()));
-    QCOMPARE(menu->actions().size(), 8);
+    QCOMPARE(menu->actions().size(), 9);
     menu->close();
 }
 
@@ -832,5 +844,5 @@ void EditTest::eventsTellEachChange()
     QCOMPARE(told.Take(&edit), events);
 }
 
-CARLUNE_WINDOW_TEST_MAIN(EditTest)
+CARLUNE_COMPONENT_TEST_MAIN(EditTest)
 #include "EditTest.moc"

@@ -2,6 +2,7 @@
 // splitter, the clover and the keyboard.
 #include "MainFormDriver.h"
 #include "WebAddresses.h"
+#include "HandlerGuard.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>

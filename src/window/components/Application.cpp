@@ -1,10 +1,8 @@
 #include "Application.h"
 
-#include "Windows1252.h"
-
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QLibraryInfo>
+#include <QLocale>
 
 namespace Components {
 
@@ -15,37 +13,15 @@ QString TitleFromFileName(const QString &programPath)
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString ErrorBoxText(const QString &message)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
+    // The window speaks French whatever the system's language, and so do the
+    // texts Qt shows itself: standard buttons, editing menus, key names.
+    if (FQtTranslation.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&FQtTranslation);
 }
-
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 QString Application::Title() { return TitleFromFileName(applicationFilePath()); }
-
-void Application::ShowError(const std::exception &error)
-{
-    const QString message =
-        QString::fromStdU16String(SoftwareUtils::DecodeWindows1252(error.what()));
-    QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(message), QMessageBox::NoButton,
-                    activeWindow());
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return true;
-    }
-}
 
 } // namespace Components

@@ -3,19 +3,25 @@
 #include "Edit.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace Components {
 
 namespace {
 
-// The shortcut is only shown: the box handles its keys itself.
+// Qt's own captions, as its line edit's menu shows them, so that its
+// translation gives them in the program's language. The shortcut is only
+// shown: the box handles its keys itself.
 template <typename Command>
-void AddCommand(QMenu *menu, const QString &caption, const QString &shortcut, bool enabled,
+void AddCommand(QMenu *menu, const char *caption, QKeySequence::StandardKey shortcut, bool enabled,
                 Edit *edit, Command command)
 {
-    QAction *action = menu->addAction(caption + u'\t' + shortcut);
+    QAction *action =
+        menu->addAction(QCoreApplication::translate("QLineEdit", caption) + u'\t' +
+                        QKeySequence(shortcut).toString(QKeySequence::NativeText));
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, edit, command);
 }
@@ -28,20 +34,16 @@ QMenu *CreateEditMenu(Edit *edit)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selection = edit->hasSelectedText();
     const bool clipboardHoldsText = !QGuiApplication::clipboard()->text().isEmpty();
-    AddCommand(menu, QStringLiteral("Annuler"), QStringLiteral("Ctrl+Z"), edit->isUndoAvailable(),
-               edit, &Edit::undo);
+    AddCommand(menu, "&Undo", QKeySequence::Undo, edit->isUndoAvailable(), edit, &Edit::undo);
+    AddCommand(menu, "&Redo", QKeySequence::Redo, edit->isRedoAvailable(), edit, &Edit::redo);
     menu->addSeparator();
-    AddCommand(menu, QStringLiteral("Couper"), QStringLiteral("Ctrl+X"), selection, edit,
-               &Edit::cut);
-    AddCommand(menu, QStringLiteral("Copier"), QStringLiteral("Ctrl+C"), selection, edit,
-               &Edit::copy);
-    AddCommand(menu, QStringLiteral("Coller"), QStringLiteral("Ctrl+V"), clipboardHoldsText, edit,
-               &Edit::paste);
-    AddCommand(menu, QStringLiteral("Supprimer"), QStringLiteral("Suppr"), selection, edit,
-               &Edit::deleteSelection);
+    AddCommand(menu, "Cu&t", QKeySequence::Cut, selection, edit, &Edit::cut);
+    AddCommand(menu, "&Copy", QKeySequence::Copy, selection, edit, &Edit::copy);
+    AddCommand(menu, "&Paste", QKeySequence::Paste, clipboardHoldsText, edit, &Edit::paste);
+    AddCommand(menu, "Delete", QKeySequence::Delete, selection, edit, &Edit::deleteSelection);
     menu->addSeparator();
-    AddCommand(menu, QStringLiteral("Sélectionner tout"), QStringLiteral("Ctrl+A"),
-               !edit->text().isEmpty(), edit, &Edit::selectAll);
+    AddCommand(menu, "Select All", QKeySequence::SelectAll, !edit->text().isEmpty(), edit,
+               &Edit::selectAll);
     return menu;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -53,6 +54,16 @@ void MessageBox::showEvent(QShowEvent *event)
 void ShowMessage(const QString &text)
 {
     MessageBox box(text, QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowErrorBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, Application::Title(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.exec();
 }
 

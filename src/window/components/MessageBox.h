@@ -26,4 +26,8 @@ class MessageBox : public QDialog {
 // Shows `text` and returns when the user has closed the box.
 void ShowMessage(const QString &text);
 
+// The error box: the application's title as caption, the stop icon, `text`
+// and a single "OK" button that Enter and Escape press.
+void ShowErrorBox(const QString &text);
+
 } // namespace Components

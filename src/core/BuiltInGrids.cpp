@@ -1,0 +1,12 @@
+#include "BuiltInCombinations.h"
+
+namespace SoftwareUtils {
+
+std::vector<TCombination> BuiltInGrids()
+{
+    std::vector<TCombination> grids;
+    ReadCombinationLines(SplitLines(BuiltInCombinationFile()), grids);
+    return grids;
+}
+
+} // namespace SoftwareUtils

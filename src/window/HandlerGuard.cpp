@@ -1,0 +1,21 @@
+#include "HandlerGuard.h"
+
+#include "CheckRun.h"
+#include "MessageBox.h"
+#include "Windows1252.h"
+
+void ShowError(const std::exception &error)
+{
+    Components::ShowErrorBox(QString::fromStdU16String(
+        SoftwareUtils::DecodeWindows1252(SoftwareUtils::ErrorBoxText(error.what()))));
+}
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return Components::Application::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowError(error);
+        return true;
+    }
+}
