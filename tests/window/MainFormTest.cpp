@@ -112,6 +112,7 @@ class MainFormTest : public QObject {
     void controlsHaveFrenchAccessibleNames_data();
     void controlsHaveFrenchAccessibleNames();
     void gridCellsReachTheAccessibilityTree();
+    void linkIsALinkAScreenReaderCanActivate();
 };
 
 void MainFormTest::controlsStandWhereTheLayoutPutsThem_data()
@@ -477,6 +478,7 @@ void MainFormTest::cloverMenuShowsTheHiddenMessage()
     QCOMPARE(box.Text, QStringLiteral(
                            "Congratulations ! You're one of those who found the hidden message !"));
     QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Role, QAccessible::AlertMessage);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
 }
 
@@ -507,6 +509,25 @@ void MainFormTest::linkOpensThePageAddressNotTheOneShown()
 
     QCOMPARE(browser.Opened, QList<QUrl>{QUrl(QString::fromLatin1(WebAddress::Page))});
     QVERIFY(QString::fromLatin1(WebAddress::Page) != form.LabelUrl->text());
+}
+
+// The link takes no place in the tab order; a screen reader activates it.
+void MainFormTest::linkIsALinkAScreenReaderCanActivate()
+{
+    MainFormDriver window;
+    TMainForm &form = window.Form();
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+    QAccessibleInterface *link = Accessible(form.LabelUrl);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), form.LabelUrl->text());
+    QCOMPARE(form.LabelUrl->focusPolicy(), Qt::NoFocus);
+    QAccessibleActionInterface *actions = link->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.Opened, QList<QUrl>{QUrl(QString::fromLatin1(WebAddress::Page))});
 }
 
 void MainFormTest::enterInTheDrawBoxDoesNotStartTheCheck()
@@ -660,6 +681,12 @@ void MainFormTest::controlsHaveFrenchAccessibleNames_data()
                           << "Grilles gagnantes trouvées";
     QTest::newRow("file") << "MemoComb"
                           << "Fichier de combinaisons";
+    QTest::newRow("clover") << "Image1"
+                            << "Trèfle à quatre feuilles";
+    QTest::newRow("coins") << "Image2"
+                           << "Piles de pièces d'or";
+    QTest::newRow("mirrored coins") << "Image3"
+                                    << "Piles de pièces d'or";
 }
 
 void MainFormTest::controlsHaveFrenchAccessibleNames()

@@ -1,5 +1,6 @@
 #include "Edit.h"
 
+#include "AccessibleFactory.h"
 #include "EditAccessible.h"
 #include "EditMenu.h"
 #include "EditWords.h"
@@ -36,7 +37,7 @@ bool ShownAsSpace(QChar character)
 
 Edit::Edit(QWidget *parent) : QWidget(parent)
 {
-    InstallEditAccessibility();
+    InstallAccessibility<Edit, EditAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);

@@ -7,26 +7,8 @@
 namespace Components {
 
 namespace {
-
-QAccessibleInterface *CreateEditAccessible(const QString &, QObject *object)
-{
-    if (auto *edit = qobject_cast<Edit *>(object))
-        return new EditAccessible(edit);
-    return nullptr;
-}
-
 void Send(QAccessibleEvent &&event) { QAccessible::updateAccessibility(&event); }
-
 } // namespace
-
-void InstallEditAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateEditAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCursor,
                       qsizetype oldAnchor)

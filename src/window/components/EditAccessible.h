@@ -10,9 +10,6 @@ namespace Components {
 
 class Edit;
 
-// Registers the interface factory once; every edit box calls it when built.
-void InstallEditAccessibility();
-
 // A change of an edit box's text: `Removed` gave way to `Inserted` at `Start`.
 struct EditTextChange {
     qsizetype Start = 0;

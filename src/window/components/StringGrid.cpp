@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "AccessibleFactory.h"
 #include "StringGridAccessible.h"
 
 #include <QFontMetrics>
@@ -87,7 +88,7 @@ StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent), FColWidths(DefaultCount, DefaultColWidth),
       FRowCount(DefaultCount)
 {
-    InstallStringGridAccessibility();
+    InstallAccessibility<StringGrid, StringGridAccessible>();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

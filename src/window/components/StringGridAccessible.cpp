@@ -115,15 +115,6 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     int FRow;
 };
 
-QAccessibleInterface *CreateStringGridAccessible(const QString &className, QObject *object)
-{
-    auto *grid = qobject_cast<StringGrid *>(object);
-    if (grid == nullptr || className != QLatin1String(StringGrid::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new StringGridAccessible(grid);
-}
-
 StringGridAccessible *TableOf(StringGrid *grid)
 {
     if (!QAccessible::isActive()) {
@@ -141,15 +132,6 @@ void Notify(QAccessibleInterface *cell, QAccessible::Event type)
 }
 
 } // namespace
-
-void InstallStringGridAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateStringGridAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 void NotifyCellTextChanged(StringGrid *grid, int col, int row)
 {

@@ -10,8 +10,6 @@ namespace Components {
 
 class StringGrid;
 
-// Registers the interface factory once; every grid calls it when built.
-void InstallStringGridAccessibility();
 void NotifyCellTextChanged(StringGrid *grid, int col, int row);
 void NotifyCurrentRowMoved(StringGrid *grid);
 // Tells that the current row's cell has the focus, when the grid has it.
