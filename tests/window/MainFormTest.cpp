@@ -9,7 +9,6 @@
 #include <QDesktopServices>
 #include <QFontInfo>
 #include <QMenu>
-#include <QRubberBand>
 #include <QTabBar>
 
 #include <optional>
@@ -486,6 +485,8 @@ void MainFormTest::noOtherControlOpensAMenu()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
+    RightClick(form, form.MemoComb);
+    QVERIFY2(QApplication::activePopupWidget() == nullptr, "MemoComb");
     window.ShowResultsTab();
     for (QWidget *control : std::initializer_list<QWidget *>{form.PanelCommandes, form.Label1,
                                                              form.LabelUrl, form.GridCombinations,
@@ -552,6 +553,12 @@ void MainFormTest::keyboardFocusStartsOnTheTabsAndFollowsTheTabOrder()
     TMainForm &form = window.Form();
     QVERIFY(window.Activate());
     QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
+    // It shows the focus as it does once Tab has gone round to it.
+    const QImage atStart = form.PageControl1->tabBar()->grab().toImage();
+    for (int stop = 0; stop < 5; ++stop)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
+    QCOMPARE(atStart, form.PageControl1->tabBar()->grab().toImage());
 
     form.EditCombinaisonGagnante->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
