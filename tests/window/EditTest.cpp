@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -94,6 +95,8 @@ class EditTest : public QObject {
     void textInterfaceReadsAtAnOffset();
     void textInterfaceFollowsTheCursorAndSelection();
     void editableTextInterfaceEditsAsTheUserDoes();
+    void selectionStaysInTheInactiveColoursWithoutFocus();
+    void composedTextShowsInPlaceUntilCommitted();
     void eventsTellEachChange_data();
     void eventsTellEachChange();
 };
@@ -800,6 +803,93 @@ void EditTest::editableTextInterfaceEditsAsTheUserDoes()
     QCOMPARE(changes.size(), 4);
     edit.undo();
     QCOMPARE(edit.text(), QStringLiteral("47 25"));
+}
+
+namespace {
+// Whether `image` holds a pixel of `colour`.
+bool Holds(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The rightmost column of `image` holding the text colour.
+int RightmostInk(const QImage &image, const QColor &ink)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == ink)
+                return x;
+    return -1;
+}
+} // namespace
+
+void EditTest::selectionStaysInTheInactiveColoursWithoutFocus()
+{
+    QWidget window;
+    auto *edit = new Edit(&window);
+    edit->setGeometry(0, 0, 209, 24);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 30);
+    const QColor active(0, 0, 160);
+    const QColor inactive(0, 160, 0);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, active);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactive);
+    edit->setPalette(palette);
+    edit->setText(QStringLiteral("01 03 25"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->setSelection(3, 2);
+    QVERIFY(Holds(edit->grab().toImage(), active));
+
+    other->setFocus();
+    QCOMPARE(edit->selectedText(), QStringLiteral("03"));
+    const QImage unfocused = edit->grab().toImage();
+    QVERIFY(Holds(unfocused, inactive));
+    QVERIFY(!Holds(unfocused, active));
+
+    edit->setCursorPosition(0);
+    QVERIFY(!Holds(edit->grab().toImage(), inactive));
+}
+
+// An input method's composition moves the rest of the line aside, and
+// becomes text, undoable as typing is, only when committed.
+void EditTest::composedTextShowsInPlaceUntilCommitted()
+{
+    Edit edit;
+    Show(edit);
+    edit.setFocus();
+    QFont font = edit.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    edit.setFont(font);
+    edit.setText(QStringLiteral("01 25"));
+    edit.setCursorPosition(3);
+    const QColor ink = edit.palette().color(QPalette::Text);
+    const int before = RightmostInk(edit.grab().toImage(), ink);
+    QSignalSpy changes(&edit, &Edit::textChanged);
+
+    QInputMethodEvent composing(QStringLiteral("03 "), {});
+    QCoreApplication::sendEvent(&edit, &composing);
+    QCOMPARE(edit.text(), QStringLiteral("01 25"));
+    QCOMPARE(changes.size(), 0);
+    const int shifted = RightmostInk(edit.grab().toImage(), ink);
+    QVERIFY2(shifted >= before + edit.fontMetrics().horizontalAdvance(QStringLiteral("03 ")) - 1,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(shifted)));
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("03 "));
+    QCoreApplication::sendEvent(&edit, &committed);
+    QCOMPARE(edit.text(), QStringLiteral("01 03 25"));
+    QCOMPARE(edit.cursorPosition(), 6);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(RightmostInk(edit.grab().toImage(), ink), shifted);
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("01 25"));
 }
 
 void EditTest::eventsTellEachChange_data()

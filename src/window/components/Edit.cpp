@@ -419,8 +419,16 @@ void Edit::resizeEvent(QResizeEvent *event)
 
 void Edit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty())
-        insert(event->commitString());
+    if (!event->commitString().isEmpty()) {
+        const auto [start, end] = std::minmax(FCursor, FAnchor);
+        ReplaceRange(start, end, event->commitString(), true);
+    }
+    FPreedit = event->preeditString();
+    FPreeditCursor = FPreedit.size();
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor)
+            FPreeditCursor = attribute.length > 0 ? attribute.start : -1;
+    update();
     event->accept();
 }
 
@@ -562,23 +570,47 @@ void Edit::paintEvent(QPaintEvent *)
     const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
     const QPoint baseline(area.left(), top + metrics.ascent());
     const QString shown = ShownText();
+    const int cursorX = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
+    if (!FPreedit.isEmpty()) {
+        PaintPreedit(painter, shown, baseline, cursorX, top);
+        return;
+    }
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(baseline, shown);
 
+    // Without the focus the selection stays, in the inactive colours.
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const qsizetype start =
         std::clamp(std::min(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
     const qsizetype end =
         std::clamp(std::max(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
-    if (start < end && hasFocus()) {
+    if (start < end) {
         const int left = area.left() + metrics.horizontalAdvance(shown.left(start - FFirstShown));
         const QString selected = shown.mid(start - FFirstShown, end - start);
         const QRect band(left, top, metrics.horizontalAdvance(selected), metrics.height());
-        painter.fillRect(band, palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.fillRect(band, palette().color(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
         painter.drawText(QPoint(left, baseline.y()), selected);
     }
-    if (hasFocus() && FCursorShown) {
-        const int x = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
+    if (hasFocus() && FCursorShown)
+        painter.fillRect(QRect(cursorX, top, 1, metrics.height()), palette().color(QPalette::Text));
+}
+
+// The text being composed stands at the cursor, underlined, the rest of the
+// line moved aside; it is not part of the text until the input method
+// commits it.
+void Edit::PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
+                        int top)
+{
+    const QFontMetrics metrics = fontMetrics();
+    const qsizetype split = FCursor - FFirstShown;
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(baseline, shown.left(split) + FPreedit + shown.mid(split));
+    const int width = metrics.horizontalAdvance(FPreedit);
+    const int underline = baseline.y() + metrics.underlinePos();
+    painter.drawLine(cursorX, underline, cursorX + width - 1, underline);
+    if (hasFocus() && FPreeditCursor >= 0) {
+        const int x = cursorX + metrics.horizontalAdvance(FPreedit.left(FPreeditCursor));
         painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class QPainter;
 class QStyleOptionFrame;
 
 namespace Components {
@@ -80,6 +81,8 @@ class Edit : public QWidget {
     void Select(qsizetype anchor, qsizetype cursor);
     void PlaceCursor(qsizetype anchor, qsizetype cursor);
     QRect CharacterRect(qsizetype offset) const;
+    void PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
+                      int top);
     bool EditingKey(const QKeyEvent *event);
     bool ClipboardKey(const QKeyEvent *event);
     bool MovingKey(const QKeyEvent *event);
@@ -115,6 +118,8 @@ class Edit : public QWidget {
     std::vector<Step> FHistory;
     std::size_t FDone = 0; // steps of FHistory in effect
     bool FTyping = false;  // the last step was typed and may grow
+    QString FPreedit;      // what an input method is composing, not yet text
+    qsizetype FPreeditCursor = 0; // within FPreedit; -1 hides the cursor
     QTimer FBlink{this};
     bool FCursorShown = true;
 };
