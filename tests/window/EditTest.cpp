@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,6 +55,16 @@ void Press(Edit &edit, const QList<Stroke> &strokes)
 // The cursor's place on the screen, from the input method's query.
 QRect CursorRect(const Edit &edit) { return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
 
+// Where a click or a drop lands at `position` of the text.
+QPoint PointAt(Edit &edit, int position)
+{
+    const int cursor = edit.cursorPosition();
+    edit.setCursorPosition(position);
+    const QPoint point = CursorRect(edit).center();
+    edit.setCursorPosition(cursor);
+    return point;
+}
+
 void Show(QWidget &widget)
 {
     widget.resize(209, 24);
@@ -97,6 +108,8 @@ class EditTest : public QObject {
     void editableTextInterfaceEditsAsTheUserDoes();
     void selectionStaysInTheInactiveColoursWithoutFocus();
     void composedTextShowsInPlaceUntilCommitted();
+    void textDroppedFromElsewhereGoesInAtTheDropPoint();
+    void clickOnTheSelectionPlacesTheCursor();
     void eventsTellEachChange_data();
     void eventsTellEachChange();
 };
@@ -890,6 +903,50 @@ void EditTest::composedTextShowsInPlaceUntilCommitted()
     QCOMPARE(RightmostInk(edit.grab().toImage(), ink), shifted);
     edit.undo();
     QCOMPARE(edit.text(), QStringLiteral("01 25"));
+}
+
+void EditTest::textDroppedFromElsewhereGoesInAtTheDropPoint()
+{
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03"));
+    const QPoint at = PointAt(edit, 3);
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("25 "));
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(edit.text(), QStringLiteral("01 25 03"));
+    QCOMPARE(edit.selectedText(), QStringLiteral("25 "));
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("01 03"));
+
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QDragEnterEvent refused(at, Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+// A press on the selection waits to see whether a drag follows; released
+// where it was, it is a click that places the cursor.
+void EditTest::clickOnTheSelectionPlacesTheCursor()
+{
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03 25"));
+    const QPoint at = PointAt(edit, 4);
+    edit.selectAll();
+    QTest::mousePress(&edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit.selectedText(), QStringLiteral("01 03 25"));
+    QTest::mouseRelease(&edit, Qt::LeftButton, {}, at);
+    QVERIFY(!edit.hasSelectedText());
+    QCOMPARE(edit.cursorPosition(), 4);
 }
 
 void EditTest::eventsTellEachChange_data()

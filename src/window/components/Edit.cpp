@@ -5,7 +5,10 @@
 #include "EditMenu.h"
 #include "EditWords.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -40,6 +43,7 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
     InstallAccessibility<Edit, EditAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     connect(&FBlink, &QTimer::timeout, this, [this] {
@@ -101,19 +105,23 @@ void Edit::paste() { insert(QGuiApplication::clipboard()->text()); }
 // pasted text of megabytes costs its size once.
 void Edit::undo()
 {
-    if (FDone == 0)
-        return;
-    const Step &step = FHistory[--FDone];
-    ReplaceText(step.Start, step.Inserted.size(), step.Removed, step.Cursor, step.Cursor);
+    bool joined = true;
+    while (FDone > 0 && joined) {
+        const Step &step = FHistory[--FDone];
+        joined = step.WithPrevious;
+        ReplaceText(step.Start, step.Inserted.size(), step.Removed, step.Cursor, step.Cursor);
+    }
 }
 
 void Edit::redo()
 {
-    if (FDone == FHistory.size())
-        return;
-    const Step &step = FHistory[FDone++];
-    const qsizetype cursor = step.Start + step.Inserted.size();
-    ReplaceText(step.Start, step.Removed.size(), step.Inserted, cursor, cursor);
+    do {
+        if (FDone == FHistory.size())
+            return;
+        const Step &step = FHistory[FDone++];
+        const qsizetype cursor = step.Start + step.Inserted.size();
+        ReplaceText(step.Start, step.Removed.size(), step.Inserted, cursor, cursor);
+    } while (FDone < FHistory.size() && FHistory[FDone].WithPrevious);
 }
 
 // A change by the user, kept for undo. Characters typed one after another
@@ -122,7 +130,8 @@ void Edit::ReplaceRange(qsizetype start, qsizetype end, const QString &text, boo
 {
     start = std::clamp<qsizetype>(start, 0, FText.size());
     end = std::clamp<qsizetype>(end, start, FText.size());
-    Step step{start, FText.mid(start, end - start), text, FCursor};
+    Step step{start, FText.mid(start, end - start), text, FCursor, FJoinNext};
+    FJoinNext = false;
     const qsizetype cursor = start + text.size();
     if (step.Removed == step.Inserted) {
         MoveCursor(cursor, false);
@@ -355,10 +364,17 @@ bool Edit::WordKey(const QKeyEvent *event)
     return true;
 }
 
+// A press on the selection may start dragging it: where it ends decides.
 void Edit::mousePressEvent(QMouseEvent *event)
 {
     const int x = event->position().toPoint().x();
-    if (event->button() == Qt::LeftButton)
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    const qsizetype under = CharacterAt(x);
+    FDragFrom.reset();
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+        under >= start && under < end)
+        FDragFrom = event->position().toPoint();
+    else if (event->button() == Qt::LeftButton)
         MoveCursor(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
     else if (event->button() == Qt::MiddleButton)
         PasteSelectionAt(x);
@@ -368,14 +384,86 @@ void Edit::mousePressEvent(QMouseEvent *event)
 
 void Edit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        MoveCursor(PositionAt(event->position().toPoint().x()), true);
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint position = event->position().toPoint();
+    if (!FDragFrom)
+        MoveCursor(PositionAt(position.x()), true);
+    else if ((position - *FDragFrom).manhattanLength() >= QApplication::startDragDistance())
+        DragSelection();
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        OfferSelection();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (FDragFrom) // a click on the selection, not a drag
+        MoveCursor(PositionAt(FDragFrom->x()), false);
+    FDragFrom.reset();
+    OfferSelection();
+}
+
+// Moves the selection elsewhere, or copies it with Ctrl held; a move into
+// this same box is made by its drop.
+void Edit::DragSelection()
+{
+    FDragFrom.reset();
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    auto *dragged = new QMimeData;
+    dragged->setText(selectedText());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragged);
+    FDragging = true;
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (action == Qt::MoveAction && FDragging)
+        ReplaceRange(start, end, QString());
+    FDragging = false;
+}
+
+void Edit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void Edit::dragMoveEvent(QDragMoveEvent *event)
+{
+    FDropCursor = PositionAt(event->position().toPoint().x());
+    update();
+    event->acceptProposedAction();
+}
+
+void Edit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    FDropCursor = -1;
+    update();
+}
+
+// The dropped text goes in at the drop point and is left selected. Moved
+// within the box, it leaves its place in the same undo step.
+void Edit::dropEvent(QDropEvent *event)
+{
+    FDropCursor = -1;
+    const QString text = event->mimeData()->text();
+    qsizetype at = PositionAt(event->position().toPoint().x());
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    const bool moveHere = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (moveHere) {
+        FDragging = false;
+        if (at >= start && at <= end) {
+            event->acceptProposedAction();
+            update();
+            return;
+        }
+        ReplaceRange(start, end, QString());
+        if (at > end)
+            at -= end - start;
+        FJoinNext = true;
+    }
+    ReplaceRange(at, at, text);
+    Select(at, at + text.size());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void Edit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -594,6 +682,10 @@ void Edit::paintEvent(QPaintEvent *)
     }
     if (hasFocus() && FCursorShown)
         painter.fillRect(QRect(cursorX, top, 1, metrics.height()), palette().color(QPalette::Text));
+    if (FDropCursor >= FFirstShown && FDropCursor <= FFirstShown + shown.size()) {
+        const int x = area.left() + metrics.horizontalAdvance(shown.left(FDropCursor - FFirstShown));
+        painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
+    }
 }
 
 // The text being composed stands at the cursor, underlined, the rest of the

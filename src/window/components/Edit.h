@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -66,6 +67,10 @@ class Edit : public QWidget {
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
   private:
     friend class EditAccessible;
@@ -74,11 +79,13 @@ class Edit : public QWidget {
         qsizetype Start;
         QString Removed;
         QString Inserted;
-        qsizetype Cursor; // before the change
+        qsizetype Cursor;  // before the change
+        bool WithPrevious; // undone and redone with the step before
     };
 
     void ReplaceRange(qsizetype start, qsizetype end, const QString &text, bool typed = false);
     void Select(qsizetype anchor, qsizetype cursor);
+    void DragSelection();
     void PlaceCursor(qsizetype anchor, qsizetype cursor);
     QRect CharacterRect(qsizetype offset) const;
     void PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
@@ -118,6 +125,10 @@ class Edit : public QWidget {
     std::vector<Step> FHistory;
     std::size_t FDone = 0; // steps of FHistory in effect
     bool FTyping = false;  // the last step was typed and may grow
+    bool FJoinNext = false; // the next step goes with the last one
+    std::optional<QPoint> FDragFrom; // a press on the selection
+    bool FDragging = false;          // the selection is being dragged
+    qsizetype FDropCursor = -1;      // where a text dragged over would go
     QString FPreedit;      // what an input method is composing, not yet text
     qsizetype FPreeditCursor = 0; // within FPreedit; -1 hides the cursor
     QTimer FBlink{this};
