@@ -158,7 +158,10 @@ void Edit::ReplaceText(qsizetype start, qsizetype length, const QString &inserte
     const qsizetype oldCursor = FCursor;
     const qsizetype oldAnchor = FAnchor;
     const bool changed = removed != inserted;
-    if (changed)
+    // A whole new text is taken as it is, shared rather than copied.
+    if (changed && start == 0 && length == FText.size())
+        FText = inserted;
+    else if (changed)
         FText = FText.left(start) + inserted + FText.mid(start + length);
     PlaceCursor(anchor, cursor);
     FTyping = false;
