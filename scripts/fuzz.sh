@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
-targets=(ParseCombinationFuzzer CombinationFileFuzzer Windows1252Fuzzer)
+targets=(ParseCombinationFuzzer CombinationFileFuzzer Windows1252Fuzzer HistoryFuzzer)
 build=build/fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

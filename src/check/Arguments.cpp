@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include "Money.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -9,6 +11,8 @@ namespace CarluneCheck {
 namespace {
 
 constexpr std::string_view HistoryOption = "--history";
+constexpr std::string_view PriceOption = "--prix";
+constexpr std::string_view ChartOption = "--graphique";
 
 bool IsOption(std::string_view argument)
 {
@@ -35,6 +39,16 @@ class TArgumentReader {
         }
         if (FError)
             return TUsageError{*FError};
+        // Every word after --history names one more file.
+        if (FCommand.Mode == TMode::History) {
+            FCommand.HistoryPaths.insert(FCommand.HistoryPaths.end(), FCommand.DrawWords.begin(),
+                                         FCommand.DrawWords.end());
+            FCommand.DrawWords.clear();
+        }
+        if (FCommand.Mode != TMode::History &&
+            (FCommand.GridPriceCents || !FCommand.ChartPath.empty()))
+            return TUsageError{std::string(FCommand.GridPriceCents ? PriceOption : ChartOption) +
+                               " ne sert qu'avec " + std::string(HistoryOption)};
         if (FCommand.Mode != TMode::Draw && !FCommand.DrawWords.empty())
             return TUsageError{"un tirage ne s'ajoute pas à " + std::string(ModeOption())};
         return FCommand;
@@ -51,6 +65,10 @@ class TArgumentReader {
             History(argument, NextValue());
         else if (argument.starts_with(std::string(HistoryOption) + "="))
             History(HistoryOption, argument.substr(HistoryOption.size() + 1));
+        else if (const auto price = Valued(argument, PriceOption))
+            Price(*price);
+        else if (const auto chart = Valued(argument, ChartOption))
+            Chart(*chart);
         else
             FError = "option inconnue : " + std::string(argument);
     }
@@ -59,8 +77,37 @@ class TArgumentReader {
     {
         if (!path || path->empty())
             return Fail(std::string(option) + " demande un nom de fichier");
-        SetMode(TMode::History, option);
-        FCommand.HistoryPath = *path;
+        if (FCommand.Mode != TMode::History)
+            SetMode(TMode::History, option);
+        FCommand.HistoryPaths.emplace_back(*path);
+    }
+
+    // The value of "--option VALUE" or "--option=VALUE", when `argument` is
+    // that option; an empty value when it lacks one.
+    std::optional<std::string_view> Valued(std::string_view argument, std::string_view option)
+    {
+        if (argument == option)
+            return NextValue().value_or("");
+        if (argument.starts_with(std::string(option) + "="))
+            return argument.substr(option.size() + 1);
+        return std::nullopt;
+    }
+
+    void Price(std::string_view text)
+    {
+        const std::optional<std::int64_t> cents = CentsOfEuros(text);
+        if (!cents || *cents == 0)
+            return Fail(std::string(PriceOption) +
+                        " demande le prix d'une grille en euros, comme 2,50 : « " +
+                        std::string(text) + " »");
+        FCommand.GridPriceCents = cents;
+    }
+
+    void Chart(std::string_view path)
+    {
+        if (path.empty())
+            return Fail(std::string(ChartOption) + " demande un nom de fichier");
+        FCommand.ChartPath = path;
     }
 
     std::optional<std::string_view> NextValue()
@@ -108,16 +155,25 @@ bool Asks(std::span<const std::string_view> arguments, std::string_view shortNam
 std::variant<TCommand, TUsageError> ParseArguments(std::span<const std::string_view> arguments)
 {
     if (Asks(arguments, "-h", "--help"))
-        return TCommand{TMode::Help, TFormat::Text, {}, {}};
+        {
+        TCommand help;
+        help.Mode = TMode::Help;
+        return help;
+    }
     if (Asks(arguments, "-V", "--version"))
-        return TCommand{TMode::Version, TFormat::Text, {}, {}};
+        {
+        TCommand version;
+        version.Mode = TMode::Version;
+        return version;
+    }
     return TArgumentReader(arguments).Read();
 }
 
 std::string HelpText()
 {
     return R"(Usage : carlune-check [--csv] [NUMÉRO]...
-   ou : carlune-check [--csv] --history FICHIER
+   ou : carlune-check [--csv] [--prix EUROS] [--graphique IMAGE.svg]
+                      --history FICHIER...
    ou : carlune-check [--csv] --guarantee
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 
@@ -129,12 +185,21 @@ moins deux numéros trouvés), puis les grilles qui gagnent le rang 11 (un
 numéro et deux étoiles) sans être listées, marquées « non ».
 
 Options :
-      --history FICHIER  vérifie chaque tirage d'un historique : le CSV de
-                         l'opérateur (séparé par « ; », colonnes date_de_tirage,
-                         boule_1 à boule_5, etoile_1, etoile_2) ou un texte d'un
-                         tirage par ligne, précédé ou non d'une date jj/mm/aaaa ;
-                         les lignes vides ou qui commencent par « # » sont
-                         ignorées
+      --history FICHIER...
+                         vérifie chaque tirage d'un ou plusieurs historiques
+                         (« - » : l'entrée standard) : les archives de
+                         l'opérateur depuis 2004 (séparées par « ; », colonnes
+                         date_de_tirage, boule_1 à boule_5, etoile_1, etoile_2
+                         et, s'il y en a, les rapports des rangs) ou un texte
+                         d'un tirage par ligne, précédé ou non d'une date
+                         jj/mm/aaaa ; les lignes vides ou qui commencent par
+                         « # » sont ignorées. Chaque tirage est classé selon
+                         les règles de sa date ; un tirage lu deux fois ne
+                         compte qu'une fois
+      --prix EUROS       prix d'une grille pour tous les tirages (2,50) ; sans
+                         cette option, le prix en vigueur à chaque date
+      --graphique IMAGE.svg
+                         dessine la mise et les gains cumulés, mois par mois
       --guarantee        calcule la garantie des grilles sur tous les ensembles
                          de cinq numéros de 1 à 50
       --csv              écrit des tableaux séparés par « ; » pour les scripts
@@ -144,7 +209,8 @@ Options :
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)
-  1  erreur d'utilisation, fichier illisible ou qui n'est pas un historique
+  1  erreur d'utilisation, fichier illisible ou qui n'est pas un historique,
+     mémoire insuffisante ou écriture impossible
   2  tirage refusé, ou nombre trop grand
 )";
 }

@@ -3,6 +3,8 @@
 
 #include "Table.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +18,11 @@ enum class TMode { Draw, History, Guarantee, Help, Version };
 struct TCommand {
     TMode Mode = TMode::Draw;
     TFormat Format = TFormat::Text;
-    std::string HistoryPath;
+    // "-" stands for standard input.
+    std::vector<std::string> HistoryPaths;
+    // --prix: one price for every draw, in cents; else the price of each date.
+    std::optional<std::int64_t> GridPriceCents;
+    std::string ChartPath; // --graphique; empty: no chart
     // The draw's words, UTF-8; none: the draw comes on standard input.
     std::vector<std::string> DrawWords;
 };

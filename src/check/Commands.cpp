@@ -4,8 +4,9 @@
 #include "CheckRun.h"
 #include "DrawCheck.h"
 #include "Guarantee.h"
-#include "History.h"
-#include "HistorySummary.h"
+#include "CommandSupport.h"
+#include "GamePeriods.h"
+#include "HistoryRun.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -21,21 +22,7 @@ using namespace SoftwareUtils;
 
 namespace {
 
-constexpr std::string_view ProgramName = "carlune-check";
-
-std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
-
 std::string Numbers(unsigned count) { return std::to_string(count); }
-
-// "5 + 2" for rank 1: the shares that win a rank.
-std::string RankShares(std::uint8_t rank)
-{
-    for (std::uint8_t numbers = 0; numbers <= 5; ++numbers)
-        for (std::uint8_t stars = 0; stars <= 2; ++stars)
-            if (PrizeRank({numbers, stars}) == rank)
-                return FoundText({numbers, stars});
-    return {};
-}
 
 int CheckOneDraw(const TCommand &command, TStreams streams)
 {
@@ -46,6 +33,8 @@ int CheckOneDraw(const TCommand &command, TStreams streams)
         for (const std::string &word : command.DrawWords)
             words.append(words.empty() ? "" : " ").append(word);
     }
+    // Today's game has stars 1 to 12, though the window's has 11.
+    GameRules.HighestStar = CurrentGamePeriod().HighestStar;
     const TDrawCheck check = CheckDraw(Windows1252FromUtf8(words), BuiltInGrids());
     if (!check.Refusal.empty()) {
         streams.Err << check.Refusal << '\n';
@@ -61,64 +50,9 @@ int CheckOneDraw(const TCommand &command, TStreams streams)
     table.Write(streams.Out, command.Format);
     if (unlisted && command.Format == TFormat::Text)
         streams.Out << "\nnon : grille gagnante que la fenêtre ne liste pas (moins de 2 numéros)\n";
-    return ExitChecked;
-}
-
-std::string DrawLabel(const THistoryDraw &draw)
-{
-    return Utf8FromWindows1252(TrimText(CombinationText(draw.Draw)));
-}
-
-TTable SummaryTable(const THistorySummary &summary)
-{
-    TTable table({"Rang", "Trouvé", "Tirages", "Gains", "Tirages étoile 12", "Gains étoile 12"});
-    const TTally &usual = summary.Usual, &twelve = summary.StarTwelve;
-    unsigned usualWins = 0, twelveWins = 0;
-    for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank) {
-        const std::size_t i = rank - 1u;
-        table.AddRow({Numbers(rank), RankShares(rank), Numbers(usual.DrawsByRank[i]),
-                      Numbers(usual.WinsByRank[i]), Numbers(twelve.DrawsByRank[i]),
-                      Numbers(twelve.WinsByRank[i])});
-        usualWins += usual.WinsByRank[i];
-        twelveWins += twelve.WinsByRank[i];
-    }
-    table.AddRow({"Sans gain", "", Numbers(usual.NoPrize), "", Numbers(twelve.NoPrize), ""});
-    table.AddRow({"Total", "", Numbers(usual.Draws), Numbers(usualWins), Numbers(twelve.Draws),
-                  Numbers(twelveWins)});
-    return table;
-}
-
-int CheckHistory(const TCommand &command, TStreams streams)
-{
-    std::ifstream file(command.HistoryPath, std::ios::binary);
-    std::ostringstream content;
-    if (!(file && content << file.rdbuf()) || file.bad()) {
-        streams.Err << ProgramName << ": impossible de lire " << command.HistoryPath << '\n';
-        return ExitFailure;
-    }
-    THistory history;
-    try {
-        history = ReadHistory(content.str());
-    } catch (const ENotAHistory &error) {
-        streams.Err << ProgramName << ": " << command.HistoryPath << " : " << error.what() << '\n';
-        return ExitFailure;
-    }
-    for (const THistoryProblem &problem : history.Problems)
-        streams.Err << ProgramName << ": " << command.HistoryPath << ':' << problem.Line << ": "
-                    << problem.Message << " ; ligne sautée\n";
-
-    const std::vector<TCombination> grids = BuiltInGrids();
-    TTable draws({"Ligne", "Date", "Tirage", "Meilleur rang", "Étoile 12"});
-    THistorySummary summary;
-    for (const THistoryDraw &draw : history.Draws) {
-        const TDrawOutcome outcome = CheckHistoryDraw(draw.Draw, grids);
-        summary.Add(outcome);
-        draws.AddRow({Numbers(static_cast<unsigned>(draw.Line)), draw.Date, DrawLabel(draw),
-                      RankCell(outcome.BestRank), outcome.StarTwelve ? "oui" : "non"});
-    }
-    draws.Write(streams.Out, command.Format);
-    streams.Out << '\n';
-    SummaryTable(summary).Write(streams.Out, command.Format);
+    if (check.StarTwelve && command.Format == TFormat::Text)
+        streams.Out << "\nAucune grille ne porte l'étoile 12 : les grilles ont été faites pour les "
+                       "étoiles 1 à 11.\n";
     return ExitChecked;
 }
 
@@ -162,9 +96,26 @@ int CheckGuarantee(const TCommand &command, TStreams streams)
 
 } // namespace
 
+int RunMode(const TCommand &command, TStreams streams);
+
 int RunCommand(const TCommand &command, TStreams streams)
 {
     GameRules = EuroMillionsRules;
+    try {
+        const int code = RunMode(command, streams);
+        streams.Out.flush();
+        CheckWritten(streams.Out);
+        return code;
+    } catch (const EWriteFailed &error) {
+        streams.Err << ProgramName << ": " << error.what() << '\n';
+    } catch (const std::bad_alloc &) {
+        streams.Err << ProgramName << ": " << OutOfMemoryMessage << '\n';
+    }
+    return ExitFailure;
+}
+
+int RunMode(const TCommand &command, TStreams streams)
+{
     switch (command.Mode) {
     case TMode::Help:
         streams.Out << HelpText();

@@ -5,6 +5,7 @@
 #include "Arguments.h"
 
 #include <iostream>
+#include <string_view>
 
 namespace CarluneCheck {
 
@@ -16,7 +17,10 @@ struct TStreams {
     std::ostream &Err;
 };
 
-// Sets the game rules as the window does, then runs the command.
+inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante pour continuer";
+
+// Sets the game rules as the window does, then runs the command. A failed
+// write or a lack of memory ends it with a message and ExitFailure.
 int RunCommand(const TCommand &command, TStreams streams);
 
 // The usage error's message and the hint to --help, on `err`.

@@ -28,6 +28,7 @@ struct TDrawRow {
 struct TDrawCheck {
     std::string Refusal; // empty when the draw was checked
     std::vector<TDrawRow> Rows;
+    bool StarTwelve = false; // a star that no grid carries
 };
 
 // A draw text read as the window reads it. A number above 2,147,483,647

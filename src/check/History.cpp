@@ -1,78 +1,151 @@
 #include "History.h"
 
-#include "DrawCheck.h"
+#include "Money.h"
 #include "Utf8.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <chrono>
-#include <optional>
+#include <cstring>
 
 namespace CarluneCheck {
 
 using namespace SoftwareUtils;
+using namespace std::chrono;
 
 namespace {
 
 constexpr std::size_t DrawValues = 7;
 constexpr std::size_t MainNumbers = 5;
 constexpr unsigned HighestNumber = 50;
-constexpr unsigned HighestStar = 12; // the game's stars since September 2016
-
-using TDrawValues = std::array<unsigned, DrawValues>;
+constexpr std::size_t ShownCharacters = 40;
 
 const std::array<std::string_view, DrawValues> ValueNames = {
     "boule_1", "boule_2", "boule_3", "boule_4", "boule_5", "etoile_1", "etoile_2"};
 constexpr std::string_view DateName = "date_de_tirage";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+using TDrawValues = std::array<unsigned, DrawValues>;
 
+std::string Quoted(std::string_view text) { return "« " + ShownValue(text) + " »"; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Digits only; a value too large for `unsigned` saturates, so it is out of
+// every range.
 std::optional<unsigned> DigitsValue(std::string_view digits)
 {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    if (digits.empty())
         return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value > 100000000u ? ~0u : value * 10 + static_cast<unsigned>(c - '0');
+    }
     return value;
 }
 
-bool HasDateShape(std::string_view text)
+std::string TwoDigits(unsigned value)
 {
-    return text.size() == 10 && text[2] == '/' && text[5] == '/';
+    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+           static_cast<char>('0' + value % 10);
 }
 
-// dd/mm/yyyy, or yyyymmdd as older files write it; gives dd/mm/yyyy.
-std::optional<std::string> DrawDate(std::string_view text)
+bool HasSlashDateShape(std::string_view text)
 {
-    std::string_view day, month, year;
-    if (HasDateShape(text)) {
-        day = text.substr(0, 2), month = text.substr(3, 2), year = text.substr(6, 4);
-    } else if (text.size() == 8) {
-        year = text.substr(0, 4), month = text.substr(4, 2), day = text.substr(6, 2);
-    } else {
+    return (text.size() == 10 || text.size() == 8) && text[2] == '/' && text[5] == '/';
+}
+
+struct TDate {
+    sys_days Day;
+    std::string Text; // dd/mm/yyyy
+};
+
+// dd/mm/yyyy, dd/mm/yy (a row of the 2016 archive) or yyyymmdd (the 2004
+// archive); a two-digit year is in 2000 to 2099, the game's century.
+std::optional<TDate> DrawDate(std::string_view text)
+{
+    std::string_view d, m, y;
+    if (HasSlashDateShape(text))
+        d = text.substr(0, 2), m = text.substr(3, 2), y = text.substr(6);
+    else if (text.size() == 8)
+        y = text.substr(0, 4), m = text.substr(4, 2), d = text.substr(6, 2);
+    else
         return std::nullopt;
+    const auto dayValue = DigitsValue(d), monthValue = DigitsValue(m), yearValue = DigitsValue(y);
+    if (!dayValue || !monthValue || !yearValue || *yearValue > 9999)
+        return std::nullopt;
+    const int fullYear = static_cast<int>(*yearValue) + (y.size() == 2 ? 2000 : 0);
+    const year_month_day date{year(fullYear), month(*monthValue), day(*dayValue)};
+    if (!date.ok())
+        return std::nullopt;
+    return TDate{sys_days(date), TwoDigits(*dayValue) + "/" + TwoDigits(*monthValue) + "/" +
+                                     std::to_string(fullYear)};
+}
+
+std::string FirstDrawText()
+{
+    const year_month_day first(FirstDrawDate());
+    return TwoDigits(static_cast<unsigned>(first.day())) + "/" +
+           TwoDigits(static_cast<unsigned>(first.month())) + "/" +
+           std::to_string(static_cast<int>(first.year()));
+}
+
+// The date's own problem, or none.
+std::optional<std::string> DateProblem(std::string_view name, std::string_view text,
+                                       const std::optional<TDate> &date)
+{
+    if (!date)
+        return std::string(name) + " illisible : " + Quoted(text);
+    if (date->Day < FirstDrawDate())
+        return std::string(name) + " avant le premier tirage (" + FirstDrawText() + ") : " +
+               Quoted(text);
+    return std::nullopt;
+}
+
+// A field trimmed; most fields need nothing, so that case stays short.
+std::string_view Trimmed(std::string_view field)
+{
+    if (!field.empty() && static_cast<unsigned char>(field.front()) > ' ' &&
+        static_cast<unsigned char>(field.back()) > ' ')
+        return field;
+    return TrimText(field);
+}
+
+// The first `most` fields of a ";"-separated line, trimmed; the rest of the
+// line is never scanned. One pass over the bytes: fields are short, too short
+// for a call to memchr each to pay.
+void SplitFields(std::string_view line, std::vector<std::string_view> &fields,
+                 std::size_t most = static_cast<std::size_t>(-1))
+{
+    fields.clear();
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != ';')
+            continue;
+        fields.push_back(Trimmed(line.substr(start, at - start)));
+        start = at + 1;
+        if (fields.size() == most)
+            return;
     }
-    const auto d = DigitsValue(day), m = DigitsValue(month), y = DigitsValue(year);
-    if (!d || !m || !y ||
-        !std::chrono::year_month_day(std::chrono::year(static_cast<int>(*y)),
-                                     std::chrono::month(*m), std::chrono::day(*d))
-             .ok())
-        return std::nullopt;
-    return std::string(day) + "/" + std::string(month) + "/" + std::string(year);
+    fields.push_back(Trimmed(line.substr(start)));
 }
 
-std::optional<std::string> ValuesProblem(const TDrawValues &values)
+// Stars by the draw's period, main numbers from 1 to 50, none repeated.
+std::optional<std::string> ValuesProblem(const TDrawValues &values, unsigned highestStar,
+                                         const std::array<std::string_view, DrawValues> &texts)
 {
     for (std::size_t i = 0; i < DrawValues; ++i) {
         const bool star = i >= MainNumbers;
-        const unsigned highest = star ? HighestStar : HighestNumber;
+        const unsigned highest = star ? highestStar : HighestNumber;
         if (values[i] < 1 || values[i] > highest)
-            return std::string(ValueNames[i]) + " hors de 1 à " + std::to_string(highest);
-        const std::size_t first = star ? MainNumbers : 0;
-        for (std::size_t j = first; j < i; ++j)
+            return std::string(ValueNames[i]) + " hors de 1 à " + std::to_string(highest) +
+                   " : " + Quoted(texts[i]);
+        for (std::size_t j = star ? MainNumbers : 0; j < i; ++j)
             if (values[j] == values[i])
-                return std::string(ValueNames[i]) + " répète " + std::string(ValueNames[j]);
+                return std::string(ValueNames[i]) + " répète " + std::string(ValueNames[j]) +
+                       " : " + Quoted(texts[i]);
     }
     return std::nullopt;
 }
@@ -85,153 +158,258 @@ TCombination CombinationOf(const TDrawValues &values)
     return draw;
 }
 
-std::vector<std::string_view> Fields(std::string_view line)
+std::string PayoutName(std::size_t rank, bool suffixed)
 {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(';', start);
-        fields.push_back(TrimText(line.substr(start, end - start)));
-        if (end == std::string_view::npos)
-            return fields;
-        start = end + 1;
-    }
+    return "rapport_du_rang" + std::to_string(rank) + (suffixed ? "_Euro_Millions" : "");
 }
 
-class THistoryBuilder {
-  public:
-    void Draw(std::size_t line, std::string date, const TDrawValues &values)
-    {
-        if (const std::optional<std::string> problem = ValuesProblem(values))
-            Problem(line, *problem);
-        else
-            FHistory.Draws.push_back({line, std::move(date), CombinationOf(values)});
-    }
-    void Problem(std::size_t line, std::string message)
-    {
-        FHistory.Problems.push_back({line, std::move(message)});
-    }
-    THistory Take() { return std::move(FHistory); }
+// One archive's columns, found by name.
+struct TLayout {
+    std::size_t DateColumn = 0;
+    std::array<std::size_t, DrawValues> ValueColumns{};
+    std::array<std::size_t, MostPrizeRanks> PayoutColumns{};
+    std::size_t LeastFields = 0;
+    std::size_t UsedFields = 0; // up to the last column read
 
-  private:
-    THistory FHistory;
-};
-
-// The operator's CSV: a header row naming the columns, then one draw a row.
-class TCsvReader {
-  public:
-    explicit TCsvReader(std::string_view header)
+    static TLayout Of(const std::vector<std::string_view> &names)
     {
-        const std::vector<std::string_view> names = Fields(header);
-        FDateColumn = Column(names, DateName);
+        const auto find = [&](std::string_view name) {
+            const auto found = std::find(names.begin(), names.end(), name);
+            return found == names.end() ? NoColumn
+                                        : static_cast<std::size_t>(found - names.begin());
+        };
+        TLayout layout;
+        if (find(ValueNames[0]) == NoColumn)
+            throw ENotAHistory(
+                "ce n'est pas un historique de tirages : l'en-tête ne nomme pas boule_1");
+        const auto required = [&](std::string_view name) {
+            const std::size_t column = find(name);
+            if (column == NoColumn)
+                throw ENotAHistory("ce n'est pas un historique de tirages : la colonne " +
+                                   std::string(name) + " manque");
+            layout.LeastFields = std::max(layout.LeastFields, column + 1);
+            return column;
+        };
+        layout.DateColumn = required(DateName);
         for (std::size_t i = 0; i < DrawValues; ++i)
-            FValueColumns[i] = Column(names, ValueNames[i]);
-        FLeastFields = 1 + std::max(FDateColumn,
-                                    *std::max_element(FValueColumns.begin(), FValueColumns.end()));
-    }
-
-    void Row(std::size_t line, std::string_view text, THistoryBuilder &history) const
-    {
-        const std::vector<std::string_view> fields = Fields(text);
-        if (fields.size() < FLeastFields)
-            return history.Problem(line, std::to_string(fields.size()) +
-                                             " champs au lieu d'au moins " +
-                                             std::to_string(FLeastFields));
-        const std::optional<std::string> date = DrawDate(fields[FDateColumn]);
-        if (!date)
-            return history.Problem(line, std::string(DateName) +
-                                             " illisible : " + Quoted(fields[FDateColumn]));
-        TDrawValues values{};
-        for (std::size_t i = 0; i < DrawValues; ++i) {
-            const std::string_view field = fields[FValueColumns[i]];
-            const std::optional<unsigned> value = DigitsValue(field);
-            if (!value)
-                return history.Problem(line, std::string(ValueNames[i]) +
-                                                 " n'est pas un nombre : " + Quoted(field));
-            values[i] = *value;
+            layout.ValueColumns[i] = required(ValueNames[i]);
+        // Archives until 2016 name them rapport_du_rangN; later ones add the
+        // game's name, to tell them from the Étoile+ ranks.
+        for (std::size_t rank = 1; rank <= MostPrizeRanks; ++rank) {
+            const std::size_t plain = find(PayoutName(rank, false));
+            const std::size_t column = plain != NoColumn ? plain : find(PayoutName(rank, true));
+            layout.PayoutColumns[rank - 1] = column;
+            if (column != NoColumn)
+                layout.UsedFields = std::max(layout.UsedFields, column + 1);
         }
-        history.Draw(line, *date, values);
+        layout.UsedFields = std::max(layout.UsedFields, layout.LeastFields);
+        return layout;
     }
-
-  private:
-    static std::size_t Column(const std::vector<std::string_view> &names, std::string_view name)
-    {
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found == names.end())
-            throw ENotAHistory("ce n'est pas un historique de tirages : la colonne " +
-                               std::string(name) + " manque");
-        return static_cast<std::size_t>(found - names.begin());
-    }
-
-    std::size_t FDateColumn = 0;
-    std::array<std::size_t, DrawValues> FValueColumns{};
-    std::size_t FLeastFields = 0;
 };
-
-// A plain line: an optional dd/mm/yyyy date, then the seven numbers read as
-// the window reads a draw, so any other first word belongs to the draw.
-void ReadPlainLine(std::size_t line, std::string_view text, THistoryBuilder &history)
-{
-    std::string date;
-    const std::string_view first = text.substr(0, text.find_first_of(" \t"));
-    if (HasDateShape(first)) {
-        const std::optional<std::string> read = DrawDate(first);
-        if (!read)
-            return history.Problem(line, "date illisible : " + Quoted(first));
-        date = *read;
-        text.remove_prefix(first.size());
-    }
-    const TParsedDraw parsed = ParseDraw(text);
-    if (!parsed.ConversionError.empty())
-        return history.Problem(line, Utf8FromWindows1252(parsed.ConversionError));
-    if (parsed.Count != DrawValues)
-        return history.Problem(line, std::to_string(DrawValues) + " numéros attendus, " +
-                                         std::to_string(parsed.Count) + " lus");
-    TDrawValues values{};
-    for (std::size_t i = 0; i < DrawValues; ++i)
-        values[i] = (parsed.WideNumbers >> (i + 1) & 1u) ? 256u : parsed.Draw[i + 1];
-    history.Draw(line, date, values);
-}
-
-std::string_view WithoutByteOrderMark(std::string_view content)
-{
-    constexpr std::string_view Mark = "\xEF\xBB\xBF";
-    if (content.substr(0, Mark.size()) == Mark)
-        content.remove_prefix(Mark.size());
-    return content;
-}
-
-bool IsSkipped(std::string_view line) { return line.empty() || line.front() == '#'; }
 
 } // namespace
 
+std::string ShownValue(std::string_view text)
+{
+    std::string shown = IsValidUtf8(text) ? std::string(text) : Utf8FromWindows1252(text);
+    std::size_t characters = 0, at = 0;
+    for (; at < shown.size(); ++at) {
+        if ((static_cast<unsigned char>(shown[at]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == ShownCharacters)
+            break;
+    }
+    if (at < shown.size()) {
+        shown.resize(at);
+        shown += "…";
+    }
+    return shown;
+}
+
+class THistoryReader::TState {
+  public:
+    explicit TState(THistorySink &sink) : FSink(sink) {}
+
+    void Line(std::string_view line)
+    {
+        ++FLine;
+        if (line.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+            line.remove_prefix(ByteOrderMark.size());
+        const std::string_view trimmed = TrimText(line);
+        if (FMode == TMode::Unknown) {
+            if (trimmed.empty() || trimmed.front() == '#')
+                return;
+            FMode = trimmed.find(';') != std::string_view::npos ? TMode::Archive : TMode::Plain;
+            if (FMode == TMode::Archive)
+                return Header(trimmed);
+        }
+        if (FMode == TMode::Plain) {
+            if (!trimmed.empty() && trimmed.front() != '#')
+                PlainLine(trimmed);
+            return;
+        }
+        if (!trimmed.empty())
+            ArchiveRow(trimmed);
+    }
+
+    void LongLine(std::size_t length)
+    {
+        ++FLine;
+        if (FMode == TMode::Unknown)
+            FMode = TMode::Plain;
+        Problem("ligne de " + std::to_string(length) + " octets, trop longue pour un tirage");
+    }
+
+    void Finish() const
+    {
+        if (FMode == TMode::Unknown)
+            throw ENotAHistory("ce n'est pas un historique de tirages : aucune ligne");
+    }
+
+  private:
+    enum class TMode { Unknown, Archive, Plain };
+
+    void Header(std::string_view line)
+    {
+        FHeader.assign(line);
+        SplitFields(FHeader, FNames);
+        FLayout = TLayout::Of(FNames);
+    }
+
+    void ArchiveRow(std::string_view line)
+    {
+        SplitFields(line, FFields, FLayout.UsedFields);
+        // A row that names boule_1 where a date or a field should be is the
+        // header of the next archive, joined after this one.
+        const auto isHeader = [&] { return line.find(ValueNames[0]) != std::string_view::npos; };
+        if (FFields.size() < FLayout.LeastFields) {
+            if (isHeader())
+                return Header(line);
+            return Problem(std::to_string(FFields.size()) + " champs au lieu d'au moins " +
+                           std::to_string(FLayout.LeastFields) + " : " + Quoted(line));
+        }
+        const std::string_view dateText = FFields[FLayout.DateColumn];
+        const std::optional<TDate> date = DrawDate(dateText);
+        if (const auto problem = DateProblem(DateName, dateText, date))
+            return isHeader() ? Header(line) : Problem(*problem);
+        std::array<std::string_view, DrawValues> texts;
+        TDrawValues values{};
+        for (std::size_t i = 0; i < DrawValues; ++i) {
+            texts[i] = FFields[FLayout.ValueColumns[i]];
+            const std::optional<unsigned> value = DigitsValue(texts[i]);
+            if (!value)
+                return Problem(std::string(ValueNames[i]) + " n'est pas un nombre : " +
+                               Quoted(texts[i]));
+            values[i] = *value;
+        }
+        const TGamePeriod &period = GamePeriodOn(date->Day);
+        THistoryDraw &draw = FDraw;
+        draw.PayoutCents.fill(UnknownPayout);
+        for (std::size_t r = 0; r < period.Ranks.size(); ++r) {
+            const std::size_t column = FLayout.PayoutColumns[r];
+            if (column == NoColumn || column >= FFields.size())
+                continue;
+            const std::string_view text = FFields[column];
+            if (text.empty())
+                continue;
+            const std::optional<std::int64_t> cents = CentsOfEuros(text);
+            if (!cents)
+                return Problem(std::string(FNames[column]) + " n'est pas un montant : " +
+                               Quoted(text));
+            draw.PayoutCents[r] = *cents;
+        }
+        Emit(values, texts, period, *date);
+    }
+
+    void PlainLine(std::string_view line)
+    {
+        std::optional<TDate> date;
+        const std::string_view first = line.substr(0, line.find_first_of(" \t"));
+        std::string_view rest = line;
+        if (HasSlashDateShape(first)) {
+            date = DrawDate(first);
+            if (const auto problem = DateProblem("date", first, date))
+                return Problem("colonne 1 : " + *problem);
+            rest.remove_prefix(first.size());
+        } else if (const auto letter = std::find_if(line.begin(), line.end(), IsLetter);
+                   letter != line.end()) {
+            const auto column = static_cast<std::size_t>(letter - line.begin()) + 1;
+            return Problem("colonne " + std::to_string(column) +
+                           " : des lettres hors d'un commentaire « # » : " +
+                           Quoted(line.substr(column - 1)));
+        }
+        std::array<std::string_view, DrawValues> texts;
+        TDrawValues values{};
+        std::size_t count = 0;
+        for (std::size_t at = 0; at < rest.size();) {
+            if (!IsDigit(rest[at])) {
+                ++at;
+                continue;
+            }
+            const std::size_t start = at;
+            while (at < rest.size() && IsDigit(rest[at]))
+                ++at;
+            if (count < DrawValues) {
+                texts[count] = rest.substr(start, at - start);
+                values[count] = *DigitsValue(texts[count]);
+            }
+            ++count;
+        }
+        if (count != DrawValues)
+            return Problem("colonne 1 : " + std::to_string(DrawValues) + " numéros attendus, " +
+                           std::to_string(count) + " lus : " + Quoted(line));
+        FDraw.PayoutCents.fill(UnknownPayout);
+        Emit(values, texts, date ? GamePeriodOn(date->Day) : CurrentGamePeriod(), date);
+    }
+
+    void Emit(const TDrawValues &values, const std::array<std::string_view, DrawValues> &texts,
+              const TGamePeriod &period, const std::optional<TDate> &date)
+    {
+        if (const auto problem = ValuesProblem(values, period.HighestStar, texts))
+            return Problem(*problem);
+        FDraw.Line = FLine;
+        FDraw.Date = date ? date->Text : std::string();
+        FDraw.Day = date ? std::optional<sys_days>(date->Day) : std::nullopt;
+        FDraw.Draw = CombinationOf(values);
+        FSink.Draw(FDraw);
+    }
+
+    void Problem(std::string message) { FSink.Problem({FLine, std::move(message)}); }
+
+    THistorySink &FSink;
+    std::size_t FLine = 0;
+    TMode FMode = TMode::Unknown;
+    TLayout FLayout;
+    std::string FHeader;
+    std::vector<std::string_view> FNames; // in FHeader
+    std::vector<std::string_view> FFields;
+    THistoryDraw FDraw;
+};
+
+THistoryReader::THistoryReader(THistorySink &sink) : FState(std::make_unique<TState>(sink)) {}
+THistoryReader::~THistoryReader() = default;
+void THistoryReader::Line(std::string_view line) { FState->Line(line); }
+void THistoryReader::LongLine(std::size_t length) { FState->LongLine(length); }
+void THistoryReader::Finish() const { FState->Finish(); }
+
 THistory ReadHistory(std::string_view content)
 {
-    const std::vector<std::string> lines = SplitLines(WithoutByteOrderMark(content));
-    const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string &line) {
-        return !IsSkipped(TrimText(line));
-    });
-    if (header == lines.end())
-        throw ENotAHistory("ce n'est pas un historique de tirages : aucune ligne");
-
-    THistoryBuilder history;
-    const auto lineNumber = [&](auto at) {
-        return static_cast<std::size_t>(at - lines.begin()) + 1;
-    };
-    if (header->find(';') != std::string::npos) {
-        const TCsvReader csv(*header);
-        for (auto at = header + 1; at != lines.end(); ++at)
-            if (!TrimText(*at).empty())
-                csv.Row(lineNumber(at), *at, history);
-        return history.Take();
-    }
-    for (auto at = header; at != lines.end(); ++at)
-        if (!IsSkipped(TrimText(*at)))
-            ReadPlainLine(lineNumber(at), TrimText(*at), history);
-    THistory read = history.Take();
-    if (read.Draws.empty())
+    struct TCollector final : THistorySink {
+        THistory History;
+        void Draw(const THistoryDraw &draw) override { History.Draws.push_back(draw); }
+        void Problem(const THistoryProblem &problem) override
+        {
+            History.Problems.push_back(problem);
+        }
+    } collector;
+    THistoryReader reader(collector);
+    for (const std::string &line : SplitLines(content))
+        reader.Line(line);
+    reader.Finish();
+    if (collector.History.Draws.empty() && !collector.History.Problems.empty())
         throw ENotAHistory(
             "ce n'est pas un historique de tirages : aucune ligne ne tient un tirage");
-    return read;
+    return std::move(collector.History);
 }
 
 } // namespace CarluneCheck

@@ -1,10 +1,17 @@
-// Reading a draw history: the operator's CSV (";"-separated, columns found by
-// the names of its header row) or a plain text of one draw to a line.
+// Reading draw histories line by line: the operator's archives (";"-separated,
+// columns found by the names of their header rows, in every layout since
+// 2004) or a plain text of one draw to a line.
 #pragma once
 
+#include "GamePeriods.h"
 #include "SoftwareUtils.h"
 
+#include <array>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,13 +19,20 @@
 
 namespace CarluneCheck {
 
+inline constexpr std::int64_t UnknownPayout = -1;
+
 struct THistoryDraw {
     std::size_t Line = 0;
     std::string Date; // dd/mm/yyyy; empty when a plain line gives none
+    std::optional<std::chrono::sys_days> Day;
     SoftwareUtils::TCombination Draw{};
+    // What one winner of each rank of the draw's period was paid, in cents,
+    // index rank - 1; UnknownPayout where the file gives none.
+    std::array<std::int64_t, SoftwareUtils::MostPrizeRanks> PayoutCents{};
 };
 
-// A line that holds no draw, skipped; the message is UTF-8.
+// A line that holds no draw, skipped. The message is UTF-8 and names the
+// column and the value read, cut to 40 characters.
 struct THistoryProblem {
     std::size_t Line = 0;
     std::string Message;
@@ -26,19 +40,58 @@ struct THistoryProblem {
     friend bool operator==(const THistoryProblem &, const THistoryProblem &) = default;
 };
 
-struct THistory {
-    std::vector<THistoryDraw> Draws;
-    std::vector<THistoryProblem> Problems;
-};
-
-// The whole content is no draw history; the message says why, in UTF-8.
+// The content is no draw history; the message says why, in UTF-8.
 class ENotAHistory : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// A UTF-8 byte order mark and CR LF line ends are accepted. A draw holds five
-// different main numbers from 1 to 50 and two different stars from 1 to 12.
+// Where the reader hands what it reads.
+class THistorySink {
+  public:
+    virtual void Draw(const THistoryDraw &draw) = 0;
+    virtual void Problem(const THistoryProblem &problem) = 0;
+
+  protected:
+    ~THistorySink() = default;
+};
+
+// Reads one file, a line at a time. The first line that is neither empty nor
+// a comment decides: with a ";" it is an archive header, else every line is
+// a plain draw. In an archive, any later line naming boule_1 starts a new
+// archive with its own header (archives joined one after another). A UTF-8
+// byte order mark, and CR before the line end, are dropped; names and values
+// are ASCII in every layout, so UTF-8 and Windows-1252 files read alike.
+class THistoryReader {
+  public:
+    explicit THistoryReader(THistorySink &sink);
+    ~THistoryReader();
+    THistoryReader(const THistoryReader &) = delete;
+    THistoryReader &operator=(const THistoryReader &) = delete;
+
+    // `line` without its line end. Throws ENotAHistory on a ";" header that
+    // names no boule_1, or lacks one of the draw's columns.
+    void Line(std::string_view line);
+    // A line longer than the reader keeps, skipped as a problem.
+    void LongLine(std::size_t length);
+    // Throws ENotAHistory when no line was read.
+    void Finish() const;
+
+  private:
+    class TState;
+    std::unique_ptr<TState> FState;
+};
+
+// The whole of `content` read at once, draws and problems in line order;
+// throws ENotAHistory as the reader does, and also when no line holds a draw.
+struct THistory {
+    std::vector<THistoryDraw> Draws;
+    std::vector<THistoryProblem> Problems;
+};
 THistory ReadHistory(std::string_view content);
+
+// `text` for a message: UTF-8 as it is, else read as Windows-1252; cut to 40
+// characters with "…" after.
+std::string ShownValue(std::string_view text);
 
 } // namespace CarluneCheck

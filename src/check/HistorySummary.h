@@ -1,31 +1,63 @@
-// What a draw history won with the grids: the best rank of each draw, and per
-// rank how many draws won it and how many grid-wins there were in all.
+// What a draw history won with the grids: the best rank of each draw, per
+// rank how many draws won it and how many winning grids there were, and the
+// money: what the grids cost and what they won, per year and per month.
 #pragma once
 
+#include "GamePeriods.h"
+#include "History.h"
 #include "PrizeRanks.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace CarluneCheck {
+
+inline constexpr std::size_t GridCount = 36;
 
 using TRankCounts = std::array<unsigned, SoftwareUtils::PrizeRankCount>; // index: rank - 1
 
 struct TDrawOutcome {
-    std::uint8_t BestRank = 0; // 0: no prize
-    TRankCounts WinsByRank{};
+    std::uint8_t BestRank = 0; // in the draw's period; 0: no prize
+    TRankCounts WinsByRank{};  // the draw period's ranks
+    // The same wins under today's rank of what was found, so that draws of
+    // every period add up in one table.
+    TRankCounts WinsByTodaysRank{};
     // Star 12 came into the game after the grids were made for stars 1 to 11.
     bool StarTwelve = false;
 };
 
-TDrawOutcome CheckHistoryDraw(const SoftwareUtils::TCombination &draw,
-                              std::span<const SoftwareUtils::TCombination> grids);
+TDrawOutcome CheckHistoryDraw(
+    const SoftwareUtils::TCombination &draw, std::span<const SoftwareUtils::TCombination> grids,
+    const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod());
+
+// The same check for many draws. For each value, the set of grids holding it
+// as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
+// once, its shared numbers and stars in bit-sliced counters.
+class TGridScorer {
+  public:
+    explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
+    TDrawOutcome Check(const SoftwareUtils::TCombination &draw,
+                       const SoftwareUtils::TGamePeriod &period) const;
+
+  private:
+    static constexpr std::size_t Values = 64;
+    // [numbers][stars]: the rank, 0 for none.
+    using TRankTable = std::array<std::array<std::uint8_t, 3>, 6>;
+
+    std::array<std::uint64_t, Values> FGridsWithNumber{};
+    std::array<std::uint64_t, Values> FGridsWithStar{};
+    std::vector<TRankTable> FRanks; // index: the period's place in GamePeriods()
+    TRankTable FTodaysRanks{};
+};
 
 struct TTally {
     unsigned Draws = 0;
     unsigned NoPrize = 0;
-    TRankCounts DrawsByRank{};
+    TRankCounts DrawsByRank{}; // today's ranks
     TRankCounts WinsByRank{};
 
     void Add(const TDrawOutcome &outcome);
@@ -40,6 +72,40 @@ struct THistorySummary {
     {
         (outcome.StarTwelve ? StarTwelve : Usual).Add(outcome);
     }
+};
+
+// What the 36 grids won on one draw, in cents: nothing known when a rank
+// they won has no payout in the file.
+std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome,
+                                         const THistoryDraw &draw);
+
+struct TMoney {
+    unsigned Draws = 0;
+    std::int64_t Stake = 0;
+    std::int64_t Winnings = 0;
+    unsigned UnknownWinnings = 0; // winning draws without a payout
+
+    std::int64_t Net() const { return Winnings - Stake; }
+    void Add(std::int64_t stake, const std::optional<std::int64_t> &winnings);
+};
+
+struct THistoryMoney {
+    THistoryMoney() = default;
+    // It points into its own maps.
+    THistoryMoney(const THistoryMoney &) = delete;
+    THistoryMoney &operator=(const THistoryMoney &) = delete;
+
+    TMoney Total;
+    std::map<int, TMoney> ByYear;  // UndatedYear for draws without a date
+    std::map<int, TMoney> ByMonth; // year * 12 + month - 1; dated draws only
+    std::array<std::int64_t, SoftwareUtils::PrizeRankCount> WinningsByTodaysRank{};
+
+    static constexpr int UndatedYear = 0;
+
+    void Add(const THistoryDraw &draw, const TDrawOutcome &outcome, std::int64_t gridPriceCents);
+
+  private:
+    std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};
 };
 
 } // namespace CarluneCheck

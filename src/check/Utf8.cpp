@@ -72,6 +72,17 @@ std::string Windows1252FromUtf8(std::string_view utf8)
     return SoftwareUtils::EncodeWindows1252(text);
 }
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t start = at;
+        if (NextCharacter(bytes, at) == Replacement &&
+            bytes.substr(start, at - start) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
+}
+
 std::size_t Utf8Width(std::string_view utf8)
 {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {

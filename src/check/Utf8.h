@@ -14,6 +14,9 @@ std::string Utf8FromWindows1252(std::string_view bytes);
 // a byte that is no digit, so it only separates numbers.
 std::string Windows1252FromUtf8(std::string_view utf8);
 
+// True when every byte belongs to a well-formed UTF-8 character.
+bool IsValidUtf8(std::string_view bytes);
+
 // How many characters a UTF-8 text shows, for lining up columns.
 std::size_t Utf8Width(std::string_view utf8);
 

@@ -1,32 +1,12 @@
 #include "PrizeRanks.h"
 
+#include "GamePeriods.h"
+
 #include <algorithm>
-#include <array>
 
 namespace SoftwareUtils {
 
 namespace {
-
-struct TRankEntry {
-    TFound Shared;
-    std::uint8_t Rank;
-};
-
-constexpr std::array<TRankEntry, PrizeRankCount> RankTable = {{
-    {{5, 2}, 1},
-    {{5, 1}, 2},
-    {{5, 0}, 3},
-    {{4, 2}, 4},
-    {{4, 1}, 5},
-    {{3, 2}, 6},
-    {{4, 0}, 7},
-    {{2, 2}, 8},
-    {{3, 1}, 9},
-    {{3, 0}, 10},
-    {{1, 2}, 11},
-    {{2, 1}, 12},
-    {{2, 0}, 13},
-}};
 
 std::uint8_t CountSharedValues(const TCombination &draw, const TCombination &grid, unsigned first,
                                unsigned last)
@@ -45,12 +25,7 @@ std::uint8_t CountSharedValues(const TCombination &draw, const TCombination &gri
 
 } // namespace
 
-std::uint8_t PrizeRank(const TFound &shared)
-{
-    const auto entry = std::find_if(RankTable.begin(), RankTable.end(),
-                                    [&](const TRankEntry &e) { return e.Shared == shared; });
-    return entry == RankTable.end() ? 0 : entry->Rank;
-}
+std::uint8_t PrizeRank(const TFound &shared) { return PrizeRankIn(CurrentGamePeriod(), shared); }
 
 TFound SharedValues(const TCombination &draw, const TCombination &grid)
 {

@@ -1,5 +1,6 @@
-// The EuroMillions prize ranks: 13 ranks, from 5 numbers and 2 stars (rank 1)
-// down to 2 numbers and no star (rank 13).
+// The prize ranks in force today: 13 ranks, from 5 numbers and 2 stars
+// (rank 1) down to 2 numbers and no star (rank 13). GamePeriods.h holds
+// those of every period.
 #pragma once
 
 #include "SoftwareUtils.h"

@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "RunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,8 @@ using namespace CarluneCheck;
 
 namespace {
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunWith(const std::vector<std::string_view> &arguments, const std::string &input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const auto parsed = ParseArguments(arguments);
-    const int exitCode = std::holds_alternative<TUsageError>(parsed)
-                             ? ReportUsageError(std::get<TUsageError>(parsed), err)
-                             : RunCommand(std::get<TCommand>(parsed), {in, out, err});
-    return {exitCode, out.str(), err.str()};
-}
+using CheckTest::RunResult;
+using CheckTest::RunWith;
 
 TEST(Commands, CheckedDrawsWriteTheirRows)
 {
@@ -47,6 +34,20 @@ TEST(Commands, CheckedDrawsWriteTheirRows)
     }
 }
 
+TEST(Commands, ADrawWithStarTwelveIsCheckedAndSaysNoGridCarriesIt)
+{
+    const RunResult run = RunWith({"01 03 25 38 47 01 12"});
+    EXPECT_EQ(run.exitCode, ExitChecked);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.find("\n1   01-03-25-38-47 ¤01 ¤02  5 + 1   01-03-25-38-47 ¤01  2 ") !=
+                std::string::npos)
+        << run.out;
+    EXPECT_TRUE(run.out.ends_with("\nAucune grille ne porte l'étoile 12 : les grilles ont été "
+                                  "faites pour les étoiles 1 à 11.\n"))
+        << run.out;
+    EXPECT_EQ(RunWith({"01 03 25 38 47 01 11"}).out.find("étoile 12"), std::string::npos);
+}
+
 TEST(Commands, UnlistedPrizesAreMarkedInText)
 {
     const RunResult run = RunWith({"02 04 06 08 13 02 03"});
@@ -64,10 +65,10 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
     const std::vector<std::tuple<std::vector<std::string_view>, std::string, int, std::string>>
         cases = {
             {{}, "", ExitRefused, "Entrez d'abord une combinaison gagnante.\n"},
-            {{"1", "2", "3", "4", "5", "1", "12"},
+            {{"1", "2", "3", "4", "5", "1", "13"},
              "",
              ExitRefused,
-             "Les étoiles ou N°Chance doivent être compris entre 1 et 11.\n"},
+             "Les étoiles ou N°Chance doivent être compris entre 1 et 12.\n"},
             {{},
              "01 03 25 38 99999999999 01 02",
              ExitRefused,
@@ -80,11 +81,13 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
             {{"--history", CARLUNE_TEST_DATA "/no-such-file.csv"},
              "",
              ExitFailure,
-             "carlune-check: impossible de lire " CARLUNE_TEST_DATA "/no-such-file.csv\n"},
+             "carlune-check: impossible de lire " CARLUNE_TEST_DATA
+             "/no-such-file.csv : fichier introuvable\n"},
             {{"--history", CARLUNE_TEST_DATA},
              "",
              ExitFailure,
-             "carlune-check: impossible de lire " CARLUNE_TEST_DATA "\n"},
+             "carlune-check: impossible de lire " CARLUNE_TEST_DATA
+             " : c'est un dossier, pas un fichier\n"},
         };
     for (const auto &[arguments, input, exitCode, err] : cases) {
         const RunResult run = RunWith(arguments, input);
@@ -99,13 +102,16 @@ TEST(Commands, HistoryReportsEachDrawAndTheSummary)
     const RunResult run = RunWith({"--csv", "--history", CARLUNE_TEST_DATA "/history-example.txt"});
     EXPECT_EQ(run.exitCode, ExitChecked);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("Ligne;Date;Tirage;Meilleur rang;Étoile 12\n"
-                                    "2;;01-03-25-38-47 ¤01 ¤02;1;non\n"
-                                    "3;27/09/2016;49-48-46-45-44 ¤10 ¤12;12;oui\n"
-                                    "5;;02-04-06-08-13 ¤02 ¤03;11;non\n"))
+    // A plain text gives no payouts: what its winning draws won is unknown.
+    EXPECT_TRUE(
+        run.out.starts_with("Ligne;Date;Tirage;Meilleur rang;Grilles gagnantes;Gains;Étoile 12\n"
+                            "2;;01-03-25-38-47 ¤01 ¤02;1;5;inconnu;non\n"
+                            "3;27/09/2016;49-48-46-45-44 ¤10 ¤12;12;1;inconnu;oui\n"
+                            "5;;02-04-06-08-13 ¤02 ¤03;11;3;inconnu;non\n"))
         << run.out;
-    EXPECT_NE(run.out.find("\n\nRang;Trouvé;Tirages;Gains;Tirages étoile 12;Gains étoile 12\n"
-                           "1;5 + 2;1;1;0;0\n"),
+    EXPECT_NE(run.out.find("\n\nRang;Trouvé;Tirages;Grilles gagnantes;Tirages étoile 12;"
+                           "Grilles gagnantes étoile 12;Gains\n"
+                           "1;5 + 2;1;1;0;0;0,00\n"),
               std::string::npos)
         << run.out;
 }

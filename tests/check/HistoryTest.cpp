@@ -12,6 +12,13 @@
 using namespace CarluneCheck;
 using namespace SoftwareUtils;
 
+namespace CarluneCheck {
+void PrintTo(const THistoryProblem &problem, std::ostream *out)
+{
+    *out << "line " << problem.Line << ": " << problem.Message;
+}
+} // namespace CarluneCheck
+
 namespace {
 
 // The rules give the draws their texts.
@@ -91,10 +98,10 @@ TEST_F(History, FindsColumnsInAnyOrderAndIgnoresTheOthers)
     const THistory history =
         ReadHistory("etoile_2;boule_5;x;boule_4;boule_3;boule_2;boule_1;etoile_1;date_de_tirage\n"
                     "2;47;?;38;25;3;1;1;03/01/2017\n"
-                    " 03 ; 50 ;;40;30;20;10; 11 ; 20040213 \n");
+                    " 03 ; 50 ;;40;30;20;10; 9 ; 20040213 \n");
     EXPECT_TRUE(history.Problems.empty());
     ExpectDraws(history, {{2, "03/01/2017", "01-03-25-38-47 ¤01 ¤02"},
-                          {3, "13/02/2004", "10-20-30-40-50 ¤11 ¤03"}});
+                          {3, "13/02/2004", "10-20-30-40-50 ¤09 ¤03"}});
 }
 
 const std::string Header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;"
@@ -103,7 +110,7 @@ const std::string Header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule
 TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"03/01/2017;1;3;25;38;47;1", "7 champs au lieu d'au moins 8"},
+        {"03/01/2017;1;3;25;38;47;1", "7 champs au lieu d'au moins 8 : « 03/01/2017;1;3;25;38;47;1 »"},
         {"31/02/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 31/02/2017 »"},
         {"3/1/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 3/1/2017 »"},
         {"20171301;1;3;25;38;47;1;2", "date_de_tirage illisible : « 20171301 »"},
@@ -111,14 +118,17 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
         {"03/01/2017;1;3;x;38;47;1;2", "boule_3 n'est pas un nombre : « x »"},
         {"03/01/2017;1;3;-5;38;47;1;2", "boule_3 n'est pas un nombre : « -5 »"},
         {"03/01/2017;1;3;25;38;;1;2", "boule_5 n'est pas un nombre : «  »"},
-        {"03/01/2017;1;3;25;38;99999999999;1;2", "boule_5 n'est pas un nombre : « 99999999999 »"},
-        {"03/01/2017;0;3;25;38;47;1;2", "boule_1 hors de 1 à 50"},
-        {"03/01/2017;1;3;25;38;51;1;2", "boule_5 hors de 1 à 50"},
-        {"03/01/2017;1;3;25;38;300;1;2", "boule_5 hors de 1 à 50"},
-        {"03/01/2017;1;3;25;38;47;13;2", "etoile_1 hors de 1 à 12"},
-        {"03/01/2017;1;3;25;3;47;1;2", "boule_4 répète boule_2"},
-        {"03/01/2017;1;3;25;38;47;2;2", "etoile_2 répète etoile_1"},
-        {"03/01/2017;1;3;25;38;47;1;1;ok", "etoile_2 répète etoile_1"},
+        {"03/01/2017;1;3;25;38;99999999999;1;2", "boule_5 hors de 1 à 50 : « 99999999999 »"},
+        {"03/01/2017;0;3;25;38;47;1;2", "boule_1 hors de 1 à 50 : « 0 »"},
+        {"03/01/2017;1;3;25;38;51;1;2", "boule_5 hors de 1 à 50 : « 51 »"},
+        {"03/01/2017;1;3;25;38;300;1;2", "boule_5 hors de 1 à 50 : « 300 »"},
+        {"03/01/2017;1;3;25;38;47;13;2", "etoile_1 hors de 1 à 12 : « 13 »"},
+        {"03/01/2017;1;3;25;3;47;1;2", "boule_4 répète boule_2 : « 3 »"},
+        {"03/01/2017;1;3;25;38;47;2;2", "etoile_2 répète etoile_1 : « 2 »"},
+        {"03/01/2017;1;3;25;38;47;1;1;ok", "etoile_2 répète etoile_1 : « 1 »"},
+        // The rules of the draw's date: 9 stars until 10 May 2011.
+        {"06/05/2011;1;3;25;38;47;1;10", "etoile_2 hors de 1 à 9 : « 10 »"},
+        {"12/02/2004;1;3;25;38;47;1;2", "date_de_tirage avant le premier tirage (13/02/2004) : « 12/02/2004 »"},
     };
     std::string content = Header + "03/01/2017;1;3;25;38;47;1;2\r\n";
     for (const auto &[row, message] : cases)
@@ -134,16 +144,43 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
     EXPECT_EQ(history.Draws.size(), 2u);
 }
 
+TEST_F(History, ReadsPayoutsInEuroCentsAndRefusesOtherAmounts)
+{
+    const THistory history = ReadHistory(
+        "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2;"
+        "rapport_du_rang1_Euro_Millions;rapport_du_rang2_Etoile+;rapport_du_rang13_Euro_Millions\n"
+        "03/01/2017;1;3;25;38;47;1;2;17000000,5;3,20;,90\n"
+        "06/01/2017;1;3;25;38;47;1;2;;3,20;4\n"
+        "10/01/2017;1;3;25;38;47;1;2;12,5x;;4\n"
+        "13/01/2017;1;3;25;38;47;1;2;1 000,00;;4\n");
+    ASSERT_EQ(history.Draws.size(), 2u);
+    EXPECT_EQ(history.Draws[0].PayoutCents[0], 1700000050);
+    EXPECT_EQ(history.Draws[0].PayoutCents[1], UnknownPayout); // Étoile+ is another game
+    EXPECT_EQ(history.Draws[0].PayoutCents[12], 90);
+    EXPECT_EQ(history.Draws[1].PayoutCents[0], UnknownPayout);
+    EXPECT_EQ(history.Draws[1].PayoutCents[12], 400);
+    EXPECT_EQ(history.Problems,
+              (std::vector<THistoryProblem>{
+                  {4, "rapport_du_rang1_Euro_Millions n'est pas un montant : « 12,5x »"},
+                  {5, "rapport_du_rang1_Euro_Millions n'est pas un montant : « 1 000,00 »"}}));
+}
+
 TEST_F(History, ReportsMalformedPlainLines)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"1 2 3 4 5 6", "7 numéros attendus, 6 lus"},
-        {"03/01/2017 1 2 3 4 5 6 7 8", "7 numéros attendus, 8 lus"},
-        {"32/01/2017 1 2 3 4 5 6 7", "date illisible : « 32/01/2017 »"},
-        {"1 2 3 4 300 1 2", "boule_5 hors de 1 à 50"},
-        {"1 2 3 4 5 1 268", "etoile_2 hors de 1 à 12"},
-        {"1 2 3 4 4 1 2", "boule_5 répète boule_4"},
-        {"1 2 3 4 99999999999 1 2", "'99999999999' n'est pas une valeur entière correcte"},
+        {"1 2 3 4 5 6", "colonne 1 : 7 numéros attendus, 6 lus : « 1 2 3 4 5 6 »"},
+        {"03/01/2017 1 2 3 4 5 6 7 8", "colonne 1 : 7 numéros attendus, 8 lus : « 03/01/2017 1 2 3 4 5 6 7 8 »"},
+        {"32/01/2017 1 2 3 4 5 6 7", "colonne 1 : date illisible : « 32/01/2017 »"},
+        {"1 2 3 4 300 1 2", "boule_5 hors de 1 à 50 : « 300 »"},
+        {"1 2 3 4 5 1 268", "etoile_2 hors de 1 à 12 : « 268 »"},
+        {"1 2 3 4 4 1 2", "boule_5 répète boule_4 : « 4 »"},
+        {"1 2 3 4 99999999999 1 2", "boule_5 hors de 1 à 50 : « 99999999999 »"},
+        {"14/05/2010 1 2 3 4 5 1 10", "etoile_2 hors de 1 à 9 : « 10 »"},
+        {"Tirage du 14/05/2010 : 1 2 3 4 5 1 10", "colonne 1 : des lettres hors d'un commentaire « # » : « Tirage du 14/05/2010 : 1 2 3 4 5 1 10 »"},
+        {"1 2 3 4 5 1 9 x", "colonne 15 : des lettres hors d'un commentaire « # » : « x »"},
+        {"date_de_tirage,boule_1,boule_2", "colonne 1 : des lettres hors d'un commentaire « # » : « date_de_tirage,boule_1,boule_2 »"},
+        {"03/01/2020,1,2,3,4,5,6,7", "colonne 1 : 7 numéros attendus, 10 lus : « 03/01/2020,1,2,3,4,5,6,7 »"},
+        {std::string(100, '1') + " 2", "colonne 1 : 7 numéros attendus, 2 lus : « " + std::string(40, '1') + "… »"},
     };
     std::string content = "01 03 25 38 47 01 02\n";
     for (const auto &[line, message] : cases)
@@ -161,7 +198,8 @@ TEST_F(History, ContentThatIsNoHistoryGivesOneError)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "aucune ligne"},
         {"\xEF\xBB\xBF\r\n  \r\n# only a comment\n", "aucune ligne"},
-        {"nom;prenom\nDupont;Jean\n", "la colonne date_de_tirage manque"},
+        {"nom;prenom\nDupont;Jean\n", "l'en-tête ne nomme pas boule_1"},
+        {"boule_1;boule_2\n", "la colonne date_de_tirage manque"},
         {"date_de_tirage;boule_1;boule_2;boule_3;boule_5;etoile_1;etoile_2\n",
          "la colonne boule_4 manque"},
         {"Cher client,\nvoici votre facture de 12 euros.\n", "aucune ligne ne tient un tirage"},

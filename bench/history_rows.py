@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Measures carlune-check --history on a 200 MB archive against a short Python
+script doing the same scoring with the csv module, in turn, each under
+/usr/bin/time -v, and prints Markdown table rows (measure, figure, detail):
+wall and CPU time and peak resident memory of each, and their time ratio.
+
+The history is written once into WORKDIR by bench/history/make_history.py;
+one run of each before the measured ones fills the file cache. The yearly
+totals of both are compared, so the figures are for the same work.
+
+Usage: history_rows.py PROGRAM ARCHIVE COMBINATION_FILE WORKDIR RUNS
+"""
+import os
+import pathlib
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+from benchmark_rows import duration_text, row
+
+HERE = pathlib.Path(__file__).resolve().parent
+SIZE_MB = 200
+TIME_AIM_S = 2
+MEMORY_AIM_MIB = 32
+RATIO_AIM = 30
+USER = re.compile(r"User time \(seconds\): ([\d.]+)")
+SYSTEM = re.compile(r"System time \(seconds\): ([\d.]+)")
+PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
+
+
+def run(command, output=subprocess.DEVNULL):
+    """One run: wall and CPU seconds, peak resident MiB."""
+    begin = time.perf_counter()
+    finished = subprocess.run(["/usr/bin/time", "-v", *command], stdout=output,
+                              stderr=subprocess.PIPE, text=True, check=True)
+    wall = time.perf_counter() - begin
+    report = finished.stderr
+    cpu = float(USER.search(report).group(1)) + float(SYSTEM.search(report).group(1))
+    return wall, cpu, int(PEAK_MEMORY.search(report).group(1)) / 1024
+
+
+def yearly_totals_agree(program, script, history):
+    tool = subprocess.run([program, "--csv", "--history", history], capture_output=True,
+                          text=True, check=True).stdout
+    years = tool.split("\n\nAnnée;Tirages;Mise;Gains;Résultat net\n")[1].split("\n\n")[0]
+    from_tool = [line.split(";") for line in years.splitlines() if not line.startswith("Total")]
+    tool_cents = [(y, int(s.replace(",", "")), int(g.replace(",", ""))) for y, _, s, g, _ in from_tool]
+    python = subprocess.run(script + [history], capture_output=True, text=True, check=True).stdout
+    python_cents = [(y, int(s), int(g)) for y, s, g, _ in
+                    (line.split(";") for line in python.splitlines() if line.count(";") == 3)]
+    return tool_cents == python_cents
+
+
+def main(program, archive, combinations, workdir, runs):
+    history = os.path.join(workdir, f"history-{SIZE_MB}mb.csv")
+    if not os.path.exists(history):
+        subprocess.run([sys.executable, HERE / "history" / "make_history.py", archive,
+                        str(SIZE_MB), history], check=True)
+    draws = sum(1 for _ in open(history, encoding="utf-8")) - 1
+    tool = [program, "--history", history]
+    script = [sys.executable, str(HERE / "history" / "score_history.py"), combinations]
+    if not yearly_totals_agree(program, script, history):
+        sys.exit("carlune-check and the Python script disagree on the yearly totals")
+    tool_runs, script_runs = [], []
+    run(tool)
+    for index in range(runs):
+        tool_runs.append(run(tool))
+        if index < 2:  # the script takes half a minute a run
+            script_runs.append(run(script + [history]))
+    wall, cpu, memory = (statistics.median(r[i] for r in tool_runs) for i in range(3))
+    script_wall, script_cpu, script_memory = (statistics.median(r[i] for r in script_runs)
+                                              for i in range(3))
+    what = f"{SIZE_MB} MB archive in the 2020 layout, {draws:,} draws"
+    print(row(f"carlune-check --history, {what}: wall time", duration_text(wall),
+              f"median of {runs} runs; CPU time {duration_text(cpu)}; aim under {TIME_AIM_S} s"))
+    print(row(f"carlune-check --history, {what}: peak resident memory", f"{memory:.1f} MiB",
+              f"aim under {MEMORY_AIM_MIB} MiB"))
+    print(row("Python csv module, the same scoring: wall time", duration_text(script_wall),
+              f"median of {len(script_runs)} runs, taken in turn with the above; CPU time "
+              f"{duration_text(script_cpu)}; peak {script_memory:.1f} MiB"))
+    print(row("Python script / carlune-check: time", f"{script_wall / wall:.0f}",
+              f"wall-time ratio (CPU time: {script_cpu / cpu:.0f}); aim at least {RATIO_AIM}"))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))

@@ -1,0 +1,15 @@
+// The chart of a history's money: the cumulative stake and winnings of the
+// 36 grids, month by month, as an SVG picture.
+#pragma once
+
+#include "HistorySummary.h"
+
+#include <string>
+
+namespace CarluneCheck {
+
+// One point a month, so the picture's size does not grow with the history.
+// Texts are UTF-8.
+std::string MoneyChartSvg(const THistoryMoney &money);
+
+} // namespace CarluneCheck

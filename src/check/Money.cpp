@@ -1,0 +1,56 @@
+#include "Money.h"
+
+namespace CarluneCheck {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 12 digits of euros: far above any payout, and far from overflowing a sum
+// of millions of them.
+constexpr std::size_t MostEuroDigits = 12;
+
+} // namespace
+
+std::optional<std::int64_t> CentsOfEuros(std::string_view text)
+{
+    std::int64_t euros = 0;
+    std::size_t at = 0, digits = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits)
+        euros = euros * 10 + (text[at] - '0');
+    if (digits > MostEuroDigits)
+        return std::nullopt;
+    if (at == text.size())
+        return digits == 0 ? std::nullopt : std::optional(euros * 100);
+    if (text[at] != ',' && text[at] != '.')
+        return std::nullopt;
+    const std::string_view cents = text.substr(at + 1);
+    if (cents.empty() || cents.size() > 2 || !IsDigit(cents[0]) ||
+        (cents.size() == 2 && !IsDigit(cents[1])))
+        return std::nullopt;
+    return euros * 100 + (cents[0] - '0') * 10 + (cents.size() == 2 ? cents[1] - '0' : 0);
+}
+
+std::string AmountText(std::int64_t cents, TFormat format)
+{
+    const bool negative = cents < 0;
+    // Through unsigned, so that the least value keeps its magnitude.
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents)
+                                             : static_cast<std::uint64_t>(cents);
+    const std::string euros = std::to_string(magnitude / 100);
+    std::string text = negative ? "-" : "";
+    for (std::size_t i = 0; i < euros.size(); ++i) {
+        if (format == TFormat::Text && i != 0 && (euros.size() - i) % 3 == 0)
+            text += ' ';
+        text += euros[i];
+    }
+    const unsigned rest = static_cast<unsigned>(magnitude % 100);
+    text += ',';
+    text += static_cast<char>('0' + rest / 10);
+    text += static_cast<char>('0' + rest % 10);
+    if (format == TFormat::Text)
+        text += " €";
+    return text;
+}
+
+} // namespace CarluneCheck

@@ -1,0 +1,20 @@
+// Amounts in euros, held as integer cents so that sums are exact.
+#pragma once
+
+#include "Table.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace CarluneCheck {
+
+// "195442,20", ",90", "5" or "2.50": euros with at most two decimals after a
+// comma or a point; nothing for any other text, the empty one included.
+std::optional<std::int64_t> CentsOfEuros(std::string_view text);
+
+// Text: the French form, "9 680,10 €", "-72,00 €". Csv: "9680,10", "-72,00".
+std::string AmountText(std::int64_t cents, TFormat format);
+
+} // namespace CarluneCheck

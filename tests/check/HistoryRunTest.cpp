@@ -1,0 +1,312 @@
+// History mode end to end, on small archives in each of the operator's
+// layouts (tests/data/archives/README.md says where each comes from).
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Input.h"
+#include "RunSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace CarluneCheck;
+using CheckTest::RunResult;
+using CheckTest::RunWith;
+
+namespace {
+
+#define ARCHIVE(name) CARLUNE_TEST_DATA "/archives/" name
+
+const char *const Archive2004 = ARCHIVE("euromillions_2004.csv");
+const char *const Archive2011 = ARCHIVE("euromillions_2011.csv");
+const char *const Archive2016 = ARCHIVE("euromillions_2016.csv");
+const char *const Archive2020 = ARCHIVE("euromillions_2020.csv");
+
+std::string FileContent(const char *path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// The draw rows of a --csv run: its first table, without the header.
+std::vector<std::string> DrawRows(const std::string &out)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.empty())
+        rows.push_back(line);
+    return rows;
+}
+
+// The CSV table that starts with `header`, header included.
+std::string TableAt(const std::string &out, const std::string &header)
+{
+    const std::size_t start = out.find("\n\n" + header + "\n");
+    if (start == std::string::npos)
+        return "";
+    const std::size_t end = out.find("\n\n", start + 2);
+    return out.substr(start + 2, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(const std::string &content)
+        : FPath(std::filesystem::temp_directory_path() /
+                ("carlune-check-test-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(Count++) + ".txt"))
+    {
+        std::ofstream(FPath, std::ios::binary) << content;
+    }
+    ~TemporaryFile() { std::filesystem::remove(FPath); }
+    std::string Path() const { return FPath.string(); }
+
+  private:
+    static inline int Count = 0;
+    std::filesystem::path FPath;
+};
+
+// Each layout, its draws ranked by the rules of their dates. The money of
+// each row, worked out by hand from the grids and the row's payouts:
+// - 13/02/2004 (the first draw): grid 17 finds 36 41 and star 9, 2 + 1,
+//   rank 12 of the 12-rank table: 8,10 €.
+// - 07/05/2010: grid 1 finds 01 03 25 38, rank 6 then (4 + 0); grids 2 and 3
+//   find 01 38, which won nothing before 10 May 2011: 119,60 €.
+// - 10/05/2011, the same numbers: rank 7 for grid 1, rank 13 for grids 2 and 3:
+//   62,50 + 2 × 0,90 = 64,30 €.
+// - 13/05/2011: grid 10 finds 2 + 2 (rank 8), grid 2 3 + 1 (rank 9), whose
+//   payout cell is empty: unknown.
+// - 23/09/16 (dd/mm/yy): grid 36 finds 16 39 42 (rank 10, 12,60 €), grid 12
+//   14 16 (rank 13, ",90"): 13,50 €.
+// - 15/05/2026: 2 + 1 for grid 1 (5,90), 3 for grid 3 (11,30), 2 for grids 4
+//   and 5 (4,40 each), 1 + 2 for grid 17 (6,20): 32,20 €.
+TEST(HistoryRun, ReadsEachLayoutWithTheRulesOfItsDate)
+{
+    const std::vector<std::pair<const char *, std::vector<std::string>>> cases = {
+        {Archive2004,
+         {"2;13/02/2004;16-29-32-36-41 ¤07 ¤09;12;1;8,10;non",
+          "4;07/05/2010;01-03-25-38-49 ¤05 ¤09;6;1;119,60;non"}},
+        {Archive2011,
+         {"2;10/05/2011;01-03-25-38-49 ¤05 ¤09;7;3;64,30;non",
+          "3;13/05/2011;01-21-32-40-44 ¤01 ¤11;8;2;inconnu;non"}},
+        {Archive2016,
+         {"2;23/09/2016;42-14-39-16-49 ¤09 ¤03;10;2;13,50;non",
+          "3;27/09/2016;49-48-46-45-44 ¤10 ¤12;12;1;6,70;oui"}},
+        {Archive2020,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non"}},
+    };
+    for (const auto &[path, rows] : cases) {
+        const RunResult run = RunWith({"--csv", "--history", path});
+        EXPECT_EQ(run.exitCode, ExitChecked) << path << run.err;
+        EXPECT_EQ(DrawRows(run.out), rows) << path;
+    }
+    // Star 10 in 2008, when there were 9.
+    EXPECT_EQ(RunWith({"--history", Archive2004}).err,
+              std::string("carlune-check: ") + Archive2004 +
+                  ":3: etoile_2 hors de 1 à 9 : « 10 » ; ligne sautée\n");
+}
+
+TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
+{
+    const RunResult run =
+        RunWith({"--csv", "--history", Archive2004, Archive2011, Archive2016, Archive2020});
+    ASSERT_EQ(run.exitCode, ExitChecked) << run.err;
+    // 36 grids at 2,00 € until 3 February 2014, 2,50 € from then on.
+    EXPECT_EQ(TableAt(run.out, "Année;Tirages;Mise;Gains;Résultat net"),
+              "Année;Tirages;Mise;Gains;Résultat net\n"
+              "2004;1;72,00;8,10;-63,90\n"
+              "2010;1;72,00;119,60;47,60\n"
+              "2011;2;144,00;64,30;-79,70\n"
+              "2016;2;180,00;20,20;-159,80\n"
+              "2026;3;270,00;62,80;-207,20\n"
+              "Total;9;738,00;275,00;-463,00\n");
+    EXPECT_EQ(TableAt(run.out, "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport"),
+              "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport\n1;0;1\n");
+    // Today's ranks sum the payouts of every period: 4 + 0 is rank 7 now,
+    // rank 6 in 2010.
+    const std::string summary = TableAt(run.out, "Rang;Trouvé;Tirages;Grilles gagnantes;"
+                                                 "Tirages étoile 12;Grilles gagnantes étoile 12;Gains");
+    EXPECT_NE(summary.find("\n7;4;2;2;0;0;182,10\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nTotal;;8;19;1;1;275,00\n"), std::string::npos) << summary;
+
+    const RunResult priced = RunWith({"--history", Archive2004, "--prix", "2,50"});
+    EXPECT_NE(priced.out.find("\nTotal  2        180,00 €  127,70 €  -52,30 €\n"),
+              std::string::npos)
+        << priced.out;
+    EXPECT_NE(priced.out.find("\nMise : 36 grilles par tirage, à 2,50 €\n"), std::string::npos);
+}
+
+TEST(HistoryRun, JoinedArchivesAndRepeatedDrawsGiveOneHistory)
+{
+    // cat 2011.csv 2020.csv: the second header stands mid-file.
+    const RunResult joined =
+        RunWith({"--csv", "--history", "-"}, FileContent(Archive2011) + FileContent(Archive2020));
+    EXPECT_EQ(joined.exitCode, ExitChecked) << joined.err;
+    const std::vector<std::string> rows = DrawRows(joined.out);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[2], "5;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non");
+
+    const RunResult twice = RunWith({"--csv", "--history", Archive2020, Archive2020});
+    EXPECT_EQ(twice.exitCode, ExitChecked) << twice.err;
+    EXPECT_EQ(DrawRows(twice.out).size(), 3u);
+    EXPECT_NE(twice.out.find("\n0;3;0\n"), std::string::npos) << twice.out;
+
+    // The same numbers in another order are the same draw.
+    const TemporaryFile reordered("19/05/2026 02 12 20 38 45 02 05\n");
+    const RunResult again = RunWith({"--csv", "--history", Archive2020, reordered.Path()});
+    EXPECT_EQ(DrawRows(again.out).size(), 3u);
+    EXPECT_NE(again.out.find("\n0;1;0\n"), std::string::npos) << again.out;
+}
+
+TEST(HistoryRun, RefusesWhatIsNoHistoryWithOneMessage)
+{
+    std::string noise;
+    for (unsigned i = 0; i < 200000; ++i)
+        noise += static_cast<char>(1 + ((i * 2654435761u) >> 13) % 255);
+    const std::string header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "impossible de lire X : fichier vide"},
+        {std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0", 8),
+         "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        {std::string("d\0a\0t\0e\0\n\0", 10),
+         "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"nom;prenom\nDupont;Jean\n",
+         "X : ce n'est pas un historique de tirages : l'en-tête ne nomme pas boule_1"},
+        {"date_de_tirage,boule_1,boule_2,boule_3,boule_4,boule_5,etoile_1,etoile_2\n"
+         "03/01/2020,28,50,10,25,06,08,09\n",
+         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n",
+         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {noise, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n",
+         "X : ce n'est pas un historique de tirages : 2 lignes illisibles pour 1 tirages"},
+        {header + "\n", "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"# nothing but a comment\n", "X : ce n'est pas un historique de tirages : aucune ligne"},
+    };
+    for (const auto &[content, message] : cases) {
+        const TemporaryFile file(content);
+        const RunResult run = RunWith({"--history", file.Path()});
+        std::string expected = message;
+        expected.replace(expected.find('X'), 1, file.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure) << message;
+        EXPECT_EQ(run.err, "carlune-check: " + expected + "\n");
+        EXPECT_EQ(run.out, "") << message;
+    }
+}
+
+TEST(HistoryRun, ReadsStandardInputAndSkipsOverlongLines)
+{
+    // 5,000,000 numbers on one line are never held: the line is skipped.
+    std::string huge;
+    for (int i = 0; i < 1000000; ++i)
+        huge += "1 2 3 4 5 ";
+    const RunResult run = RunWith({"--csv", "--history", "-"},
+                                  "01 03 25 38 47 01 02\n" + huge + "\n02 04 06 08 13 02 03\n");
+    EXPECT_EQ(run.exitCode, ExitChecked);
+    EXPECT_EQ(run.err, "carlune-check: (entrée standard):2: ligne de 10000000 octets, trop longue "
+                       "pour un tirage ; ligne sautée\n");
+    EXPECT_EQ(DrawRows(run.out).size(), 2u);
+}
+
+TEST(HistoryRun, ReadErrorsEachHaveTheirReason)
+{
+    EXPECT_EQ(ReadErrorReason(ENOENT), "fichier introuvable");
+    EXPECT_EQ(ReadErrorReason(EACCES), "permission refusée");
+    EXPECT_EQ(ReadErrorReason(EISDIR), "c'est un dossier, pas un fichier");
+    EXPECT_EQ(ReadErrorReason(EIO), "erreur de lecture (code " + std::to_string(EIO) + ")");
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file: the unreadable file is not tried";
+    const TemporaryFile locked("1 2 3 4 5 1 2\n");
+    std::filesystem::permissions(locked.Path(), std::filesystem::perms::none);
+    EXPECT_EQ(RunWith({"--history", locked.Path()}).err,
+              "carlune-check: impossible de lire " + locked.Path() + " : permission refusée\n");
+}
+
+// A stream whose writes fail as a full disk or a closed pipe make them fail.
+class TFailingBuffer : public std::streambuf {
+  public:
+    explicit TFailingBuffer(int error) : FError(error) {}
+
+  protected:
+    int_type overflow(int_type) override
+    {
+        errno = FError;
+        return traits_type::eof();
+    }
+
+  private:
+    int FError;
+};
+
+// Reading that runs out of memory.
+class TExhaustedBuffer : public std::streambuf {
+  protected:
+    std::streamsize xsgetn(char *, std::streamsize) override { throw std::bad_alloc(); }
+};
+
+TEST(HistoryRun, FailedWritesAndExhaustedMemoryEndWithAMessage)
+{
+    const auto parsed = ParseArguments(std::vector<std::string_view>{"--history", Archive2020});
+    const TCommand &command = std::get<TCommand>(parsed);
+    for (const auto &[error, reason] : {std::pair{ENOSPC, "plus de place sur le disque"},
+                                        std::pair{EPIPE, "la sortie a été fermée avant la fin"}}) {
+        TFailingBuffer failing(error);
+        std::ostream out(&failing);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(RunCommand(command, {in, out, err}), ExitFailure);
+        EXPECT_EQ(err.str(), std::string("carlune-check: impossible d'écrire sur la sortie "
+                                         "standard : ") +
+                                 reason + "\n");
+    }
+    TExhaustedBuffer exhausted;
+    std::istream in(&exhausted);
+    std::ostringstream out, err;
+    const auto fromInput = ParseArguments(std::vector<std::string_view>{"--history", "-"});
+    EXPECT_EQ(RunCommand(std::get<TCommand>(fromInput), {in, out, err}), ExitFailure);
+    EXPECT_EQ(err.str(), "carlune-check: mémoire insuffisante pour continuer\n");
+}
+
+TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
+{
+    const TemporaryFile chart("");
+    const RunResult run = RunWith({"--history", Archive2004, Archive2011, Archive2016,
+                                   Archive2020, "--graphique", chart.Path()});
+    ASSERT_EQ(run.exitCode, ExitChecked) << run.err;
+    const std::string svg = FileContent(chart.Path().c_str());
+    EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+    for (const char *text : {">2004<", ">2013<", ">2025<", "Mise cumulée : 738,00 €",
+                             "Gains cumulés : 275,00 €"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    // Each of the 5 months with draws, none following another, gives a point
+    // at its start and one at its end, on each of the two lines.
+    std::size_t points = 0;
+    for (std::size_t at = svg.find("points=\""); at != std::string::npos;
+         at = svg.find("points=\"", at + 1)) {
+        const std::size_t end = svg.find('"', at + 8);
+        const std::string list = svg.substr(at + 8, end - at - 8);
+        points += static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
+    }
+    EXPECT_EQ(points, 2u * 5u * 2u);
+
+    const RunResult unwritable =
+        RunWith({"--history", Archive2020, "--graphique", "/no-such-folder/chart.svg"});
+    EXPECT_EQ(unwritable.exitCode, ExitFailure);
+    EXPECT_EQ(unwritable.err, "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : "
+                              "dossier introuvable\n");
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "GamePeriods.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace SoftwareUtils;
+using namespace std::chrono;
+
+namespace {
+
+constexpr sys_days Day(int y, unsigned m, unsigned d) { return year(y) / month(m) / day(d); }
+
+TEST(GamePeriods, EachDateHasTheStarsAndPriceInForce)
+{
+    struct Case {
+        sys_days date;
+        unsigned highestStar;
+        std::size_t ranks;
+        std::int64_t priceCents;
+    };
+    const std::vector<Case> cases = {
+        {Day(2004, 2, 13), 9, 12, 200},  {Day(2011, 5, 6), 9, 12, 200},
+        {Day(2011, 5, 10), 11, 13, 200}, {Day(2014, 1, 31), 11, 13, 200},
+        {Day(2014, 2, 4), 11, 13, 250},  {Day(2016, 9, 23), 11, 13, 250},
+        {Day(2016, 9, 27), 12, 13, 250}, {Day(2026, 5, 19), 12, 13, 250},
+    };
+    for (const Case &c : cases) {
+        const TGamePeriod &period = GamePeriodOn(c.date);
+        EXPECT_EQ(period.HighestStar, c.highestStar) << c.date.time_since_epoch().count();
+        EXPECT_EQ(period.Ranks.size(), c.ranks) << c.date.time_since_epoch().count();
+        EXPECT_EQ(GridPriceCents(c.date), c.priceCents) << c.date.time_since_epoch().count();
+    }
+    EXPECT_EQ(FirstDrawDate(), Day(2004, 2, 13));
+    EXPECT_EQ(&CurrentGamePeriod(), &GamePeriods().back());
+}
+
+TEST(GamePeriods, TheOldFormulaRanksInItsOwnOrderWithoutTwoNumbersAlone)
+{
+    const TGamePeriod &old = GamePeriodOn(Day(2010, 1, 1));
+    const TGamePeriod &now = CurrentGamePeriod();
+    // found: rank until 10 May 2011, rank since
+    const std::vector<std::pair<TFound, std::pair<int, int>>> cases = {
+        {{5, 2}, {1, 1}},  {{5, 1}, {2, 2}},   {{5, 0}, {3, 3}},  {{4, 2}, {4, 4}},
+        {{4, 1}, {5, 5}},  {{4, 0}, {6, 7}},   {{3, 2}, {7, 6}},  {{3, 1}, {8, 9}},
+        {{2, 2}, {9, 8}},  {{3, 0}, {10, 10}}, {{1, 2}, {11, 11}}, {{2, 1}, {12, 12}},
+        {{2, 0}, {0, 13}}, {{1, 1}, {0, 0}},   {{0, 2}, {0, 0}},
+    };
+    for (const auto &[found, ranks] : cases) {
+        EXPECT_EQ(PrizeRankIn(old, found), ranks.first)
+            << static_cast<int>(found.NumbersFound) << " + " << static_cast<int>(found.StarsFound);
+        EXPECT_EQ(PrizeRankIn(now, found), ranks.second)
+            << static_cast<int>(found.NumbersFound) << " + " << static_cast<int>(found.StarsFound);
+    }
+}
+
+} // namespace
