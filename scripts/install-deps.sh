@@ -13,6 +13,8 @@ packages=(
   python3
   xvfb xauth openbox xdotool xclip x11-utils imagemagick
   fonts-wine fontconfig
+  # the accessibility bus and a screen reader's view of the window, for the accessibility tests
+  dbus dbus-x11 at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0
   # measurements, pictures and packaging checks
   hyperfine time librsvg2-bin desktop-file-utils appstream
 )
