@@ -23,8 +23,8 @@ test=(
   libgtest-dev googletest libbenchmark-dev python3
   # a private X display (scripts/with-display.sh) and what drives the program on it
   xvfb openbox x11-utils xdotool xclip imagemagick
-  # the accessibility tree, read end to end
-  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus dbus-x11
+  # the accessibility bus (scripts/with-accessibility-bus.sh) and a screen reader's view
+  at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0 dbus dbus-x11
   # carlune-check's SVG charts, rendered
   librsvg2-bin
   # the validators of the desktop entry and the AppStream metainfo

@@ -59,6 +59,13 @@ class ShownWindow {
         QApplication::processEvents();
     }
 
+    // As Ctrl+V does: over the selection, kept for undo.
+    void PasteDraw(const QString &draw)
+    {
+        FForm->EditCombinaisonGagnante->insert(draw);
+        QApplication::processEvents();
+    }
+
     void SetDraw(const QString &draw)
     {
         FForm->EditCombinaisonGagnante->setText(draw);
@@ -92,19 +99,26 @@ BENCHMARK(CheckManyNumbers)->Unit(benchmark::kMillisecond);
 
 // The paste: the edit box takes the text, the change handler empties the
 // results, and the box is repainted. The box is emptied between pastes.
-void PasteManyNumbers(benchmark::State &state)
+void Paste(benchmark::State &state, void (ShownWindow::*put)(const QString &))
 {
     const QString draw = ManyNumbers();
     ShownWindow window;
     for (auto _ : state) {
-        window.SetDraw(draw);
+        (window.*put)(draw);
         state.PauseTiming();
         window.SetDraw(QString());
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(TenMegabytes));
 }
+void PasteManyNumbers(benchmark::State &state) { Paste(state, &ShownWindow::SetDraw); }
 BENCHMARK(PasteManyNumbers)->Unit(benchmark::kMillisecond);
+// The same text pasted as the user pastes it, kept for undo.
+void PasteManyNumbersAsTheUserDoes(benchmark::State &state)
+{
+    Paste(state, &ShownWindow::PasteDraw);
+}
+BENCHMARK(PasteManyNumbersAsTheUserDoes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

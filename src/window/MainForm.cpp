@@ -10,6 +10,7 @@
 #include "ui_MainForm.h"
 
 #include <QDesktopServices>
+#include <QTabBar>
 #include <QUrl>
 
 #include <vector>
@@ -88,6 +89,8 @@ TMainForm::TMainForm(QWidget *parent) : Form(parent), FLayout(std::make_unique<U
     Splitter1->SetResizedControl(PanelCommandes);
     Image1->SetPopupMenu(PopupMenu1);
     ConnectHandlers();
+    // The tab strip takes the focus when the window first becomes active.
+    PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
 

@@ -14,13 +14,10 @@ import os
 import subprocess
 import sys
 import time
-from pathlib import Path
+
+from e2e_common import Failure, expect, main, stop
 
 TIMEOUT = 15.0
-
-
-class Failure(Exception):
-    pass
 
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
@@ -31,6 +28,8 @@ CLIENT_SIZE = (584, 274)
 DRAW_BOX = (8 + 209 // 2, 72 + 24 // 2)
 TEST_BUTTON = (36 + 161 // 2, 136 + 41 // 2)
 VERIFICATION_BOX = (8 + 209 // 2, 224 + 24 // 2)
+DRAW_BOX_FIRST_WORD = (18, DRAW_BOX[1])
+DRAW_BOX_END = (8 + 205, DRAW_BOX[1])
 SPLITTER = (227 + 1, 137)
 PANEL_WIDTH_AFTER_DRAG = 500
 CLOVER = (456 + 34 // 2, 8 + 33 // 2)
@@ -99,7 +98,10 @@ class Session:
         self.xdotool("type", "--delay", "5", text)
 
     def copy_verification_text(self, window):
-        self.click(window, VERIFICATION_BOX)
+        return self.copy_text(window, VERIFICATION_BOX)
+
+    def copy_text(self, window, box):
+        self.click(window, box)
         self.keys("ctrl+a", "ctrl+c")
         time.sleep(0.2)
         return self.run("xclip", "-o", "-selection", "clipboard")
@@ -115,11 +117,6 @@ class Session:
         self.xdotool("windowactivate", "--sync", box, check=False)
         time.sleep(0.2)
         return box
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def test_program(session, executable):
@@ -170,6 +167,28 @@ def test_program(session, executable):
         expect(copied == "49-48 \u00a410 ", f"clipboard holds {copied!r} after the error box")
         print("conversion error: error box closed, a valid draw still works")
 
+        # Drag and drop of text: "03" to the end of the draw box, then the
+        # verification box's text after it. The draw's change empties the
+        # verification box, as any change of the draw does.
+        session.type_draw(window, "03 01 ")
+        session.xdotool("mousemove", "--window", window, *map(str, DRAW_BOX_FIRST_WORD))
+        session.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.6)  # past the double-click time, so the press starts a drag
+        session.drag(window, DRAW_BOX_FIRST_WORD, DRAW_BOX_END)
+        time.sleep(0.3)
+        moved = session.copy_text(window, DRAW_BOX)
+        expect(moved == " 01 03", f"the draw box holds {moved!r} after moving a word")
+        session.click(window, VERIFICATION_BOX)
+        session.keys("ctrl+a", "BackSpace")
+        session.xdotool("type", "--delay", "5", " 25")
+        session.keys("ctrl+a")
+        session.drag(window, (VERIFICATION_BOX[0] - 90, VERIFICATION_BOX[1]), DRAW_BOX_END)
+        time.sleep(0.3)
+        session.screenshot("dragged-between-boxes")
+        joined = session.copy_text(window, DRAW_BOX)
+        expect(joined == " 01 03 25", f"the draw box holds {joined!r} after a drop from the other box")
+        print("drag and drop: a word moved within the draw box, a text moved between the boxes")
+
         session.drag(window, SPLITTER, (PANEL_WIDTH_AFTER_DRAG + 1, SPLITTER[1]))
         time.sleep(0.3)
         session.screenshot("panel-widened")
@@ -185,27 +204,8 @@ def test_program(session, executable):
 
         expect(program.poll() is None, "the program ended on its own")
     finally:
-        program.terminate()
-        try:
-            program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            program.kill()
-
-
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    executable, artifacts = sys.argv[1], Path(sys.argv[2])
-    artifacts.mkdir(parents=True, exist_ok=True)
-    try:
-        test_program(Session(artifacts), executable)
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed; screenshots in {artifacts}")
-    return 0
+        stop(program)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, Session, test_program))

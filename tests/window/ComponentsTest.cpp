@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +50,8 @@ struct SplitWindow {
         Window.show();
     }
 
+    QWidget *Line() const { return Window.findChild<QWidget *>(QStringLiteral("SplitterLine")); }
+
     // Drags the bar so that its left edge ends at `barLeft`; returns whether
     // the line was shown, and the width kept, while the button was held.
     bool Drag(int barLeft, int &widthWhileHeld)
@@ -59,7 +60,7 @@ struct SplitWindow {
         QTest::mousePress(Bar, Qt::LeftButton, {}, grab);
         const QPoint target(barLeft - Bar->x() + grab.x(), grab.y());
         QTest::mouseMove(Bar, target);
-        const auto *line = Window.findChild<QRubberBand *>();
+        const QWidget *line = Line();
         const bool lineShown = line != nullptr && line->isVisible();
         widthWhileHeld = Left->width();
         QTest::mouseRelease(Bar, Qt::LeftButton, {}, target);
@@ -92,6 +93,7 @@ class ComponentsTest : public QObject {
     void splitterAppliesTheWidthOnRelease_data();
     void splitterAppliesTheWidthOnRelease();
     void collapsedPanelCanBeDraggedOutAgain();
+    void splitterLineIsHatchedAndFollowsTheMouse();
     void labelReportsLeftClicksOnIt();
     void pictureOpensItsMenuOnlyWhenItHasOne();
     void bitButtonCentresPictureAndCaptionAsAGroup();
@@ -262,7 +264,39 @@ void ComponentsTest::splitterAppliesTheWidthOnRelease()
     QCOMPARE(window.Left->width(), width);
     QCOMPARE(window.Bar->x(), width);
     QCOMPARE(window.Right->width(), 584 - 3 - width);
-    QVERIFY(window.Window.findChild<QRubberBand *>() == nullptr);
+    QVERIFY(window.Line() == nullptr);
+}
+
+// The line shows where the bar will stand, limits included, every other
+// pixel of it drawn so that what lies beneath shows through.
+void ComponentsTest::splitterLineIsHatchedAndFollowsTheMouse()
+{
+    SplitWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.Window));
+    const QPoint grab(1, 100);
+    QTest::mousePress(window.Bar, Qt::LeftButton, {}, grab);
+    for (const auto &[barLeft, lineLeft] : {std::pair{300, 300}, {570, 551}, {20, 0}}) {
+        QTest::mouseMove(window.Bar, QPoint(barLeft - window.Bar->x() + grab.x(), grab.y()));
+        QWidget *line = window.Line();
+        QVERIFY(line != nullptr && line->isVisible());
+        QCOMPARE(line->geometry(), QRect(lineLeft, 0, 3, 274));
+    }
+    QTest::mouseMove(window.Bar, QPoint(300 - window.Bar->x() + grab.x(), grab.y()));
+    const QImage image = window.Window.grab().toImage();
+    const QColor ink = window.Window.palette().color(QPalette::WindowText);
+    int inked = 0;
+    int alternating = 0;
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 300; x < 303; ++x) {
+            const bool here = image.pixelColor(x, y) == ink;
+            inked += here ? 1 : 0;
+            alternating += (here != (image.pixelColor(x, y + 1) == ink)) ? 1 : 0;
+        }
+    }
+    QCOMPARE(inked, 15); // half of the 30 pixels
+    QCOMPARE(alternating, 30);
+    QTest::mouseRelease(window.Bar, Qt::LeftButton, {}, QPoint(300 - window.Bar->x() + 1, 100));
+    QVERIFY(window.Line() == nullptr);
 }
 
 void ComponentsTest::collapsedPanelCanBeDraggedOutAgain()

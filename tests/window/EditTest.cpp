@@ -1,11 +1,14 @@
 // The edit box: editing by the keyboard, the mouse and the clipboard, its
 // editing menu, the change signal, the view that follows the cursor through a
 // long text, the blinking cursor, and painting as a line edit paints.
+#include "AccessibleEvents.h"
 #include "Edit.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QMimeData>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -52,6 +55,16 @@ void Press(Edit &edit, const QList<Stroke> &strokes)
 // The cursor's place on the screen, from the input method's query.
 QRect CursorRect(const Edit &edit) { return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
 
+// Where a click or a drop lands at `position` of the text.
+QPoint PointAt(Edit &edit, int position)
+{
+    const int cursor = edit.cursorPosition();
+    edit.setCursorPosition(position);
+    const QPoint point = CursorRect(edit).center();
+    edit.setCursorPosition(cursor);
+    return point;
+}
+
 void Show(QWidget &widget)
 {
     widget.resize(209, 24);
@@ -89,6 +102,16 @@ class EditTest : public QObject {
     void paintsAsALineEditDoes_data();
     void paintsAsALineEditDoes();
     void screenReadersSeeAnEditableText();
+    void textInterfaceReadsAtAnOffset_data();
+    void textInterfaceReadsAtAnOffset();
+    void textInterfaceFollowsTheCursorAndSelection();
+    void editableTextInterfaceEditsAsTheUserDoes();
+    void selectionStaysInTheInactiveColoursWithoutFocus();
+    void composedTextShowsInPlaceUntilCommitted();
+    void textDroppedFromElsewhereGoesInAtTheDropPoint();
+    void clickOnTheSelectionPlacesTheCursor();
+    void eventsTellEachChange_data();
+    void eventsTellEachChange();
 };
 
 void EditTest::keysEditTheText_data()
@@ -134,9 +157,30 @@ void EditTest::keysEditTheText_data()
         << "1212" << 4 << "";
     QTest::newRow("undo") << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl)} << "12"
                           << 2 << "";
-    QTest::newRow("undo twice redoes")
+    QTest::newRow("undo twice takes back the typing too")
         << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl)}
+        << "" << 0 << "";
+    QTest::newRow("a cursor move ends a typed step")
+        << QList{Type("12"), Key(Qt::Key_Left), Key(Qt::Key_Right), Type("3"), Key(Qt::Key_Z, Ctrl)}
+        << "12" << 2 << "";
+    QTest::newRow("ctrl+shift+z redoes")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl),
+                 Key(Qt::Key_Z, Ctrl | Shift)}
+        << "12" << 2 << "";
+    QTest::newRow("ctrl+y redoes step by step")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl),
+                 Key(Qt::Key_Y, Ctrl), Key(Qt::Key_Y, Ctrl)}
         << "1" << 1 << "";
+    QTest::newRow("undo of a paste over a selection")
+        << QList{Type("1234"), Key(Qt::Key_Left, Shift), Key(Qt::Key_Left, Shift), Paste("99"),
+                 Key(Qt::Key_Z, Ctrl)}
+        << "1234" << 2 << "";
+    QTest::newRow("a new change drops what could be redone")
+        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Type("5"),
+                 Key(Qt::Key_Y, Ctrl)}
+        << "125" << 3 << "";
+    QTest::newRow("nothing to undo or redo")
+        << QList{Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Y, Ctrl)} << "" << 0 << "";
     QTest::newRow("backspace removes a whole emoji")
         << QList{Paste("1" + emoji), Key(Qt::Key_Backspace)} << "1" << 1 << "";
     QTest::newRow("left steps over a whole emoji")
@@ -343,16 +387,23 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse_data()
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("selectAll");
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("undone");
     QTest::addColumn<QList<bool>>("enabled");
-    // Annuler, Couper, Copier, Coller, Supprimer, Tout sélectionner
+    // Annuler, Rétablir, Couper, Copier, Coller, Supprimer, Tout sélectionner
     QTest::newRow("empty box, empty clipboard")
-        << "" << false << false << "" << QList{false, false, false, false, false, false};
+        << "" << false << false << "" << false
+        << QList{false, false, false, false, false, false, false};
     QTest::newRow("text set by the program, clipboard text")
-        << "01 03" << false << false << "x" << QList{false, false, false, true, false, true};
+        << "01 03" << false << false << "x" << false
+        << QList{false, false, false, false, true, false, true};
     QTest::newRow("typed text, no selection")
-        << "01 03" << true << false << "" << QList{true, false, false, false, false, true};
+        << "01 03" << true << false << "" << false
+        << QList{true, false, false, false, false, false, true};
     QTest::newRow("typed text, all selected")
-        << "01 03" << true << true << "x" << QList{true, true, true, true, true, true};
+        << "01 03" << true << true << "x" << false << QList{true, false, true, true, true, true, true};
+    QTest::newRow("typed text, undone")
+        << "01 03" << true << false << "" << true
+        << QList{false, true, false, false, false, false, false};
 }
 
 void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
@@ -361,6 +412,7 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     QFETCH(bool, typed);
     QFETCH(bool, selectAll);
     QFETCH(QString, clipboard);
+    QFETCH(bool, undone);
     QFETCH(QList<bool>, enabled);
     Edit edit;
     Show(edit);
@@ -370,6 +422,8 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
         edit.setText(text);
     if (selectAll)
         edit.selectAll();
+    if (undone)
+        edit.undo();
     QGuiApplication::clipboard()->setText(clipboard);
 
     const QPoint at(40, 10);
@@ -379,7 +433,8 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     const QList<MenuItem> items = Items(*menu);
     // Qt's own captions, in its French translation.
     const QStringList captions = {
-        "&Annuler\tCtrl+Z",  "-", "Co&uper\tCtrl+X",          "Cop&ier\tCtrl+C", "Co&ller\tCtrl+V",
+        "&Annuler\tCtrl+Z",  "&Rétablir\tCtrl+Y", "-", "Co&uper\tCtrl+X",
+        "Cop&ier\tCtrl+C",   "Co&ller\tCtrl+V",
         "Supprimer\tSuppr", "-", "Tout sélectionner\tCtrl+A"};
     QCOMPARE(items.size(), captions.size());
     QList<bool> commandsEnabled;
@@ -467,7 +522,7 @@ void EditTest::menuKeysOpenTheMenuAtTheCursor()
     QMenu *menu = OpenMenu();
     QVERIFY(menu != nullptr);
     QCOMPARE(menu->pos(), edit.mapToGlobal(CursorRect(edit).bottomLeft()));
-    QCOMPARE(menu->actions().size(), 8);
+    QCOMPARE(menu->actions().size(), 9);
     menu->close();
 }
 
@@ -663,6 +718,277 @@ void EditTest::screenReadersSeeAnEditableText()
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Combinaison gagnante"));
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("01 03"));
+}
+
+void EditTest::textInterfaceReadsAtAnOffset_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    const int character = QAccessible::CharBoundary;
+    const int word = QAccessible::WordBoundary;
+    const int line = QAccessible::LineBoundary;
+    // The box holds "01 03 ¤25".
+    QTest::newRow("first character") << character << 0 << "0" << 0 << 1;
+    QTest::newRow("the star sign") << character << 6 << "¤" << 6 << 7;
+    QTest::newRow("word at its start") << word << 3 << "03" << 3 << 5;
+    QTest::newRow("word from its middle") << word << 1 << "01" << 0 << 2;
+    QTest::newRow("the line, whatever the offset") << line << 4 << "01 03 ¤25" << 0 << 9;
+}
+
+void EditTest::textInterfaceReadsAtAnOffset()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, at);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    Edit edit;
+    edit.setText(QStringLiteral("01 03 ¤25"));
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(&edit)->textInterface();
+    QVERIFY(text != nullptr);
+    int startOffset = -1;
+    int endOffset = -1;
+    QCOMPARE(text->textAtOffset(offset, static_cast<QAccessible::TextBoundaryType>(boundary),
+                                &startOffset, &endOffset),
+             at);
+    QCOMPARE(startOffset, start);
+    QCOMPARE(endOffset, end);
+}
+
+void EditTest::textInterfaceFollowsTheCursorAndSelection()
+{
+    Edit edit;
+    Show(edit);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text != nullptr);
+    QVERIFY(accessible->state().editable);
+    QVERIFY(!accessible->state().readOnly);
+    QCOMPARE(text->characterCount(), 0);
+
+    QTest::keyClicks(&edit, QStringLiteral("01 03 25"));
+    QTest::keyClick(&edit, Qt::Key_Left, Shift);
+    QTest::keyClick(&edit, Qt::Key_Left, Shift);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("01 03 25"));
+    QCOMPARE(text->cursorPosition(), 6);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 6);
+    QCOMPARE(end, 8);
+
+    text->setSelection(0, 0, 2);
+    QCOMPARE(edit.selectedText(), QStringLiteral("01"));
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+    text->setCursorPosition(3);
+    QCOMPARE(edit.cursorPosition(), 3);
+
+    // The character rectangles lie where the characters are painted.
+    const QRect first = text->characterRect(0);
+    const QRect second = text->characterRect(1);
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(second.left(), first.right() + 1);
+    QCOMPARE(text->offsetAtPoint(second.center()), 1);
+    QCOMPARE(text->offsetAtPoint(edit.mapToGlobal(QPoint(-5, 5))), -1);
+}
+
+void EditTest::editableTextInterfaceEditsAsTheUserDoes()
+{
+    Edit edit;
+    edit.setText(QStringLiteral("01 03"));
+    QSignalSpy changes(&edit, &Edit::textChanged);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&edit);
+    QAccessibleEditableTextInterface *editable = accessible->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    editable->insertText(5, QStringLiteral(" 25"));
+    QCOMPARE(edit.text(), QStringLiteral("01 03 25"));
+    editable->deleteText(0, 3);
+    QCOMPARE(edit.text(), QStringLiteral("03 25"));
+    editable->replaceText(0, 2, QStringLiteral("47"));
+    QCOMPARE(edit.text(), QStringLiteral("47 25"));
+    accessible->setText(QAccessible::Value, QStringLiteral("11"));
+    QCOMPARE(edit.text(), QStringLiteral("11"));
+    QCOMPARE(changes.size(), 4);
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("47 25"));
+}
+
+namespace {
+// Whether `image` holds a pixel of `colour`.
+bool Holds(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+// The rightmost column of `image` holding the text colour.
+int RightmostInk(const QImage &image, const QColor &ink)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == ink)
+                return x;
+    return -1;
+}
+} // namespace
+
+void EditTest::selectionStaysInTheInactiveColoursWithoutFocus()
+{
+    QWidget window;
+    auto *edit = new Edit(&window);
+    edit->setGeometry(0, 0, 209, 24);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 30);
+    const QColor active(0, 0, 160);
+    const QColor inactive(0, 160, 0);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, active);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, inactive);
+    edit->setPalette(palette);
+    edit->setText(QStringLiteral("01 03 25"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    edit->setSelection(3, 2);
+    QVERIFY(Holds(edit->grab().toImage(), active));
+
+    other->setFocus();
+    QCOMPARE(edit->selectedText(), QStringLiteral("03"));
+    const QImage unfocused = edit->grab().toImage();
+    QVERIFY(Holds(unfocused, inactive));
+    QVERIFY(!Holds(unfocused, active));
+
+    edit->setCursorPosition(0);
+    QVERIFY(!Holds(edit->grab().toImage(), inactive));
+}
+
+// An input method's composition moves the rest of the line aside, and
+// becomes text, undoable as typing is, only when committed.
+void EditTest::composedTextShowsInPlaceUntilCommitted()
+{
+    Edit edit;
+    Show(edit);
+    edit.setFocus();
+    QFont font = edit.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    edit.setFont(font);
+    edit.setText(QStringLiteral("01 25"));
+    edit.setCursorPosition(3);
+    const QColor ink = edit.palette().color(QPalette::Text);
+    const int before = RightmostInk(edit.grab().toImage(), ink);
+    QSignalSpy changes(&edit, &Edit::textChanged);
+
+    QInputMethodEvent composing(QStringLiteral("03 "), {});
+    QCoreApplication::sendEvent(&edit, &composing);
+    QCOMPARE(edit.text(), QStringLiteral("01 25"));
+    QCOMPARE(changes.size(), 0);
+    const int shifted = RightmostInk(edit.grab().toImage(), ink);
+    QVERIFY2(shifted >= before + edit.fontMetrics().horizontalAdvance(QStringLiteral("03 ")) - 1,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(shifted)));
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("03 "));
+    QCoreApplication::sendEvent(&edit, &committed);
+    QCOMPARE(edit.text(), QStringLiteral("01 03 25"));
+    QCOMPARE(edit.cursorPosition(), 6);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(RightmostInk(edit.grab().toImage(), ink), shifted);
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("01 25"));
+}
+
+void EditTest::textDroppedFromElsewhereGoesInAtTheDropPoint()
+{
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03"));
+    const QPoint at = PointAt(edit, 3);
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("25 "));
+    QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(edit.text(), QStringLiteral("01 25 03"));
+    QCOMPARE(edit.selectedText(), QStringLiteral("25 "));
+    edit.undo();
+    QCOMPARE(edit.text(), QStringLiteral("01 03"));
+
+    QMimeData picture;
+    picture.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QDragEnterEvent refused(at, Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&edit, &refused);
+    QVERIFY(!refused.isAccepted());
+}
+
+// A press on the selection waits to see whether a drag follows; released
+// where it was, it is a click that places the cursor.
+void EditTest::clickOnTheSelectionPlacesTheCursor()
+{
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03 25"));
+    const QPoint at = PointAt(edit, 4);
+    edit.selectAll();
+    QTest::mousePress(&edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit.selectedText(), QStringLiteral("01 03 25"));
+    QTest::mouseRelease(&edit, Qt::LeftButton, {}, at);
+    QVERIFY(!edit.hasSelectedText());
+    QCOMPARE(edit.cursorPosition(), 4);
+}
+
+void EditTest::eventsTellEachChange_data()
+{
+    QTest::addColumn<QList<Stroke>>("strokes");
+    QTest::addColumn<QStringList>("events");
+    // The box holds "01 03", the cursor at its end.
+    QTest::newRow("typing") << QList{Type("4")}
+                            << QStringList{"insert 5 \"4\"", "value", "caret 6"};
+    QTest::newRow("backspace")
+        << QList{Key(Qt::Key_Backspace)} << QStringList{"remove 4 \"3\"", "value", "caret 4"};
+    QTest::newRow("moving") << QList{Key(Qt::Key_Home)} << QStringList{"caret 0"};
+    QTest::newRow("selecting")
+        << QList{Key(Qt::Key_Left, Shift)} << QStringList{"select 4-5", "caret 4"};
+    QTest::newRow("select all, then typing over it")
+        << QList{Key(Qt::Key_A, Ctrl), Type("7")}
+        << QStringList{"select 0-5", "remove 0 \"01 03\"", "insert 0 \"7\"", "value",
+                       "select 1-1", "caret 1"};
+    QTest::newRow("a paste in the middle")
+        << QList{Key(Qt::Key_Left), Key(Qt::Key_Left), Paste("25 ")}
+        << QStringList{"caret 4", "caret 3", "insert 3 \"25 \"", "value", "caret 6"};
+    QTest::newRow("undo") << QList{Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl)}
+                          << QStringList{"remove 4 \"3\"", "value", "caret 4",
+                                         "insert 4 \"3\"", "value", "caret 5"};
+    QTest::newRow("nothing changes, nothing told")
+        << QList{Key(Qt::Key_End), Key(Qt::Key_Delete)} << QStringList{};
+}
+
+// The events a stock line edit sends, so that a screen reader speaks what
+// was typed, deleted, selected, and where the caret went.
+void EditTest::eventsTellEachChange()
+{
+    QFETCH(QList<Stroke>, strokes);
+    QFETCH(QStringList, events);
+    if (!AccessibleEvents::BridgeActive())
+        QSKIP("needs an X display and the accessibility bus: see EditTests.AccessibleEvents");
+    Edit edit;
+    Show(edit);
+    edit.setText(QStringLiteral("01 03"));
+    AccessibleEvents told;
+    Press(edit, strokes);
+    QCOMPARE(told.Take(&edit), events);
 }
 
 CARLUNE_COMPONENT_TEST_MAIN(EditTest)

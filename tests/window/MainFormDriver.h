@@ -31,6 +31,12 @@ class MainFormDriver {
     }
 
     TMainForm &Form() { return *FForm; }
+    // Makes the window the active one, as the keyboard tests need.
+    [[nodiscard]] bool Activate()
+    {
+        FForm->activateWindow();
+        return QTest::qWaitForWindowActive(FForm.get());
+    }
     const QList<ShownBox> &Boxes() const { return FBoxes.Shown(); }
     Components::StringGrid &Grid() { return *FForm->GridCombinations; }
 

@@ -9,7 +9,6 @@
 #include <QDesktopServices>
 #include <QFontInfo>
 #include <QMenu>
-#include <QRubberBand>
 #include <QTabBar>
 
 #include <optional>
@@ -105,9 +104,14 @@ class MainFormTest : public QObject {
     void linkOpensThePageAddressNotTheOneShown();
     void enterInTheDrawBoxDoesNotStartTheCheck();
     void keyboardFocusStartsOnTheTabsAndFollowsTheTabOrder();
+    void tabAndShiftTabLeaveEveryStop_data();
+    void tabAndShiftTabLeaveEveryStop();
+    void arrowKeysInTheGridShowTheRowsVerification_data();
+    void arrowKeysInTheGridShowTheRowsVerification();
     void controlsHaveFrenchAccessibleNames_data();
     void controlsHaveFrenchAccessibleNames();
     void gridCellsReachTheAccessibilityTree();
+    void linkIsALinkAScreenReaderCanActivate();
 };
 
 void MainFormTest::controlsStandWhereTheLayoutPutsThem_data()
@@ -473,6 +477,7 @@ void MainFormTest::cloverMenuShowsTheHiddenMessage()
     QCOMPARE(box.Text, QStringLiteral(
                            "Congratulations ! You're one of those who found the hidden message !"));
     QCOMPARE(box.Icon, QMessageBox::NoIcon);
+    QCOMPARE(box.Role, QAccessible::AlertMessage);
     QCOMPARE(box.Buttons, QStringList{QStringLiteral("OK")});
 }
 
@@ -480,6 +485,8 @@ void MainFormTest::noOtherControlOpensAMenu()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
+    RightClick(form, form.MemoComb);
+    QVERIFY2(QApplication::activePopupWidget() == nullptr, "MemoComb");
     window.ShowResultsTab();
     for (QWidget *control : std::initializer_list<QWidget *>{form.PanelCommandes, form.Label1,
                                                              form.LabelUrl, form.GridCombinations,
@@ -505,6 +512,25 @@ void MainFormTest::linkOpensThePageAddressNotTheOneShown()
     QVERIFY(QString::fromLatin1(WebAddress::Page) != form.LabelUrl->text());
 }
 
+// The link takes no place in the tab order; a screen reader activates it.
+void MainFormTest::linkIsALinkAScreenReaderCanActivate()
+{
+    MainFormDriver window;
+    TMainForm &form = window.Form();
+    UrlRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+    QAccessibleInterface *link = Accessible(form.LabelUrl);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), form.LabelUrl->text());
+    QCOMPARE(form.LabelUrl->focusPolicy(), Qt::NoFocus);
+    QAccessibleActionInterface *actions = link->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.Opened, QList<QUrl>{QUrl(QString::fromLatin1(WebAddress::Page))});
+}
+
 void MainFormTest::enterInTheDrawBoxDoesNotStartTheCheck()
 {
     MainFormDriver window;
@@ -525,15 +551,127 @@ void MainFormTest::keyboardFocusStartsOnTheTabsAndFollowsTheTabOrder()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(window.Activate());
     QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
+    // It shows the focus as it does once Tab has gone round to it.
+    const QImage atStart = form.PageControl1->tabBar()->grab().toImage();
+    for (int stop = 0; stop < 5; ++stop)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
+    QCOMPARE(atStart, form.PageControl1->tabBar()->grab().toImage());
 
     form.EditCombinaisonGagnante->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.ButtonTestStart);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.EditVerif);
+}
+
+// A focus stop by name; "tabs" is the tab strip of PageControl1.
+QWidget *FocusStop(TMainForm &form, const QString &name)
+{
+    if (name == QLatin1String("tabs"))
+        return form.PageControl1->tabBar();
+    return form.findChild<QWidget *>(name);
+}
+
+QString FocusName(TMainForm &form)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return QStringLiteral("<none>");
+    if (focus == form.PageControl1->tabBar())
+        return QStringLiteral("tabs");
+    return focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                         : focus->objectName();
+}
+
+void MainFormTest::tabAndShiftTabLeaveEveryStop_data()
+{
+    QTest::addColumn<bool>("resultsInFront");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("previous");
+    const QStringList panel{QStringLiteral("EditCombinaisonGagnante"),
+                            QStringLiteral("ButtonTestStart"), QStringLiteral("EditVerif")};
+    for (const bool results : {false, true}) {
+        QStringList chain{QStringLiteral("tabs"), results ? QStringLiteral("GridCombinations")
+                                                          : QStringLiteral("MemoComb")};
+        chain += panel;
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            const QString &stop = chain[i];
+            const QString &next = chain[(i + 1) % chain.size()];
+            const QString &previous = chain[(i + chain.size() - 1) % chain.size()];
+            QTest::addRow("%s sheet: %s", results ? "results" : "file", qPrintable(stop))
+                << results << stop << next << previous;
+        }
+    }
+}
+
+// Every stop of the tab order passes the focus on both ways: no control keeps
+// Tab for itself, and the control of the sheet behind is skipped.
+void MainFormTest::tabAndShiftTabLeaveEveryStop()
+{
+    QFETCH(bool, resultsInFront);
+    QFETCH(QString, stop);
+    QFETCH(QString, next);
+    QFETCH(QString, previous);
+    MainFormDriver window;
+    TMainForm &form = window.Form();
+    QVERIFY(window.Activate());
+    if (resultsInFront)
+        window.ShowResultsTab();
+    QWidget *start = FocusStop(form, stop);
+    QVERIFY(start != nullptr);
+
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusName(form), next);
+
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(FocusName(form), previous);
+}
+
+void MainFormTest::arrowKeysInTheGridShowTheRowsVerification_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("verification");
+    const QString first = QStringLiteral("01-03-25-38-47 ¤01 ¤02 ");
+    QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 2 << QStringLiteral("01-38 ¤01 ");
+    QTest::newRow("Down x3") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4
+                             << QStringLiteral("25-47 ¤02 ");
+    QTest::newRow("Down x3, Up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                 << 3 << QStringLiteral("01-38 ¤01 ");
+    QTest::newRow("Down, Down, Home")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Home} << 1 << first;
+    QTest::newRow("End: an empty row leaves the text") << QList<int>{Qt::Key_End} << 13 << first;
+    QTest::newRow("Down x3, Page Down to the last, Page Up")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp}
+        << 2 << QStringLiteral("01-38 ¤01 "); // a page: the 11 whole rows in view
+    QTest::newRow("Up at the first row stays") << QList<int>{Qt::Key_Up} << 1 << first;
+}
+
+// Reached by Tab, the grid moves its row by the keys and shows each listed
+// row's verification text, as a click does; an empty row leaves it.
+void MainFormTest::arrowKeysInTheGridShowTheRowsVerification()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    QFETCH(QString, verification);
+    MainFormDriver window;
+    TMainForm &form = window.Form();
+    QVERIFY(window.Activate());
+    window.Check(QStringLiteral("01 03 25 38 47 01 02"));
+    QCOMPARE(window.Grid().RowCount(), 14);
+    form.PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.GridCombinations);
+    for (const int key : keys)
+        QTest::keyClick(form.GridCombinations, static_cast<Qt::Key>(key));
+    QCOMPARE(window.Grid().Row(), row);
+    QCOMPARE(window.Verification(), verification);
 }
 
 void MainFormTest::controlsHaveFrenchAccessibleNames_data()
@@ -550,6 +688,12 @@ void MainFormTest::controlsHaveFrenchAccessibleNames_data()
                           << "Grilles gagnantes trouvées";
     QTest::newRow("file") << "MemoComb"
                           << "Fichier de combinaisons";
+    QTest::newRow("clover") << "Image1"
+                            << "Trèfle à quatre feuilles";
+    QTest::newRow("coins") << "Image2"
+                           << "Piles de pièces d'or";
+    QTest::newRow("mirrored coins") << "Image3"
+                                    << "Piles de pièces d'or";
 }
 
 void MainFormTest::controlsHaveFrenchAccessibleNames()
@@ -576,9 +720,15 @@ void MainFormTest::gridCellsReachTheAccessibilityTree()
     QAccessibleTableInterface *table = grid->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->columnCount(), 3);
-    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("N°"));
-    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Comb"));
-    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("Trouvé"));
+    QCOMPARE(table->rowCount(), window.Grid().RowCount() - 1);
+    const QStringList headers{QStringLiteral("N°"), QStringLiteral("Comb"),
+                              QStringLiteral("Trouvé")};
+    for (int col = 0; col < 3; ++col) {
+        const QList<QAccessibleInterface *> header =
+            table->cellAt(0, col)->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(header.size(), 1);
+        QCOMPARE(header.first()->text(QAccessible::Name), headers[col]);
+    }
 }
 
 CARLUNE_WINDOW_TEST_MAIN(MainFormTest)

@@ -1,11 +1,14 @@
 #include "Edit.h"
 
+#include "AccessibleFactory.h"
+#include "EditAccessible.h"
 #include "EditMenu.h"
 #include "EditWords.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -33,41 +36,14 @@ bool ShownAsSpace(QChar character)
            character == QChar::ObjectReplacementCharacter;
 }
 
-// Screen readers see an editable text whose value is the box's text.
-class EditAccessible : public QAccessibleWidget {
-  public:
-    explicit EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-    QString text(QAccessible::Text type) const override
-    {
-        if (type == QAccessible::Value)
-            return static_cast<Edit *>(widget())->text();
-        return QAccessibleWidget::text(type);
-    }
-};
-
-QAccessibleInterface *CreateEditAccessible(const QString &, QObject *object)
-{
-    if (auto *edit = qobject_cast<Edit *>(object))
-        return new EditAccessible(edit);
-    return nullptr;
-}
-
-void InstallEditAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateEditAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 } // namespace
 
 Edit::Edit(QWidget *parent) : QWidget(parent)
 {
-    InstallEditAccessibility();
+    InstallAccessibility<Edit, EditAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     connect(&FBlink, &QTimer::timeout, this, [this] {
@@ -81,21 +57,26 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
 // As a program sets it, the text cannot be undone.
 void Edit::setText(const QString &text)
 {
-    ReplaceText(text, text.size());
-    FUndoText = FText;
-    FUndoCursor = FCursor;
+    ReplaceText(0, FText.size(), text, text.size(), text.size());
+    FHistory.clear();
+    FDone = 0;
 }
 
 void Edit::insert(const QString &text)
 {
-    const qsizetype start = std::min(FCursor, FAnchor);
-    const qsizetype end = std::max(FCursor, FAnchor);
-    ReplaceText(FText.left(start) + text + FText.mid(end), start + text.size());
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    ReplaceRange(start, end, text);
 }
 
 void Edit::setCursorPosition(int position)
 {
     MoveCursor(std::clamp<qsizetype>(position, 0, FText.size()), false);
+}
+
+void Edit::setSelection(int start, int length)
+{
+    const qsizetype anchor = std::clamp<qsizetype>(start, 0, FText.size());
+    Select(anchor, std::clamp<qsizetype>(anchor + length, 0, FText.size()));
 }
 
 QString Edit::selectedText() const
@@ -104,11 +85,7 @@ QString Edit::selectedText() const
     return FText.mid(start, std::max(FCursor, FAnchor) - start);
 }
 
-void Edit::selectAll()
-{
-    FAnchor = 0;
-    MoveCursor(FText.size(), true);
-}
+void Edit::selectAll() { Select(0, FText.size()); }
 
 void Edit::cut()
 {
@@ -124,31 +101,74 @@ void Edit::copy() const
 
 void Edit::paste() { insert(QGuiApplication::clipboard()->text()); }
 
+// Each step keeps what it took out and put in, never the whole text, so a
+// pasted text of megabytes costs its size once.
 void Edit::undo()
 {
-    const QString text = FUndoText;
-    ReplaceText(text, FUndoCursor);
+    bool joined = true;
+    while (FDone > 0 && joined) {
+        const Step &step = FHistory[--FDone];
+        joined = step.WithPrevious;
+        ReplaceText(step.Start, step.Inserted.size(), step.Removed, step.Cursor, step.Cursor);
+    }
 }
 
-// The one place the text changes: keeps what it was for undo, and tells
-// only of a real change.
-void Edit::ReplaceText(const QString &text, qsizetype cursor)
+void Edit::redo()
 {
-    const bool changed = text != FText;
-    if (changed) {
-        FUndoText = FText;
-        FUndoCursor = FCursor;
-        FText = text;
+    do {
+        if (FDone == FHistory.size())
+            return;
+        const Step &step = FHistory[FDone++];
+        const qsizetype cursor = step.Start + step.Inserted.size();
+        ReplaceText(step.Start, step.Removed.size(), step.Inserted, cursor, cursor);
+    } while (FDone < FHistory.size() && FHistory[FDone].WithPrevious);
+}
+
+// A change by the user, kept for undo. Characters typed one after another
+// make one step, as a word processor keeps them.
+void Edit::ReplaceRange(qsizetype start, qsizetype end, const QString &text, bool typed)
+{
+    start = std::clamp<qsizetype>(start, 0, FText.size());
+    end = std::clamp<qsizetype>(end, start, FText.size());
+    Step step{start, FText.mid(start, end - start), text, FCursor, FJoinNext};
+    FJoinNext = false;
+    const qsizetype cursor = start + text.size();
+    if (step.Removed == step.Inserted) {
+        MoveCursor(cursor, false);
+        return;
     }
-    FAnchor = cursor;
-    MoveCursor(cursor, false);
-    if (changed) {
-        if (QAccessible::isActive()) {
-            QAccessibleValueChangeEvent event(this, FText);
-            QAccessible::updateAccessibility(&event);
-        }
+    FHistory.resize(FDone);
+    const bool joins = typed && FTyping && !FHistory.empty() && step.Removed.isEmpty() &&
+                       FHistory.back().Start + FHistory.back().Inserted.size() == start;
+    if (joins)
+        FHistory.back().Inserted += text;
+    else
+        FHistory.push_back(std::move(step));
+    FDone = FHistory.size();
+    ReplaceText(start, end - start, text, cursor, cursor);
+    FTyping = typed;
+}
+
+// The one place the text changes: `length` characters from `start` give
+// way to `inserted`. Tells of a real change only.
+void Edit::ReplaceText(qsizetype start, qsizetype length, const QString &inserted,
+                       qsizetype anchor, qsizetype cursor)
+{
+    const QString removed = FText.mid(start, length);
+    const qsizetype oldCursor = FCursor;
+    const qsizetype oldAnchor = FAnchor;
+    const bool changed = removed != inserted;
+    // A whole new text is taken as it is, shared rather than copied.
+    if (changed && start == 0 && length == FText.size())
+        FText = inserted;
+    else if (changed)
+        FText = FText.left(start) + inserted + FText.mid(start + length);
+    PlaceCursor(anchor, cursor);
+    FTyping = false;
+    NotifyEditChange(this, {start, changed ? removed : QString(), changed ? inserted : QString()},
+                     oldCursor, oldAnchor);
+    if (changed)
         emit textChanged(FText);
-    }
 }
 
 void Edit::deleteSelection()
@@ -160,16 +180,30 @@ void Edit::deleteSelection()
 // Deletes from the cursor to `position`, or the selection when there is one.
 void Edit::DeleteTo(qsizetype position)
 {
-    if (!hasSelectedText())
-        FAnchor = position;
-    deleteSelection();
+    if (hasSelectedText())
+        deleteSelection();
+    else
+        ReplaceRange(std::min(FCursor, position), std::max(FCursor, position), QString());
 }
 
 void Edit::MoveCursor(qsizetype position, bool select)
 {
-    FCursor = position;
-    if (!select)
-        FAnchor = position;
+    Select(select ? FAnchor : position, position);
+}
+
+void Edit::Select(qsizetype anchor, qsizetype cursor)
+{
+    const qsizetype oldCursor = FCursor;
+    const qsizetype oldAnchor = FAnchor;
+    PlaceCursor(anchor, cursor);
+    FTyping = false;
+    NotifyEditChange(this, {}, oldCursor, oldAnchor);
+}
+
+void Edit::PlaceCursor(qsizetype anchor, qsizetype cursor)
+{
+    FAnchor = anchor;
+    FCursor = cursor;
     KeepCursorInView();
     RestartBlink();
     update();
@@ -244,7 +278,8 @@ void Edit::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!command && !typed.isEmpty() && typed.front().isPrint()) {
-        insert(typed);
+        const auto [start, end] = std::minmax(FCursor, FAnchor);
+        ReplaceRange(start, end, typed, true);
         return;
     }
     event->ignore();
@@ -272,6 +307,9 @@ bool Edit::EditingKey(const QKeyEvent *event)
         selectAll();
     else if (event->matches(QKeySequence::Undo))
         undo();
+    else if (event->matches(QKeySequence::Redo) ||
+             event->keyCombination() == (Qt::ControlModifier | Qt::Key_Y))
+        redo();
     else if (event->matches(QKeySequence::DeleteStartOfWord))
         DeleteTo(EditWords::PreviousWordStart(FText, FCursor));
     else if (event->matches(QKeySequence::DeleteEndOfWord))
@@ -329,10 +367,17 @@ bool Edit::WordKey(const QKeyEvent *event)
     return true;
 }
 
+// A press on the selection may start dragging it: where it ends decides.
 void Edit::mousePressEvent(QMouseEvent *event)
 {
     const int x = event->position().toPoint().x();
-    if (event->button() == Qt::LeftButton)
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    const qsizetype under = CharacterAt(x);
+    FDragFrom.reset();
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
+        under >= start && under < end)
+        FDragFrom = event->position().toPoint();
+    else if (event->button() == Qt::LeftButton)
         MoveCursor(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
     else if (event->button() == Qt::MiddleButton)
         PasteSelectionAt(x);
@@ -342,14 +387,86 @@ void Edit::mousePressEvent(QMouseEvent *event)
 
 void Edit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
-        MoveCursor(PositionAt(event->position().toPoint().x()), true);
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint position = event->position().toPoint();
+    if (!FDragFrom)
+        MoveCursor(PositionAt(position.x()), true);
+    else if ((position - *FDragFrom).manhattanLength() >= QApplication::startDragDistance())
+        DragSelection();
 }
 
 void Edit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        OfferSelection();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (FDragFrom) // a click on the selection, not a drag
+        MoveCursor(PositionAt(FDragFrom->x()), false);
+    FDragFrom.reset();
+    OfferSelection();
+}
+
+// Moves the selection elsewhere, or copies it with Ctrl held; a move into
+// this same box is made by its drop.
+void Edit::DragSelection()
+{
+    FDragFrom.reset();
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    auto *dragged = new QMimeData;
+    dragged->setText(selectedText());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(dragged);
+    FDragging = true;
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (action == Qt::MoveAction && FDragging)
+        ReplaceRange(start, end, QString());
+    FDragging = false;
+}
+
+void Edit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void Edit::dragMoveEvent(QDragMoveEvent *event)
+{
+    FDropCursor = PositionAt(event->position().toPoint().x());
+    update();
+    event->acceptProposedAction();
+}
+
+void Edit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    FDropCursor = -1;
+    update();
+}
+
+// The dropped text goes in at the drop point and is left selected. Moved
+// within the box, it leaves its place in the same undo step.
+void Edit::dropEvent(QDropEvent *event)
+{
+    FDropCursor = -1;
+    const QString text = event->mimeData()->text();
+    qsizetype at = PositionAt(event->position().toPoint().x());
+    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    const bool moveHere = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (moveHere) {
+        FDragging = false;
+        if (at >= start && at <= end) {
+            event->acceptProposedAction();
+            update();
+            return;
+        }
+        ReplaceRange(start, end, QString());
+        if (at > end)
+            at -= end - start;
+        FJoinNext = true;
+    }
+    ReplaceRange(at, at, text);
+    Select(at, at + text.size());
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void Edit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -360,8 +477,7 @@ void Edit::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const EditWords::Span word =
         EditWords::WordAt(FText, CharacterAt(event->position().toPoint().x()));
-    FAnchor = word.Start;
-    MoveCursor(word.End, true);
+    Select(word.Start, word.End);
     OfferSelection();
 }
 
@@ -394,8 +510,16 @@ void Edit::resizeEvent(QResizeEvent *event)
 
 void Edit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty())
-        insert(event->commitString());
+    if (!event->commitString().isEmpty()) {
+        const auto [start, end] = std::minmax(FCursor, FAnchor);
+        ReplaceRange(start, end, event->commitString(), true);
+    }
+    FPreedit = event->preeditString();
+    FPreeditCursor = FPreedit.size();
+    for (const QInputMethodEvent::Attribute &attribute : event->attributes())
+        if (attribute.type == QInputMethodEvent::Cursor)
+            FPreeditCursor = attribute.length > 0 ? attribute.start : -1;
+    update();
     event->accept();
 }
 
@@ -488,6 +612,16 @@ qsizetype Edit::ShownPositionReaching(int x, bool nearest) const
     return position;
 }
 
+// In the box's coordinates; empty for a character out of view.
+QRect Edit::CharacterRect(qsizetype offset) const
+{
+    if (offset < FFirstShown || offset >= FFirstShown + ShownLength())
+        return {};
+    const QRect area = TextArea();
+    return {area.left() + Advance(FFirstShown, offset), area.top(),
+            std::max(Advance(offset, NextPosition(offset)), 1), area.height()};
+}
+
 // Scrolls as little as it takes to show the cursor, and back as far as the
 // area has room when the text ends short of its right edge.
 void Edit::KeepCursorInView()
@@ -527,23 +661,51 @@ void Edit::paintEvent(QPaintEvent *)
     const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
     const QPoint baseline(area.left(), top + metrics.ascent());
     const QString shown = ShownText();
+    const int cursorX = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
+    if (!FPreedit.isEmpty()) {
+        PaintPreedit(painter, shown, baseline, cursorX, top);
+        return;
+    }
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(baseline, shown);
 
+    // Without the focus the selection stays, in the inactive colours.
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const qsizetype start =
         std::clamp(std::min(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
     const qsizetype end =
         std::clamp(std::max(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
-    if (start < end && hasFocus()) {
+    if (start < end) {
         const int left = area.left() + metrics.horizontalAdvance(shown.left(start - FFirstShown));
         const QString selected = shown.mid(start - FFirstShown, end - start);
         const QRect band(left, top, metrics.horizontalAdvance(selected), metrics.height());
-        painter.fillRect(band, palette().color(QPalette::Highlight));
-        painter.setPen(palette().color(QPalette::HighlightedText));
+        painter.fillRect(band, palette().color(group, QPalette::Highlight));
+        painter.setPen(palette().color(group, QPalette::HighlightedText));
         painter.drawText(QPoint(left, baseline.y()), selected);
     }
-    if (hasFocus() && FCursorShown) {
-        const int x = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
+    if (hasFocus() && FCursorShown)
+        painter.fillRect(QRect(cursorX, top, 1, metrics.height()), palette().color(QPalette::Text));
+    if (FDropCursor >= FFirstShown && FDropCursor <= FFirstShown + shown.size()) {
+        const int x = area.left() + metrics.horizontalAdvance(shown.left(FDropCursor - FFirstShown));
+        painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
+    }
+}
+
+// The text being composed stands at the cursor, underlined, the rest of the
+// line moved aside; it is not part of the text until the input method
+// commits it.
+void Edit::PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
+                        int top)
+{
+    const QFontMetrics metrics = fontMetrics();
+    const qsizetype split = FCursor - FFirstShown;
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(baseline, shown.left(split) + FPreedit + shown.mid(split));
+    const int width = metrics.horizontalAdvance(FPreedit);
+    const int underline = baseline.y() + metrics.underlinePos();
+    painter.drawLine(cursorX, underline, cursorX + width - 1, underline);
+    if (hasFocus() && FPreeditCursor >= 0) {
+        const int x = cursorX + metrics.horizontalAdvance(FPreedit.left(FPreeditCursor));
         painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
     }
 }

@@ -35,6 +35,7 @@ QMenu *CreateEditMenu(Edit *edit)
     const bool selection = edit->hasSelectedText();
     const bool clipboardHoldsText = !QGuiApplication::clipboard()->text().isEmpty();
     AddCommand(menu, "&Undo", QKeySequence::Undo, edit->isUndoAvailable(), edit, &Edit::undo);
+    AddCommand(menu, "&Redo", QKeySequence::Redo, edit->isRedoAvailable(), edit, &Edit::redo);
     menu->addSeparator();
     AddCommand(menu, "Cu&t", QKeySequence::Cut, selection, edit, &Edit::cut);
     AddCommand(menu, "&Copy", QKeySequence::Copy, selection, edit, &Edit::copy);

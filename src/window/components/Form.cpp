@@ -16,6 +16,9 @@ void Form::showEvent(QShowEvent *event)
     if (!FPlaced) {
         MoveToDesktopCentre();
         FPlaced = true;
+        // The first focus shows as the keyboard's, as it would once Tab has
+        // moved it: the window may be used without a mouse from the start.
+        setAttribute(Qt::WA_KeyboardFocusChange);
     }
 }
 

@@ -1,8 +1,44 @@
 #include "Label.h"
 
+#include "AccessibleFactory.h"
+
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 
 namespace Components {
+
+namespace {
+
+class LabelAccessible : public QAccessibleWidget {
+  public:
+    explicit LabelAccessible(Label *label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return TheLabel()->text();
+        return QAccessibleWidget::text(type);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            emit TheLabel()->clicked();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+  private:
+    Label *TheLabel() const { return static_cast<Label *>(widget()); }
+};
+
+} // namespace
+
+Label::Label(QWidget *parent) : Label(QString(), parent) {}
+
+Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    InstallAccessibility<Label, LabelAccessible>();
+}
 
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -1,4 +1,6 @@
-// A label that reports a click of the left mouse button on it.
+// A label that reports a click of the left mouse button on it. Screen
+// readers see a link whose one action is that click; like the label it
+// is, it takes no keyboard focus.
 #pragma once
 
 #include <QLabel>
@@ -8,7 +10,8 @@ namespace Components {
 class Label : public QLabel {
     Q_OBJECT
   public:
-    using QLabel::QLabel;
+    explicit Label(QWidget *parent = nullptr);
+    explicit Label(const QString &text, QWidget *parent = nullptr);
 
   signals:
     void clicked();

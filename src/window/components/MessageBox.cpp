@@ -1,7 +1,9 @@
 #include "MessageBox.h"
 
+#include "AccessibleFactory.h"
 #include "Application.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,9 +13,31 @@
 
 namespace Components {
 
+namespace {
+
+// A message the user must answer is an alert, as the error box is.
+class MessageBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit MessageBoxAccessible(MessageBox *box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+    }
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return widget()->windowTitle();
+        if (type == QAccessible::Description || type == QAccessible::Value)
+            return static_cast<MessageBox *>(widget())->Text();
+        return QAccessibleWidget::text(type);
+    }
+};
+
+} // namespace
+
 MessageBox::MessageBox(const QString &text, QWidget *parent)
     : QDialog(parent), FText(new QLabel(text))
 {
+    InstallAccessibility<MessageBox, MessageBoxAccessible>();
     setWindowTitle(Application::Title());
     FText->setObjectName(QStringLiteral("MessageText"));
     FText->setTextFormat(Qt::PlainText);

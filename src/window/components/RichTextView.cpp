@@ -11,6 +11,8 @@ RichTextView::RichTextView(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Of the window's controls, only the edit boxes and the clover have a menu.
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 QStringList RichTextView::Lines() const

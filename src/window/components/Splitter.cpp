@@ -2,11 +2,32 @@
 
 #include <QLayout>
 #include <QMouseEvent>
-#include <QRubberBand>
+#include <QPainter>
 
 #include <algorithm>
 
 namespace Components {
+
+namespace {
+
+// The drag line: every other pixel, over whatever lies beneath it.
+class HatchedLine : public QWidget {
+  public:
+    explicit HatchedLine(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("SplitterLine"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QBrush(palette().color(QPalette::WindowText), Qt::Dense4Pattern));
+    }
+};
+
+} // namespace
 
 Splitter::Splitter(QWidget *parent) : QWidget(parent) { setCursor(Qt::SplitHCursor); }
 
@@ -27,8 +48,9 @@ void Splitter::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || FControl == nullptr)
         return;
     FGrabX = event->position().toPoint().x();
-    FLine = new QRubberBand(QRubberBand::Line, parentWidget());
+    FLine = new HatchedLine(parentWidget());
     FLine->setGeometry(geometry());
+    FLine->raise();
     FLine->show();
 }
 

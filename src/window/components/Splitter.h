@@ -1,12 +1,10 @@
 // A vertical bar that sets the width of the control on its left. While the
-// mouse button is held a line follows the mouse; the new width applies on
+// mouse button is held a hatched line follows the mouse; the new width applies on
 // release. The control on the right keeps at least MinSize pixels, and a drag
 // that leaves the left one MinSize pixels wide or narrower collapses it to 0.
 #pragma once
 
 #include <QWidget>
-
-class QRubberBand;
 
 namespace Components {
 
@@ -31,7 +29,7 @@ class Splitter : public QWidget {
     int BarLeft(const QMouseEvent *event) const;
 
     QWidget *FControl = nullptr;
-    QRubberBand *FLine = nullptr;
+    QWidget *FLine = nullptr; // shown while the button is held
     int FGrabX = 0;
 };
 

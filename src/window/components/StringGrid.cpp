@@ -1,5 +1,6 @@
 #include "StringGrid.h"
 
+#include "AccessibleFactory.h"
 #include "StringGridAccessible.h"
 
 #include <QFontMetrics>
@@ -87,7 +88,7 @@ StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent), FColWidths(DefaultCount, DefaultColWidth),
       FRowCount(DefaultCount)
 {
-    InstallStringGridAccessibility();
+    InstallAccessibility<StringGrid, StringGridAccessible>();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -136,6 +137,9 @@ QString StringGrid::Cell(int col, int row) const
 
 void StringGrid::SetCell(int col, int row, const QString &text)
 {
+    if (text == Cell(col, row)) {
+        return;
+    }
     if (text.isEmpty()) {
         FCells.erase({col, row});
     } else {
@@ -344,6 +348,9 @@ void StringGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // Qt tells of the grid's own focus once this returns; the current row's
+    // cell, where a screen reader should land, must be told after it.
+    QMetaObject::invokeMethod(this, [this] { NotifyFocus(this); }, Qt::QueuedConnection);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)

@@ -6,6 +6,9 @@ namespace Components {
 
 namespace {
 
+// A cell, at the grid's own column and row. The header row stands apart
+// from the table's rows, as the header of a table view does: its cells offer
+// no table cell interface of their own.
 class StringGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
   public:
     StringGridCellAccessible(StringGridAccessible *table, int col, int row)
@@ -26,7 +29,11 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
 
     QString text(QAccessible::Text type) const override
     {
-        return type == QAccessible::Name ? Grid()->Cell(FCol, FRow) : QString();
+        if (type == QAccessible::Name)
+            return Grid()->Cell(FCol, FRow);
+        if (type == QAccessible::Description && !IsHeader())
+            return RowSummary();
+        return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -62,7 +69,7 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableCellInterface) {
+        if (type == QAccessible::TableCellInterface && !IsHeader()) {
             return static_cast<QAccessibleTableCellInterface *>(this);
         }
         return nullptr;
@@ -71,42 +78,42 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     bool isSelected() const override { return !IsFixed() && FRow == Grid()->Row(); }
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
-        return HeaderCell(FRow >= Grid()->FixedRows(), 0, FCol);
+        return {FTable->HeaderCell(FCol)};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override
     {
-        return HeaderCell(FCol >= Grid()->FixedCols(), FRow, 0);
+        if (FCol < Grid()->FixedCols())
+            return {};
+        return {FTable->GridCell(0, FRow)};
     }
     int columnIndex() const override { return FCol; }
-    int rowIndex() const override { return FRow; }
+    int rowIndex() const override { return FRow - Grid()->FixedRows(); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return FTable; }
 
   private:
     StringGrid *Grid() const { return FTable->Grid(); }
-    bool IsFixed() const { return FCol < Grid()->FixedCols() || FRow < Grid()->FixedRows(); }
-    QList<QAccessibleInterface *> HeaderCell(bool hasHeader, int row, int col) const
+    bool IsHeader() const { return FRow < Grid()->FixedRows(); }
+    bool IsFixed() const { return FCol < Grid()->FixedCols() || IsHeader(); }
+
+    // The row's other cells under their headers, "N° 18, Trouvé 2 + 1": what
+    // a screen reader adds to the cell's own text when the row is reached.
+    QString RowSummary() const
     {
-        if (!hasHeader) {
-            return {};
+        QStringList parts;
+        for (int col = 0; col < Grid()->ColCount(); ++col) {
+            const QString text = Grid()->Cell(col, FRow);
+            if (col != FCol && !text.isEmpty())
+                parts.append(Grid()->Cell(col, 0) + u' ' + text);
         }
-        return {FTable->cellAt(row, col)};
+        return parts.join(QStringLiteral(", "));
     }
 
     StringGridAccessible *FTable;
     int FCol;
     int FRow;
 };
-
-QAccessibleInterface *CreateStringGridAccessible(const QString &className, QObject *object)
-{
-    auto *grid = qobject_cast<StringGrid *>(object);
-    if (grid == nullptr || className != QLatin1String(StringGrid::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new StringGridAccessible(grid);
-}
 
 StringGridAccessible *TableOf(StringGrid *grid)
 {
@@ -126,30 +133,26 @@ void Notify(QAccessibleInterface *cell, QAccessible::Event type)
 
 } // namespace
 
-void InstallStringGridAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(&CreateStringGridAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 void NotifyCellTextChanged(StringGrid *grid, int col, int row)
 {
     if (StringGridAccessible *table = TableOf(grid)) {
-        Notify(table->cellAt(row, col), QAccessible::NameChanged);
+        Notify(table->GridCell(col, row), QAccessible::NameChanged);
     }
 }
 
 void NotifyCurrentRowMoved(StringGrid *grid)
 {
     if (StringGridAccessible *table = TableOf(grid)) {
-        QAccessibleInterface *cell = table->cellAt(grid->Row(), grid->Col());
+        QAccessibleInterface *cell = table->GridCell(grid->Col(), grid->Row());
         Notify(cell, QAccessible::Selection);
-        if (grid->hasFocus()) {
-            Notify(cell, QAccessible::Focus);
-        }
+        NotifyFocus(grid);
+    }
+}
+
+void NotifyFocus(StringGrid *grid)
+{
+    if (StringGridAccessible *table = TableOf(grid); table != nullptr && grid->hasFocus()) {
+        Notify(table->GridCell(grid->Col(), grid->Row()), QAccessible::Focus);
     }
 }
 
@@ -175,23 +178,28 @@ void *StringGridAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
-int StringGridAccessible::childCount() const { return rowCount() * columnCount(); }
+// The header cells first, then the cells row by row.
+int StringGridAccessible::childCount() const { return Grid()->RowCount() * columnCount(); }
 
 QAccessibleInterface *StringGridAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount()) {
         return nullptr;
     }
-    return cellAt(index / columnCount(), index % columnCount());
+    return GridCell(index % columnCount(), index / columnCount());
 }
 
 int StringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    auto *cell = const_cast<QAccessibleInterface *>(child)->tableCellInterface();
-    if (cell == nullptr || child->parent() != this) {
+    if (child == nullptr || child->parent() != this) {
         return -1;
     }
-    return cell->rowIndex() * columnCount() + cell->columnIndex();
+    for (auto found = FCells.constBegin(); found != FCells.constEnd(); ++found) {
+        if (QAccessible::accessibleInterface(found.value()) == child) {
+            return found.key().second * columnCount() + found.key().first;
+        }
+    }
+    return -1;
 }
 
 QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
@@ -199,12 +207,12 @@ QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
     int col = 0;
     int row = 0;
     const QPoint position = Grid()->viewport()->mapFromGlobal(QPoint(x, y));
-    return Grid()->CellAt(position, col, row) ? cellAt(row, col) : nullptr;
+    return Grid()->CellAt(position, col, row) ? GridCell(col, row) : nullptr;
 }
 
 QAccessibleInterface *StringGridAccessible::focusChild() const
 {
-    return Grid()->hasFocus() ? cellAt(Grid()->Row(), Grid()->Col()) : nullptr;
+    return Grid()->hasFocus() ? GridCell(Grid()->Col(), Grid()->Row()) : nullptr;
 }
 
 QAccessibleInterface *StringGridAccessible::caption() const { return nullptr; }
@@ -212,15 +220,28 @@ QAccessibleInterface *StringGridAccessible::summary() const { return nullptr; }
 
 QAccessibleInterface *StringGridAccessible::cellAt(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) {
+    if (row < 0) {
         return nullptr;
     }
-    const QPair<int, int> key(column, row);
+    return GridCell(column, row + Grid()->FixedRows());
+}
+
+QAccessibleInterface *StringGridAccessible::HeaderCell(int column) const
+{
+    return GridCell(column, 0);
+}
+
+QAccessibleInterface *StringGridAccessible::GridCell(int col, int row) const
+{
+    if (row < 0 || row >= Grid()->RowCount() || col < 0 || col >= columnCount()) {
+        return nullptr;
+    }
+    const QPair<int, int> key(col, row);
     if (const auto found = FCells.constFind(key); found != FCells.constEnd()) {
         return QAccessible::accessibleInterface(*found);
     }
     auto *self = const_cast<StringGridAccessible *>(this);
-    auto *cell = new StringGridCellAccessible(self, column, row);
+    auto *cell = new StringGridCellAccessible(self, col, row);
     FCells.insert(key, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }
@@ -234,7 +255,7 @@ QList<QAccessibleInterface *> StringGridAccessible::selectedCells() const
 {
     QList<QAccessibleInterface *> cells;
     for (int col = Grid()->FixedCols(); col < columnCount(); ++col) {
-        cells.append(cellAt(Grid()->Row(), col));
+        cells.append(GridCell(col, Grid()->Row()));
     }
     return cells;
 }
@@ -244,20 +265,31 @@ QString StringGridAccessible::columnDescription(int column) const
     return Grid()->Cell(column, 0);
 }
 
-QString StringGridAccessible::rowDescription(int row) const { return Grid()->Cell(0, row); }
+QString StringGridAccessible::rowDescription(int row) const
+{
+    return Grid()->Cell(0, row + Grid()->FixedRows());
+}
 int StringGridAccessible::selectedColumnCount() const { return 0; }
 int StringGridAccessible::selectedRowCount() const { return 1; }
 int StringGridAccessible::columnCount() const { return Grid()->ColCount(); }
-int StringGridAccessible::rowCount() const { return Grid()->RowCount(); }
+// The result rows: the header row is told apart, as the column headers.
+int StringGridAccessible::rowCount() const { return Grid()->RowCount() - Grid()->FixedRows(); }
 QList<int> StringGridAccessible::selectedColumns() const { return {}; }
-QList<int> StringGridAccessible::selectedRows() const { return {Grid()->Row()}; }
+QList<int> StringGridAccessible::selectedRows() const
+{
+    return {Grid()->Row() - Grid()->FixedRows()};
+}
 bool StringGridAccessible::isColumnSelected(int) const { return false; }
-bool StringGridAccessible::isRowSelected(int row) const { return row == Grid()->Row(); }
+bool StringGridAccessible::isRowSelected(int row) const
+{
+    return row + Grid()->FixedRows() == Grid()->Row();
+}
 
 bool StringGridAccessible::selectRow(int row)
 {
-    Grid()->SetRow(row);
-    return Grid()->Row() == row;
+    const int gridRow = row + Grid()->FixedRows();
+    Grid()->SetRow(gridRow);
+    return Grid()->Row() == gridRow;
 }
 
 // The grid keeps one row selected and no column: these never apply.

@@ -10,10 +10,13 @@ namespace Components {
 
 class StringGrid;
 
-// Registers the interface factory once; every grid calls it when built.
-void InstallStringGridAccessibility();
 void NotifyCellTextChanged(StringGrid *grid, int col, int row);
 void NotifyCurrentRowMoved(StringGrid *grid);
+// Tells that the current row's cell has the focus, when the grid has it.
+void NotifyFocus(StringGrid *grid);
+
+// The table's rows are the grid's rows below the header row; the header
+// row gives the column headers.
 
 class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
@@ -23,6 +26,9 @@ class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableIn
     StringGridAccessible &operator=(const StringGridAccessible &) = delete;
 
     StringGrid *Grid() const;
+    // The cell at the grid's own column and row, header row included.
+    QAccessibleInterface *GridCell(int col, int row) const;
+    QAccessibleInterface *HeaderCell(int column) const;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;

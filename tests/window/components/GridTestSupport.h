@@ -72,6 +72,20 @@ class GridFixture {
         Exposed = QTest::qWaitForWindowExposed(&Grid);
     }
 
+    // The header row and, in grid row 4, the worked run's fourth result.
+    void WriteWorkedRow()
+    {
+        const QStringList header{QStringLiteral("N°"), QStringLiteral("Comb"),
+                                 QStringLiteral("Trouvé")};
+        const QStringList result{QStringLiteral("18"),
+                                 QStringLiteral("21-25-43-45-47 ¤02 ¤10     "),
+                                 QStringLiteral("2 + 1")};
+        for (int col = 0; col < 3; ++col) {
+            Grid.SetCell(col, 0, header[col]);
+            Grid.SetCell(col, 4, result[col]);
+        }
+    }
+
     // Paints texts centred, as the results window does.
     void DrawTextsCentred()
     {

@@ -1,4 +1,5 @@
 // The string grid as the accessibility tree sees it.
+#include "AccessibleEvents.h"
 #include "GridTestSupport.h"
 
 #include <QAccessible>
@@ -27,6 +28,10 @@ class StringGridAccessibleTest : public QObject {
     void exposesATableOfTheGridsSize();
     void readsCellTexts();
     void readsCellTexts_data();
+    void headerRowGivesTheColumnHeaders();
+    void reachedRowTellsItsOtherCells_data();
+    void reachedRowTellsItsOtherCells();
+    void eventsComeOnlyForCellsThatChange();
     void followsRowCountAndTextChanges();
     void childrenAreTheCellsRowByRow();
     void marksHeadersAndTheSelectedRow();
@@ -42,10 +47,11 @@ void StringGridAccessibleTest::exposesATableOfTheGridsSize()
     QCOMPARE(grid->role(), QAccessible::Table);
     QAccessibleTableInterface *table = grid->tableInterface();
     QVERIFY(table != nullptr);
-    QCOMPARE(table->rowCount(), 14);
+    QCOMPARE(table->rowCount(), 13); // the header row is not a row of results
     QCOMPARE(table->columnCount(), 3);
     QCOMPARE(grid->childCount(), 14 * 3);
-    QVERIFY(table->cellAt(14, 0) == nullptr);
+    QVERIFY(table->cellAt(12, 0) != nullptr);
+    QVERIFY(table->cellAt(13, 0) == nullptr);
     QVERIFY(table->cellAt(0, 3) == nullptr);
     QVERIFY(table->cellAt(-1, 0) == nullptr);
 }
@@ -55,13 +61,11 @@ void StringGridAccessibleTest::readsCellTexts_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("text");
-    QTest::newRow("N°") << 0 << 0 << QStringLiteral("N°");
-    QTest::newRow("Comb") << 1 << 0 << QStringLiteral("Comb");
-    QTest::newRow("Trouvé") << 2 << 0 << QStringLiteral("Trouvé");
-    QTest::newRow("grid number") << 0 << 4 << QStringLiteral("18");
-    QTest::newRow("combination") << 1 << 4 << QStringLiteral("21-25-43-45-47 ¤02 ¤10     ");
-    QTest::newRow("found") << 2 << 4 << QStringLiteral("2 + 1");
-    QTest::newRow("empty") << 2 << 3 << QString();
+    // Grid row 4 is the table's row 3.
+    QTest::newRow("grid number") << 0 << 3 << QStringLiteral("18");
+    QTest::newRow("combination") << 1 << 3 << QStringLiteral("21-25-43-45-47 ¤02 ¤10     ");
+    QTest::newRow("found") << 2 << 3 << QStringLiteral("2 + 1");
+    QTest::newRow("empty") << 2 << 2 << QString();
 }
 
 void StringGridAccessibleTest::readsCellTexts()
@@ -70,18 +74,80 @@ void StringGridAccessibleTest::readsCellTexts()
     QFETCH(int, row);
     QFETCH(QString, text);
     GridFixture fixture;
-    const QStringList header{QStringLiteral("N°"), QStringLiteral("Comb"),
-                             QStringLiteral("Trouvé")};
-    const QStringList result{QStringLiteral("18"), QStringLiteral("21-25-43-45-47 ¤02 ¤10     "),
-                             QStringLiteral("2 + 1")};
-    for (int c = 0; c < 3; ++c) {
-        fixture.Grid.SetCell(c, 0, header[c]);
-        fixture.Grid.SetCell(c, 4, result[c]);
-    }
+    fixture.WriteWorkedRow();
     QAccessibleTableInterface *table = TableOf(fixture.Grid);
     QVERIFY(table != nullptr);
     QCOMPARE(TextAt(table, row, col), text);
-    QCOMPARE(table->columnDescription(col), header[col]);
+    QCOMPARE(table->rowDescription(3), QStringLiteral("18"));
+}
+
+// What a screen reader's column-header query reads: the header of each
+// column, from the cells of the first row of results, and each cell's
+// header relation.
+void StringGridAccessibleTest::headerRowGivesTheColumnHeaders()
+{
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
+    QAccessibleTableInterface *table = grid->tableInterface();
+    const QStringList headers{QStringLiteral("N°"), QStringLiteral("Comb"),
+                              QStringLiteral("Trouvé")};
+    for (int col = 0; col < 3; ++col) {
+        for (const int row : {0, 3}) {
+            QAccessibleTableCellInterface *cell = table->cellAt(row, col)->tableCellInterface();
+            QVERIFY(cell != nullptr);
+            const QList<QAccessibleInterface *> header = cell->columnHeaderCells();
+            QCOMPARE(header.size(), 1);
+            QCOMPARE(header.first()->text(QAccessible::Name), headers[col]);
+            QCOMPARE(header.first()->role(), QAccessible::ColumnHeader);
+            QVERIFY(header.first() == grid->child(col));
+            QVERIFY(header.first()->tableCellInterface() == nullptr);
+        }
+        QCOMPARE(table->columnDescription(col), headers[col]);
+    }
+}
+
+void StringGridAccessibleTest::reachedRowTellsItsOtherCells_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("combination cell") << 1 << 3 << QStringLiteral("N° 18, Trouvé 2 + 1");
+    QTest::newRow("found cell")
+        << 2 << 3 << QStringLiteral("N° 18, Comb 21-25-43-45-47 ¤02 ¤10     ");
+    QTest::newRow("a row without a result") << 1 << 2 << QString();
+}
+
+// The row that takes the focus names its grid and its found counts.
+void StringGridAccessibleTest::reachedRowTellsItsOtherCells()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, description);
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    QAccessibleTableInterface *table = TableOf(fixture.Grid);
+    QCOMPARE(table->cellAt(row, col)->text(QAccessible::Description), description);
+}
+
+// Emptying the result cells, as every keystroke in the draw box does, tells
+// only of the cells that held a text.
+void StringGridAccessibleTest::eventsComeOnlyForCellsThatChange()
+{
+    if (!AccessibleEvents::BridgeActive())
+        QSKIP("needs an X display and the accessibility bus: see StringGridAccessibleTest.Events");
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
+    AccessibleEvents told;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int col = 1; col < 3; ++col)
+            for (int row = 1; row < fixture.Grid.RowCount(); ++row)
+                fixture.Grid.SetCell(col, row, QString());
+    QCOMPARE(told.TakeCells(grid), (QStringList{"name \"\"", "name \"\""}));
+    fixture.Grid.SetCell(1, 2, QStringLiteral("01"));
+    fixture.Grid.SetCell(1, 2, QStringLiteral("01"));
+    QCOMPARE(told.TakeCells(grid), QStringList{"name \"01\""});
 }
 
 void StringGridAccessibleTest::followsRowCountAndTextChanges()
@@ -90,20 +156,20 @@ void StringGridAccessibleTest::followsRowCountAndTextChanges()
     QAccessibleTableInterface *table = TableOf(fixture.Grid);
     QVERIFY(table != nullptr);
     fixture.Grid.SetCell(1, 7, QStringLiteral("kept"));
-    QVERIFY(table->cellAt(7, 1) == nullptr);
+    QVERIFY(table->cellAt(6, 1) == nullptr);
 
     fixture.Grid.SetRowCount(9);
-    QCOMPARE(table->rowCount(), 9);
-    QCOMPARE(TextAt(table, 7, 1), QStringLiteral("kept"));
+    QCOMPARE(table->rowCount(), 8);
+    QCOMPARE(TextAt(table, 6, 1), QStringLiteral("kept"));
 
-    QAccessibleInterface *cell = table->cellAt(7, 1);
+    QAccessibleInterface *cell = table->cellAt(6, 1);
     fixture.Grid.SetCell(1, 7, QStringLiteral("changed"));
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("changed"));
-    QVERIFY(table->cellAt(7, 1) == cell); // one interface per cell
+    QVERIFY(table->cellAt(6, 1) == cell); // one interface per cell
 
     fixture.Grid.SetRowCount(3);
     QVERIFY(!cell->isValid());
-    QVERIFY(table->cellAt(7, 1) == nullptr);
+    QVERIFY(table->cellAt(6, 1) == nullptr);
 }
 
 void StringGridAccessibleTest::childrenAreTheCellsRowByRow()
@@ -114,13 +180,17 @@ void StringGridAccessibleTest::childrenAreTheCellsRowByRow()
     for (int index = 0; index < grid->childCount(); ++index) {
         QAccessibleInterface *child = grid->child(index);
         QVERIFY(child != nullptr);
-        QAccessibleTableCellInterface *cell = child->tableCellInterface();
-        QVERIFY(cell != nullptr);
-        QCOMPARE(cell->rowIndex(), index / 3);
-        QCOMPARE(cell->columnIndex(), index % 3);
-        QVERIFY(table->cellAt(index / 3, index % 3) == child);
         QCOMPARE(grid->indexOfChild(child), index);
         QVERIFY(child->parent() == grid);
+        if (index < 3) { // the header row
+            QCOMPARE(child->role(), QAccessible::ColumnHeader);
+            continue;
+        }
+        QAccessibleTableCellInterface *cell = child->tableCellInterface();
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->rowIndex(), index / 3 - 1);
+        QCOMPARE(cell->columnIndex(), index % 3);
+        QVERIFY(table->cellAt(index / 3 - 1, index % 3) == child);
         QVERIFY(cell->table() == grid);
     }
     QVERIFY(grid->child(grid->childCount()) == nullptr);
@@ -131,26 +201,28 @@ void StringGridAccessibleTest::marksHeadersAndTheSelectedRow()
     GridFixture fixture;
     fixture.Grid.SetCell(1, 0, QStringLiteral("Comb"));
     fixture.Grid.SetCell(0, 3, QStringLiteral("3"));
-    fixture.Grid.SetRow(3);
-    QAccessibleTableInterface *table = TableOf(fixture.Grid);
+    fixture.Grid.SetRow(3); // the table's row 2
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
+    QAccessibleTableInterface *table = grid->tableInterface();
 
-    QCOMPARE(table->cellAt(0, 1)->role(), QAccessible::ColumnHeader);
-    QCOMPARE(table->cellAt(3, 0)->role(), QAccessible::RowHeader);
-    QCOMPARE(table->cellAt(3, 1)->role(), QAccessible::Cell);
+    QCOMPARE(grid->child(1)->role(), QAccessible::ColumnHeader);
+    QVERIFY(!grid->child(1)->state().selectable);
+    QCOMPARE(table->cellAt(2, 0)->role(), QAccessible::RowHeader);
+    QCOMPARE(table->cellAt(2, 1)->role(), QAccessible::Cell);
 
-    QAccessibleTableCellInterface *cell = table->cellAt(3, 1)->tableCellInterface();
+    QAccessibleTableCellInterface *cell = table->cellAt(2, 1)->tableCellInterface();
     QCOMPARE(cell->columnHeaderCells().size(), 1);
     QCOMPARE(cell->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Comb"));
     QCOMPARE(cell->rowHeaderCells().first()->text(QAccessible::Name), QStringLiteral("3"));
+    QVERIFY(table->cellAt(2, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
 
-    QVERIFY(table->cellAt(3, 1)->state().selected);
-    QVERIFY(table->cellAt(3, 2)->state().selected);
-    QVERIFY(!table->cellAt(3, 0)->state().selected);
-    QVERIFY(!table->cellAt(1, 1)->state().selected);
-    QVERIFY(!table->cellAt(0, 1)->state().selectable);
-    QCOMPARE(table->selectedRows(), QList<int>{3});
-    QVERIFY(table->isRowSelected(3));
-    QVERIFY(!table->isRowSelected(1));
+    QVERIFY(table->cellAt(2, 1)->state().selected);
+    QVERIFY(table->cellAt(2, 2)->state().selected);
+    QVERIFY(!table->cellAt(2, 0)->state().selected);
+    QVERIFY(!table->cellAt(0, 1)->state().selected);
+    QCOMPARE(table->selectedRows(), QList<int>{2});
+    QVERIFY(table->isRowSelected(2));
+    QVERIFY(!table->isRowSelected(0));
     QCOMPARE(table->selectedCellCount(), 2);
 }
 
@@ -159,13 +231,13 @@ void StringGridAccessibleTest::selectingARowMovesTheCurrentRow()
     GridFixture fixture;
     QAccessibleTableInterface *table = TableOf(fixture.Grid);
 
-    QVERIFY(table->selectRow(4));
+    QVERIFY(table->selectRow(3));
     QCOMPARE(fixture.Grid.Row(), 4);
     QCOMPARE(fixture.Events, (QList<Selection>{{1, 4, 1, true}}));
 
     fixture.Allow = false;
-    QVERIFY(!table->selectRow(2));
-    QVERIFY(!table->selectRow(0));
+    QVERIFY(!table->selectRow(1));
+    QVERIFY(!table->selectRow(-1)); // the header row
     QCOMPARE(fixture.Grid.Row(), 4);
 }
 
@@ -175,7 +247,7 @@ void StringGridAccessibleTest::findsTheCellUnderAScreenPoint()
     QVERIFY(fixture.Exposed);
     fixture.Grid.SetCell(2, 3, QStringLiteral("5 + 2"));
     QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
-    QAccessibleInterface *cell = grid->tableInterface()->cellAt(3, 2);
+    QAccessibleInterface *cell = grid->tableInterface()->cellAt(2, 2);
 
     const QPoint centre = cell->rect().center();
     QCOMPARE(cell->rect().size(), fixture.Grid.CellRect(2, 3).size());

@@ -20,6 +20,8 @@ ShownBox Describe(QWidget *box)
     }
     for (const QPushButton *button : box->findChildren<QPushButton *>())
         shown.Buttons.append(button->text());
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box))
+        shown.Role = accessible->role();
     return shown;
 }
 
@@ -35,10 +37,11 @@ QPushButton *OkButton(QWidget *box)
 
 char *toString(const ShownBox &box)
 {
-    return QTest::toString(QStringLiteral("[%1 | %2 | icon %3 | %4]")
+    return QTest::toString(QStringLiteral("[%1 | %2 | icon %3 | %4 | role 0x%5]")
                                .arg(box.Title, box.Text)
                                .arg(box.Icon)
-                               .arg(box.Buttons.join(u',')));
+                               .arg(box.Buttons.join(u','))
+                               .arg(int(box.Role), 0, 16));
 }
 
 ModalBoxes::ModalBoxes()

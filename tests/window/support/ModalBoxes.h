@@ -2,6 +2,7 @@
 // start one before the action, read what was shown after it.
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -14,6 +15,8 @@ struct ShownBox {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QStringList Buttons;
+    // Every box of the program is an alert to screen readers.
+    QAccessible::Role Role = QAccessible::AlertMessage;
     friend bool operator==(const ShownBox &, const ShownBox &) = default;
 };
 
