@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds in Release (build/bench) and prints every measured figure as one
+# Builds in Release with the benchmarks (preset bench, build/bench) and prints every measured figure as one
 # Markdown table, with the machine it came from.
 #
 # The rows come from the row scripts scripts/bench.d/*.sh, run in name order
@@ -10,10 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh build extras >&2
 build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
-cmake --build "$build" --parallel "$(nproc)" >&2
+cmake --preset bench >&2
+cmake --build --preset bench --parallel "$(nproc)" >&2
 
 rows=()
 for script in scripts/bench.d/*.sh; do

@@ -3,11 +3,15 @@
 # a scratch folder and checks what it holds: its control fields, dependencies computed
 # for every program it ships, the desktop integration under /usr, and the installed
 # programs themselves: the window opens on a private X display, the checker checks.
-# Usage: scripts/check-package.sh BUILD_DIR
+# Usage: scripts/check-package.sh [PRESET]   (a configure preset; default ci)
+# The preset's tree is built first if it is not up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=$1
+preset=${1:-ci}
+build=build/$preset
+[[ -f $build/CMakeCache.txt ]] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)" >/dev/null
 output=$build/package
 rm -rf "$output"
 cpack --config "$build/CPackConfig.cmake" -B "$output" >/dev/null
@@ -24,6 +28,14 @@ field() { dpkg-deb --field "$deb" "$1"; }
   dpkg-deb --field "$deb" >&2
   exit 1
 }
+
+# Loaded at run time, so dpkg-shlibdeps cannot find them in the programs.
+for package in qt6-qpa-plugins qt6-translations-l10n; do
+  [[ ", $(field Depends), " == *", $package"[,\ ]* ]] || {
+    echo "FAIL: $deb does not depend on $package: $(field Depends)" >&2
+    exit 1
+  }
+done
 
 unpacked=$output/unpacked
 dpkg-deb -x "$deb" "$unpacked"

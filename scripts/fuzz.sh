@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs each one for
+# Builds the libFuzzer targets with clang (preset fuzz, build/fuzz) and runs each one for
 # a bounded time, starting from its seed corpus in fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [seconds-per-target]   (default 20; a long run: 600)
 # New inputs go to build/fuzz/corpus/<target>/, a failing one to
@@ -11,10 +11,9 @@ seconds=${1:-20}
 targets=(ParseCombinationFuzzer CombinationFileFuzzer Windows1252Fuzzer HistoryFuzzer)
 build=build/fuzz
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCARLUNE_FUZZ=ON -DCARLUNE_WARNINGS_AS_ERRORS=ON -DBUILD_TESTING=OFF \
-  -DCARLUNE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+scripts/install-deps.sh build test
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"
 for target in "${targets[@]}"; do

@@ -1,23 +1,58 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test the
-# project. Needs root (or sudo); does nothing that is already in place.
+# Installs the Debian 12 packages of the groups named, those not yet in place.
+# Needs root (or sudo).
+# Usage: scripts/install-deps.sh GROUP...
+#   build   to build, run and package the programs (scripts/run.sh)
+#   test    what scripts/test.sh needs beyond build: the test suites, the real
+#           X display, the package checks, the fuzzers, the Windows build under Wine
+#   extras  what scripts/bench.sh, scripts/screenshot.sh and
+#           scripts/render-pictures.sh need beyond build
 set -euo pipefail
 
-packages=(
-  # build
-  build-essential cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  # tests, fuzzing and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
-  # a real X display for end-to-end tests and screenshots
-  python3
-  xvfb xauth openbox xdotool xclip x11-utils imagemagick
+build=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # loaded at run time: the display plugins and Qt's own French texts
+  qt6-qpa-plugins qt6-translations-l10n
+  # the window's Tahoma, and the font lookup
   fonts-wine fontconfig
-  # the accessibility bus and a screen reader's view of the window, for the accessibility tests
-  dbus dbus-x11 at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0
-  # measurements, pictures and packaging checks
-  hyperfine time librsvg2-bin desktop-file-utils appstream
+  # the Debian package: CPack's dependency computation
+  dpkg-dev file
 )
+test=(
+  libgtest-dev googletest libbenchmark-dev python3
+  # a private X display (scripts/with-display.sh) and what drives the program on it
+  xvfb openbox x11-utils xdotool xclip imagemagick
+  # the accessibility bus (scripts/with-accessibility-bus.sh) and a screen reader's view
+  at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0 dbus dbus-x11
+  # carlune-check's SVG charts, rendered
+  librsvg2-bin
+  # the validators of the desktop entry and the AppStream metainfo
+  desktop-file-utils appstream
+  # the fuzzers
+  clang libclang-rt-14-dev
+  # the core built for Windows and run under Wine
+  g++-mingw-w64-x86-64-posix wine wine64
+)
+extras=(
+  libbenchmark-dev python3 time
+  xvfb openbox x11-utils xdotool imagemagick
+  librsvg2-bin
+)
+
+if (($# == 0)); then
+  echo "Usage: $0 GROUP... (build, test, extras)" >&2
+  exit 1
+fi
+packages=()
+for group in "$@"; do
+  case $group in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    extras) packages+=("${extras[@]}") ;;
+    *) echo "$0: unknown group '$group' (build, test, extras)" >&2; exit 1 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

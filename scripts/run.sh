@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and starts the program.
+# Installs what building needs, builds in Release (preset release, build/release)
+# and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build/release --parallel "$(nproc)"
+scripts/install-deps.sh build
+cmake --preset release
+cmake --build --preset release --parallel "$(nproc)"
 exec build/release/src/app/Carlune

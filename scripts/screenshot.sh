@@ -3,10 +3,16 @@
 # checks the draw of the worked example as a user would, and saves a picture
 # of the window, frame included.
 # Usage: scripts/screenshot.sh [program] [picture]
+# Without a program, the Release build's (preset release) is built and used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ ${1:-} != --on-display ]]; then
+  scripts/install-deps.sh build extras
+  if (($# == 0)); then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --parallel "$(nproc)"
+  fi
   exec scripts/with-display.sh "$0" --on-display "$@"
 fi
 program=${2:-build/release/src/app/Carlune}

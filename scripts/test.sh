@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build with warnings as errors, whose Debian package is then built and
-# checked, once under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# each fuzz target for a bounded time.
+# build with warnings as errors (preset ci), whose Debian package is then
+# built and checked, the core and carlune-check cross-built for Windows and
+# run under Wine against the Linux build, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (preset sanitize), then each fuzz target for a
+# bounded time (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh build test
 
 jobs=$(nproc)
 
 echo "== Build and test (RelWithDebInfo, warnings as errors)"
-cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARLUNE_WARNINGS_AS_ERRORS=ON
-cmake --build build/ci --parallel "$jobs"
-ctest --test-dir build/ci --output-on-failure --parallel "$jobs"
+cmake --preset ci
+cmake --build --preset ci --parallel "$jobs"
+ctest --preset ci --parallel "$jobs"
 
 echo "== Debian package"
-scripts/check-package.sh build/ci
+scripts/check-package.sh ci
+
+echo "== The core and carlune-check on Windows (mingw-w64, under Wine)"
+scripts/test-windows.sh build/ci/src/check/carlune-check
 
 echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARLUNE_WARNINGS_AS_ERRORS=ON \
-  -DCARLUNE_SANITIZE=ON
-cmake --build build/sanitize --parallel "$jobs"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+cmake --preset sanitize
+cmake --build --preset sanitize --parallel "$jobs"
+ctest --preset sanitize --parallel "$jobs"
 
 echo "== Fuzz targets, a bounded run"
 scripts/fuzz.sh

@@ -13,8 +13,10 @@
 #include <new>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 using namespace CarluneCheck;
 using CheckTest::RunResult;
@@ -226,8 +228,12 @@ TEST(HistoryRun, ReadErrorsEachHaveTheirReason)
     EXPECT_EQ(ReadErrorReason(EACCES), "permission refusée");
     EXPECT_EQ(ReadErrorReason(EISDIR), "c'est un dossier, pas un fichier");
     EXPECT_EQ(ReadErrorReason(EIO), "erreur de lecture (code " + std::to_string(EIO) + ")");
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no read permission that a file's owner can take away";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every file: the unreadable file is not tried";
+#endif
     const TemporaryFile locked("1 2 3 4 5 1 2\n");
     std::filesystem::permissions(locked.Path(), std::filesystem::perms::none);
     EXPECT_EQ(RunWith({"--history", locked.Path()}).err,

@@ -1,6 +1,7 @@
 # Runs carlune-check as a user would and checks its exit code and output.
 # -DPROGRAM= -DARGS=a|b|c [-DINPUT=file] [-DOUTPUT=file] -DEXIT_CODE=n -DOUT_MATCH=regex
 # -DERR_MATCH=regex; OUTPUT sends standard output to a file (such as /dev/full).
+# [-DEMULATOR=program] (what runs a cross-built PROGRAM, Wine for Windows)
 string(REPLACE "|" ";" _args "${ARGS}")
 set(_input)
 if(INPUT)
@@ -10,7 +11,7 @@ set(_output OUTPUT_VARIABLE _out)
 if(OUTPUT)
   set(_output OUTPUT_FILE ${OUTPUT})
 endif()
-execute_process(COMMAND ${PROGRAM} ${_args} ${_input}
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${_args} ${_input}
                 RESULT_VARIABLE _code ${_output} ERROR_VARIABLE _err)
 if(NOT _code STREQUAL EXIT_CODE)
   message(FATAL_ERROR "exit code ${_code}, expected ${EXIT_CODE}\nout:\n${_out}\nerr:\n${_err}")

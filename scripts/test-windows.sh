@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The core on Windows: cross-builds the core, carlune-check and their tests
+# with mingw-w64 (preset windows), runs the tests under Wine, then runs
+# carlune-check under Wine and the Linux build's carlune-check on the same
+# arguments and input, and compares their standard output, standard error
+# and exit code byte for byte. The guarantee's duration is the one figure
+# allowed to differ.
+# Usage: scripts/test-windows.sh LINUX_CARLUNE_CHECK
+set -euo pipefail
+if (($# != 1)); then
+  echo "Usage: $0 LINUX_CARLUNE_CHECK" >&2
+  exit 1
+fi
+linux=$(realpath "$1")
+cd "$(dirname "$0")/.."
+
+build=build/windows
+cmake --preset windows >/dev/null
+cmake --build --preset windows --parallel "$(nproc)"
+ctest --preset windows --parallel "$(nproc)"
+
+windows=$build/src/check/carlune-check.exe
+wine=$build/with-wine.sh
+runs=$build/compare
+rm -rf "$runs"
+mkdir -p "$runs"
+failures=0
+
+# compare NAME INPUT ARGUMENT...: one run of each program, INPUT on standard input.
+compare() {
+  local name=$1 input=$2
+  shift 2
+  local code=0
+  "$linux" "$@" <"$input" >"$runs/$name.linux.out" 2>"$runs/$name.linux.err" || code=$?
+  echo "$code" >"$runs/$name.linux.code"
+  code=0
+  "$wine" "$windows" "$@" <"$input" >"$runs/$name.windows.out" 2>"$runs/$name.windows.err" || code=$?
+  echo "$code" >"$runs/$name.windows.code"
+  if [[ $name == guarantee* ]]; then
+    # The time the count took, in its text and CSV forms.
+    sed -i -E 's/^(Durée : )[0-9]+,[0-9] ms$/\1(time) ms/; s/^([0-9]+;)[0-9]+\.[0-9]$/\1(time)/' \
+      "$runs/$name".*.out
+  fi
+  local stream
+  for stream in out err code; do
+    if ! cmp -s "$runs/$name.linux.$stream" "$runs/$name.windows.$stream"; then
+      echo "FAIL: $name (carlune-check $*): the $stream of Windows differs from Linux's:" >&2
+      diff <(od -c "$runs/$name.linux.$stream") <(od -c "$runs/$name.windows.$stream") | head -n 20 >&2 || true
+      failures=$((failures + 1))
+    fi
+  done
+  echo "$name: exit code $(cat "$runs/$name.linux.code"), $(wc -c <"$runs/$name.linux.out") bytes out, $(wc -c <"$runs/$name.linux.err") bytes err"
+}
+
+printf '02-04-06-08-13 \xc2\xa402 \xc2\xa403\n' >"$runs/utf8-draw.txt"
+printf '01 03 25 38 47 01 02\r\n' >"$runs/crlf-draw.txt"
+data=tests/data
+compare draw /dev/null 01 03 25 38 47 01 02
+compare draw-csv /dev/null --csv 01 03 25 38 47 01 02
+compare draw-utf8-input "$runs/utf8-draw.txt"
+compare draw-crlf-input "$runs/crlf-draw.txt" --csv
+compare draw-with-repeats "$data/draw-with-repeats.txt"
+compare history-csv /dev/null --history "$data/history-example.csv"
+compare history-txt /dev/null --csv --history "$data/history-example.txt"
+compare history-archive /dev/null --history "$data/archives/euromillions_2020.csv"
+compare guarantee /dev/null --guarantee
+compare guarantee-csv /dev/null --csv --guarantee
+compare refused-draw /dev/null 1 2 3 4 5 1 13
+compare conversion-error /dev/null 99999999999
+compare missing-history /dev/null --history "$data/no-such-history.csv"
+compare not-a-history /dev/null --history tests/check/RunCheck.cmake
+compare usage-error /dev/null --history
+compare help /dev/null --help
+compare version /dev/null --version
+
+if ((failures > 0)); then
+  echo "FAIL: $failures differences between Windows and Linux; the runs are in $runs" >&2
+  exit 1
+fi
+echo "carlune-check under Wine writes what it writes on Linux, byte for byte"
