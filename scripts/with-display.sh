@@ -20,10 +20,11 @@ for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$display_file")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
-# A window mapped while openbox is still starting is never managed: wait for it.
+# A window mapped while openbox is still starting is never managed: wait for it,
+# up to 30 s (10 s were seen to fall short on a loaded machine).
 openbox >/dev/null 2>&1 &
 window_manager=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
