@@ -1,6 +1,6 @@
 #include "BenchmarkTexts.h"
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <array>
 #include <random>

@@ -2,9 +2,9 @@
 // files, and comparing a draw with the 36 grids.
 #include "BenchmarkTexts.h"
 
-#include "BuiltInCombinations.h"
-#include "CheckRun.h"
-#include "SoftwareUtils.h"
+#include "core/BuiltInCombinations.h"
+#include "core/CheckRun.h"
+#include "core/SoftwareUtils.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // the text, each accepted line gives the entry its numbers parse to, and the
 // verification text of any two entries holds as many entries as were found.
 #include "FuzzSupport.h"
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Linked into the fuzz targets that need the game rules: sets them once
 // before the first input, as the window does when it is created.
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -2,9 +2,9 @@
 // history, or every draw read keeps to the rules of its date, and every bad
 // line gets a short UTF-8 message.
 #include "FuzzSupport.h"
-#include "History.h"
-#include "Input.h"
-#include "Utf8.h"
+#include "check/History.h"
+#include "check/Input.h"
+#include "check/Utf8.h"
 
 #include <sstream>
 #include <string>

@@ -2,7 +2,7 @@
 // wide numbers and the conversion error all follow from the text's digit runs,
 // and the display text of what was parsed reads back to the same numbers.
 #include "FuzzSupport.h"
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // UTF-16: bytes come back through decoding and encoding, and encoding gives
 // one byte per character, the character's own byte or the unmappable one.
 #include "FuzzSupport.h"
-#include "Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "HandlerGuard.h"
-#include "MainForm.h"
-#include "StartupMessages.h"
+#include "window/HandlerGuard.h"
+#include "window/MainForm.h"
+#include "window/components/StartupMessages.h"
 
 #include <QGuiApplication>
 #include <QTimer>

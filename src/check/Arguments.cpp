@@ -1,6 +1,6 @@
-#include "Arguments.h"
+#include "check/Arguments.h"
 
-#include "Money.h"
+#include "check/Money.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The command line of carlune-check.
 #pragma once
 
-#include "Table.h"
+#include "check/Table.h"
 
 #include <cstdint>
 #include <optional>

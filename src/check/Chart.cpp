@@ -1,6 +1,6 @@
-#include "Chart.h"
+#include "check/Chart.h"
 
-#include "Money.h"
+#include "check/Money.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // 36 grids, month by month, as an SVG picture.
 #pragma once
 
-#include "HistorySummary.h"
+#include "check/HistorySummary.h"
 
 #include <string>
 

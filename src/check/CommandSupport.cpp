@@ -1,4 +1,4 @@
-#include "CommandSupport.h"
+#include "check/CommandSupport.h"
 
 #include <cerrno>
 

@@ -1,13 +1,13 @@
-#include "Commands.h"
+#include "check/Commands.h"
 
-#include "BuiltInCombinations.h"
-#include "CheckRun.h"
-#include "DrawCheck.h"
-#include "Guarantee.h"
-#include "CommandSupport.h"
-#include "GamePeriods.h"
-#include "HistoryRun.h"
-#include "Utf8.h"
+#include "core/BuiltInCombinations.h"
+#include "core/CheckRun.h"
+#include "check/DrawCheck.h"
+#include "core/Guarantee.h"
+#include "check/CommandSupport.h"
+#include "core/GamePeriods.h"
+#include "check/HistoryRun.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
 #include <chrono>

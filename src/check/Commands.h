@@ -2,7 +2,7 @@
 // exit code.
 #pragma once
 
-#include "Arguments.h"
+#include "check/Arguments.h"
 
 #include <iostream>
 #include <string_view>

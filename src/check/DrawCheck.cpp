@@ -1,8 +1,8 @@
-#include "DrawCheck.h"
+#include "check/DrawCheck.h"
 
-#include "CheckRun.h"
-#include "PrizeRanks.h"
-#include "Utf8.h"
+#include "core/CheckRun.h"
+#include "core/PrizeRanks.h"
+#include "check/Utf8.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // the prize rank of each, and the rank-11 grids the window does not list.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "History.h"
+#include "check/History.h"
 
-#include "Money.h"
-#include "Utf8.h"
+#include "check/Money.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
 #include <cstring>

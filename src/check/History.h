@@ -3,8 +3,8 @@
 // 2004) or a plain text of one draw to a line.
 #pragma once
 
-#include "GamePeriods.h"
-#include "SoftwareUtils.h"
+#include "core/GamePeriods.h"
+#include "core/SoftwareUtils.h"
 
 #include <array>
 #include <chrono>

@@ -1,16 +1,16 @@
-#include "HistoryRun.h"
+#include "check/HistoryRun.h"
 
-#include "BuiltInCombinations.h"
-#include "CheckRun.h"
-#include "Chart.h"
-#include "CommandSupport.h"
-#include "GamePeriods.h"
-#include "History.h"
-#include "HistorySummary.h"
-#include "Input.h"
-#include "Money.h"
-#include "Table.h"
-#include "Utf8.h"
+#include "core/BuiltInCombinations.h"
+#include "core/CheckRun.h"
+#include "check/Chart.h"
+#include "check/CommandSupport.h"
+#include "core/GamePeriods.h"
+#include "check/History.h"
+#include "check/HistorySummary.h"
+#include "check/Input.h"
+#include "check/Money.h"
+#include "check/Table.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // with the rules of its date, and the report of ranks and money.
 #pragma once
 
-#include "Commands.h"
+#include "check/Commands.h"
 
 namespace CarluneCheck {
 

@@ -1,4 +1,4 @@
-#include "HistorySummary.h"
+#include "check/HistorySummary.h"
 
 
 namespace CarluneCheck {

@@ -3,9 +3,9 @@
 // money: what the grids cost and what they won, per year and per month.
 #pragma once
 
-#include "GamePeriods.h"
-#include "History.h"
-#include "PrizeRanks.h"
+#include "core/GamePeriods.h"
+#include "check/History.h"
+#include "core/PrizeRanks.h"
 
 #include <array>
 #include <cstdint>

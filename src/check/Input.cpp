@@ -1,4 +1,4 @@
-#include "Input.h"
+#include "check/Input.h"
 
 #include <cerrno>
 #include <filesystem>

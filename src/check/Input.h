@@ -2,7 +2,7 @@
 // and the reasons a file cannot be read.
 #pragma once
 
-#include "History.h"
+#include "check/History.h"
 
 #include <istream>
 #include <optional>

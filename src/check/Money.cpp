@@ -1,4 +1,4 @@
-#include "Money.h"
+#include "check/Money.h"
 
 namespace CarluneCheck {
 

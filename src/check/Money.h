@@ -1,7 +1,7 @@
 // Amounts in euros, held as integer cents so that sums are exact.
 #pragma once
 
-#include "Table.h"
+#include "check/Table.h"
 
 #include <cstdint>
 #include <optional>

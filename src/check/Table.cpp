@@ -1,6 +1,6 @@
-#include "Table.h"
+#include "check/Table.h"
 
-#include "Utf8.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "check/Utf8.h"
 
-#include "Windows1252.h"
+#include "core/Windows1252.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "CommandSupport.h"
-#include "Commands.h"
+#include "check/CommandSupport.h"
+#include "check/Commands.h"
 
 #include <csignal>
 #include <iostream>

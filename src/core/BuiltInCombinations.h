@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <string_view>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CheckRun.h"
+#include "core/CheckRun.h"
 
 namespace SoftwareUtils {
 

@@ -3,7 +3,7 @@
 // "found" text of a listed grid. Texts are Windows-1252.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "GamePeriods.h"
+#include "core/GamePeriods.h"
 
 #include <algorithm>
 #include <array>

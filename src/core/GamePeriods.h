@@ -3,7 +3,7 @@
 // grid in France. Each fact's source is noted beside it in GamePeriods.cpp.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Guarantee.h"
+#include "core/Guarantee.h"
 
 #include <algorithm>
 #include <bit>

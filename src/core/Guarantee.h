@@ -2,7 +2,7 @@
 // can hold, the most main numbers it shares with one grid.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "PrizeRanks.h"
+#include "core/PrizeRanks.h"
 
-#include "GamePeriods.h"
+#include "core/GamePeriods.h"
 
 #include <algorithm>
 

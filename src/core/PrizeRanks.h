@@ -3,7 +3,7 @@
 // those of every period.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <cstdint>
 

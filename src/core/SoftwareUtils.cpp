@@ -1,4 +1,4 @@
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "HandlerGuard.h"
+#include "window/HandlerGuard.h"
 
-#include "CheckRun.h"
-#include "MessageBox.h"
-#include "Windows1252.h"
+#include "core/CheckRun.h"
+#include "window/components/MessageBox.h"
+#include "core/Windows1252.h"
 
 void ShowError(const std::exception &error)
 {

@@ -3,7 +3,7 @@
 // core, in Windows-1252.
 #pragma once
 
-#include "Application.h"
+#include "window/components/Application.h"
 
 #include <exception>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "MainForm.h"
+#include "window/MainForm.h"
 
-#include "BuiltInCombinations.h"
-#include "CheckRun.h"
-#include "Fonts.h"
-#include "HandlerGuard.h"
-#include "MessageBox.h"
+#include "core/BuiltInCombinations.h"
+#include "core/CheckRun.h"
+#include "window/components/Fonts.h"
+#include "window/HandlerGuard.h"
+#include "window/components/MessageBox.h"
 #include "WebAddresses.h"
-#include "Windows1252.h"
+#include "core/Windows1252.h"
 #include "ui_MainForm.h"
 
 #include <QDesktopServices>

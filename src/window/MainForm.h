@@ -2,17 +2,17 @@
 // combination file, and the handlers that run the check.
 #pragma once
 
-#include "BitButton.h"
-#include "CheckRun.h"
-#include "Edit.h"
-#include "Form.h"
-#include "Label.h"
-#include "PageControl.h"
-#include "Picture.h"
-#include "RichTextView.h"
-#include "SoftwareUtils.h"
-#include "Splitter.h"
-#include "StringGrid.h"
+#include "window/components/BitButton.h"
+#include "core/CheckRun.h"
+#include "window/components/Edit.h"
+#include "window/components/Form.h"
+#include "window/components/Label.h"
+#include "window/components/PageControl.h"
+#include "window/components/Picture.h"
+#include "window/components/RichTextView.h"
+#include "core/SoftwareUtils.h"
+#include "window/components/Splitter.h"
+#include "window/components/StringGrid.h"
 
 #include <memory>
 #include <string>

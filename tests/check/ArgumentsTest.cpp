@@ -1,4 +1,4 @@
-#include "Arguments.h"
+#include "check/Arguments.h"
 
 #include <gtest/gtest.h>
 

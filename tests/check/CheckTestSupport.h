@@ -1,9 +1,9 @@
 // Helpers shared by the carlune-check tests.
 #pragma once
 
-#include "BuiltInCombinations.h"
-#include "SoftwareUtils.h"
-#include "Utf8.h"
+#include "core/BuiltInCombinations.h"
+#include "core/SoftwareUtils.h"
+#include "check/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "check/Commands.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>

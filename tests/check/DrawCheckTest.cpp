@@ -1,4 +1,4 @@
-#include "DrawCheck.h"
+#include "check/DrawCheck.h"
 #include "CheckTestSupport.h"
 
 #include <gtest/gtest.h>

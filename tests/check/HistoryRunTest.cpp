@@ -1,8 +1,8 @@
 // History mode end to end, on small archives in each of the operator's
 // layouts (tests/data/archives/README.md says where each comes from).
-#include "CommandSupport.h"
-#include "Commands.h"
-#include "Input.h"
+#include "check/CommandSupport.h"
+#include "check/Commands.h"
+#include "check/Input.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "History.h"
+#include "check/History.h"
 #include "CheckTestSupport.h"
 
 #include <gtest/gtest.h>

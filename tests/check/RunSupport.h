@@ -1,7 +1,7 @@
 // Running carlune-check's commands in the test process, as main does.
 #pragma once
 
-#include "Commands.h"
+#include "check/Commands.h"
 
 #include <sstream>
 #include <string>

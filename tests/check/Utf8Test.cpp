@@ -1,5 +1,5 @@
-#include "Utf8.h"
-#include "Table.h"
+#include "check/Utf8.h"
+#include "check/Table.h"
 
 #include <gtest/gtest.h>
 

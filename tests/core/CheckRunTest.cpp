@@ -1,5 +1,5 @@
-#include "CheckRun.h"
-#include "BuiltInCombinations.h"
+#include "core/CheckRun.h"
+#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
 
 #include <string>

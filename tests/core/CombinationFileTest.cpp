@@ -1,4 +1,4 @@
-#include "BuiltInCombinations.h"
+#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
 
 #include <algorithm>

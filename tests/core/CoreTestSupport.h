@@ -1,7 +1,7 @@
 // Small helpers shared by the core tests.
 #pragma once
 
-#include "SoftwareUtils.h"
+#include "core/SoftwareUtils.h"
 
 #include <gtest/gtest.h>
 

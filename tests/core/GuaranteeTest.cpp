@@ -1,5 +1,5 @@
-#include "Guarantee.h"
-#include "BuiltInCombinations.h"
+#include "core/Guarantee.h"
+#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
 
 #include <algorithm>

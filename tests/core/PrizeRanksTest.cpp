@@ -1,4 +1,4 @@
-#include "PrizeRanks.h"
+#include "core/PrizeRanks.h"
 #include "CoreTestSupport.h"
 
 #include <string>

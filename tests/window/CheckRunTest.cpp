@@ -1,7 +1,7 @@
 // The check run through the window: typed draws, the test button, the result
 // rows, the verification box and the message boxes.
 #include "MainFormDriver.h"
-#include "HandlerGuard.h"
+#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 #include "WorkedRun.h"
 

@@ -1,15 +1,15 @@
 // The Qt layer on its own: title, message box, edit box, page
 // control, splitter, label, picture and button.
-#include "Application.h"
-#include "BitButton.h"
-#include "Edit.h"
-#include "Form.h"
-#include "Label.h"
-#include "MessageBox.h"
+#include "window/components/Application.h"
+#include "window/components/BitButton.h"
+#include "window/components/Edit.h"
+#include "window/components/Form.h"
+#include "window/components/Label.h"
+#include "window/components/MessageBox.h"
 #include "ModalBoxes.h"
-#include "PageControl.h"
-#include "Picture.h"
-#include "Splitter.h"
+#include "window/components/PageControl.h"
+#include "window/components/Picture.h"
+#include "window/components/Splitter.h"
 #include "WindowTestMain.h"
 
 #include <QHBoxLayout>

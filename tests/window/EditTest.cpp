@@ -2,7 +2,7 @@
 // editing menu, the change signal, the view that follows the cursor through a
 // long text, the blinking cursor, and painting as a line edit paints.
 #include "AccessibleEvents.h"
-#include "Edit.h"
+#include "window/components/Edit.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>

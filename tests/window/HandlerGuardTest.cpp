@@ -1,6 +1,6 @@
 // Errors leaving the window's handlers: the error box shows their
 // Windows-1252 message with its full stop, and the program goes on.
-#include "HandlerGuard.h"
+#include "window/HandlerGuard.h"
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
 

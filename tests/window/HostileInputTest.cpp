@@ -3,7 +3,7 @@
 // message or its results, leaves nothing stale behind, and the window goes on
 // working. The paste and the click on the huge draws print how long they took.
 #include "MainFormDriver.h"
-#include "HandlerGuard.h"
+#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 #include "WorkedRun.h"
 

@@ -2,7 +2,7 @@
 // the controls show. Every modal box shown meanwhile is recorded and closed.
 #pragma once
 
-#include "MainForm.h"
+#include "window/MainForm.h"
 #include "ModalBoxes.h"
 
 #include <QTest>

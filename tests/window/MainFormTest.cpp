@@ -2,7 +2,7 @@
 // splitter, the clover and the keyboard.
 #include "MainFormDriver.h"
 #include "WebAddresses.h"
-#include "HandlerGuard.h"
+#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "window/components/Application.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

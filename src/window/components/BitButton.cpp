@@ -1,4 +1,4 @@
-#include "BitButton.h"
+#include "window/components/BitButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,9 +1,9 @@
-#include "Edit.h"
+#include "window/components/Edit.h"
 
-#include "AccessibleFactory.h"
-#include "EditAccessible.h"
-#include "EditMenu.h"
-#include "EditWords.h"
+#include "window/components/AccessibleFactory.h"
+#include "window/components/EditAccessible.h"
+#include "window/components/EditMenu.h"
+#include "window/components/EditWords.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "EditAccessible.h"
+#include "window/components/EditAccessible.h"
 
-#include "Edit.h"
+#include "window/components/Edit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "EditMenu.h"
+#include "window/components/EditMenu.h"
 
-#include "Edit.h"
+#include "window/components/Edit.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "EditWords.h"
+#include "window/components/EditWords.h"
 
 #include <algorithm>
 

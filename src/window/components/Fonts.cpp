@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "window/components/Fonts.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "window/components/Form.h"
 
 #include <QScreen>
 #include <QShowEvent>

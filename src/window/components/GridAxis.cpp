@@ -1,4 +1,4 @@
-#include "GridAxis.h"
+#include "window/components/GridAxis.h"
 
 #include <algorithm>
 #include <utility>

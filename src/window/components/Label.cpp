@@ -1,6 +1,6 @@
-#include "Label.h"
+#include "window/components/Label.h"
 
-#include "AccessibleFactory.h"
+#include "window/components/AccessibleFactory.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "MessageBox.h"
+#include "window/components/MessageBox.h"
 
-#include "AccessibleFactory.h"
-#include "Application.h"
+#include "window/components/AccessibleFactory.h"
+#include "window/components/Application.h"
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "PageControl.h"
+#include "window/components/PageControl.h"
 
 #include <QLayout>
 #include <QSignalBlocker>

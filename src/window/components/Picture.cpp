@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "window/components/Picture.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "RichTextView.h"
+#include "window/components/RichTextView.h"
 
 #include <QTextBlock>
 

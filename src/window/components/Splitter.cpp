@@ -1,4 +1,4 @@
-#include "Splitter.h"
+#include "window/components/Splitter.h"
 
 #include <QLayout>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "StartupMessages.h"
+#include "window/components/StartupMessages.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
-#include "StringGrid.h"
+#include "window/components/StringGrid.h"
 
-#include "AccessibleFactory.h"
-#include "StringGridAccessible.h"
+#include "window/components/AccessibleFactory.h"
+#include "window/components/StringGridAccessible.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // select-cell event comes before the current row moves.
 #pragma once
 
-#include "GridAxis.h"
+#include "window/components/GridAxis.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

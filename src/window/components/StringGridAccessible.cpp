@@ -1,6 +1,6 @@
-#include "StringGridAccessible.h"
+#include "window/components/StringGridAccessible.h"
 
-#include "StringGrid.h"
+#include "window/components/StringGrid.h"
 
 namespace Components {
 

@@ -3,7 +3,7 @@
 // helpers that read a rendered image.
 #pragma once
 
-#include "StringGrid.h"
+#include "window/components/StringGrid.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "ModalBoxes.h"
 
-#include "MessageBox.h"
+#include "window/components/MessageBox.h"
 
 #include <QApplication>
 #include <QPushButton>

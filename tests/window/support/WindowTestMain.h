@@ -3,7 +3,7 @@
 // errors leaving a handler as it does in the program.
 #pragma once
 
-#include "Application.h"
+#include "window/components/Application.h"
 
 #include <QTest>
 
