@@ -33,6 +33,9 @@ test=(
   clang libclang-rt-14-dev
   # the core built for Windows and run under Wine
   g++-mingw-w64-x86-64-posix wine wine64
+  # Qt for Windows built from Debian's source (scripts/build-qt-windows.sh), and
+  # the Windows installer
+  dpkg-dev perl nsis
 )
 extras=(
   libbenchmark-dev python3 time
