@@ -16,6 +16,14 @@ function(carlune_target_warnings target)
   endif()
 endfunction()
 
+# A mingw-w64 build links each program with the compiler's runtime statically,
+# so that it needs no DLL of mingw's next to it; except a program that links
+# Qt's DLLs (target property CARLUNE_SHARED_RUNTIME): those DLLs use the
+# runtime's DLLs, and one program and its libraries must share one runtime.
+if(WIN32 AND NOT MSVC)
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:CARLUNE_SHARED_RUNTIME>>>:-static>")
+endif()
+
 if(CARLUNE_SANITIZE)
   set(_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_sanitizers})

@@ -1,0 +1,71 @@
+# Gathers the Windows folder: the programs, every DLL they and the plugins
+# load that Windows does not provide, the platform and style plugins, Qt's
+# French texts and qt.conf; nothing else. Writes the installer's lists of
+# files (files.nsh to install, unfiles.nsh to remove) into LISTS.
+# Run with cmake -P; variables: FOLDER, LISTS, PROGRAMS, QT, DIRECTORIES,
+# TRANSLATIONS, OBJDUMP, QT_CONF.
+
+set(_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
+file(COPY ${PROGRAMS} DESTINATION ${FOLDER})
+set(_modules "")
+foreach(_plugin IN LISTS _plugins)
+  get_filename_component(_dir ${_plugin} DIRECTORY)
+  file(COPY ${QT}/plugins/${_plugin} DESTINATION ${FOLDER}/${_dir})
+  list(APPEND _modules ${QT}/plugins/${_plugin})
+endforeach()
+file(COPY ${TRANSLATIONS}/qtbase_fr.qm DESTINATION ${FOLDER}/translations)
+file(COPY ${QT_CONF} DESTINATION ${FOLDER})
+
+# Reading PE files' imports on Linux, with mingw's objdump (cmake.org,
+# file(GET_RUNTIME_DEPENDENCIES): CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM,
+# _TOOL and _COMMAND).
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
+file(GET_RUNTIME_DEPENDENCIES
+  EXECUTABLES ${PROGRAMS}
+  MODULES ${_modules}
+  DIRECTORIES ${DIRECTORIES}
+  RESOLVED_DEPENDENCIES_VAR _resolved
+  UNRESOLVED_DEPENDENCIES_VAR _unresolved)
+file(COPY ${_resolved} DESTINATION ${FOLDER})
+
+# What is left must be Windows' own: a DLL that Wine provides as well.
+file(GLOB _system RELATIVE /usr/lib/x86_64-linux-gnu/wine/x86_64-windows
+     /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/*.dll)
+string(TOLOWER "${_system}" _system)
+foreach(_dll IN LISTS _unresolved)
+  string(TOLOWER ${_dll} _name)
+  if(NOT _name IN_LIST _system AND NOT _name MATCHES "^(api|ext)-ms-")
+    message(FATAL_ERROR "${_dll} is needed but neither in the folder nor a Windows DLL")
+  endif()
+endforeach()
+
+# The installer's lists, folders before their files, and the reverse to remove.
+file(GLOB_RECURSE _files RELATIVE ${FOLDER} ${FOLDER}/*)
+list(SORT _files)
+set(_install "")
+set(_remove "")
+set(_dirs "")
+foreach(_file IN LISTS _files)
+  get_filename_component(_dir ${_file} DIRECTORY)
+  string(REPLACE "/" "\\" _win ${_file})
+  string(REPLACE "/" "\\" _win_dir "${_dir}")
+  string(APPEND _install "SetOutPath \"$INSTDIR\\${_win_dir}\"\nFile \"${FOLDER}/${_file}\"\n")
+  string(APPEND _remove "Delete \"$INSTDIR\\${_win}\"\n")
+  if(_dir AND NOT _dir IN_LIST _dirs)
+    list(APPEND _dirs ${_dir})
+  endif()
+endforeach()
+foreach(_dir IN LISTS _dirs)
+  string(REPLACE "/" "\\" _win_dir ${_dir})
+  string(APPEND _remove "RMDir \"$INSTDIR\\${_win_dir}\"\n")
+endforeach()
+string(APPEND _install "SetOutPath \"$INSTDIR\"\n")
+file(WRITE ${LISTS}/files.nsh "${_install}")
+file(WRITE ${LISTS}/unfiles.nsh "${_remove}")
+list(LENGTH _files _count)
+message(STATUS "${FOLDER}: ${_count} files")
