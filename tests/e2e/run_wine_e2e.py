@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Drives the installed Carlune.exe under Wine on an X display, as a person
+would, and compares its window with the Linux program's.
+
+Runs on the display of $DISPLAY, managed by a window manager (started under
+scripts/with-display.sh). Wine has no accessibility bridge to read, so the
+program is met through the X server only: xdotool types and clicks, the
+clipboard (xclip) reads the verification box, and screenshots are compared
+pixel by pixel with the Linux window's at the designed size.
+
+Usage: run_wine_e2e.py WINDOWS_LAUNCHER LINUX_CARLUNE ARTIFACT_FOLDER
+  WINDOWS_LAUNCHER starts Carlune.exe under Wine; LINUX_CARLUNE is the Linux build.
+"""
+
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+import run_e2e
+from e2e_common import Failure, expect, stop
+from run_e2e import APPLICATION_TITLE, CLIENT_SIZE, TEST_BUTTON, WINDOW_TITLE, Session
+
+# Wine's first start of a program in a new prefix takes longer than Linux's.
+run_e2e.TIMEOUT = 60.0
+
+WORKED_DRAW = "01 03 25 38 47 01 02"
+WORKED_VERIFICATION = "01-03-25-38-47 \u00a401 \u00a402 "
+REFUSED_DRAW = "1 2 3 4 5 1 13"
+
+# Controls of the window's left panel, from its layout (x, y, width, height):
+# each must stand in the Wine window where it stands in the Linux one.
+CONTROLS = {
+    "Image1": (456, 8, 34, 33),
+    "Image2": (79, 4, 32, 32),
+    "Image3": (115, 4, 32, 32),
+    "EditCombinaisonGagnante": (8, 72, 209, 24),
+    "ButtonTestStart": (36, 136, 161, 41),
+    "EditVerif": (8, 224, 209, 24),
+}
+# How far a control may stand from its Linux place, and how far it is looked for.
+PLACE_TOLERANCE = 3
+SEARCH = 8
+# Labels whose text width tells the font: Tahoma renders them as wide on both
+# systems, a fallback font does not.
+TEXT_LABELS = {
+    "LabelInscrivezUneCombinaison": (16, 56, 181, 13),
+    "Label1": (8, 192, 185, 13),
+    "Label2": (8, 208, 155, 13),
+}
+WIDTH_TOLERANCE = 2
+
+
+class Picture:
+    """A grey-level screenshot, read through ImageMagick as a binary PGM."""
+
+    def __init__(self, png):
+        data = subprocess.run(["/usr/bin/convert", str(png), "-colorspace", "Gray", "-depth", "8",
+                               "pgm:-"], capture_output=True, check=True).stdout
+        fields = data.split(maxsplit=4)
+        expect(fields[0] == b"P5", f"{png} did not convert to a binary PGM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = fields[4][-self.width * self.height:]
+
+    def at(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def difference(self, other, rect, dx, dy):
+        """Mean absolute difference of this picture's `rect` and `other`'s, moved by dx, dy."""
+        x0, y0, width, height = rect
+        total = 0
+        for y in range(y0, y0 + height):
+            for x in range(x0, x0 + width):
+                total += abs(self.at(x, y) - other.at(x + dx, y + dy))
+        return total / (width * height)
+
+    def ink_extent(self, rect):
+        """Left and right columns of the dark pixels (text) within `rect`, or None."""
+        x0, y0, width, height = rect
+        columns = [x for x in range(x0, x0 + width)
+                   if any(self.at(x, y) < 128 for y in range(y0, y0 + height))]
+        return (columns[0], columns[-1]) if columns else None
+
+
+def place_of(linux, wine, rect):
+    """The offset at which `rect` of the Linux picture best matches the Wine picture."""
+    x, y, width, height = rect
+    offsets = [(dx, dy) for dy in range(-SEARCH, SEARCH + 1) for dx in range(-SEARCH, SEARCH + 1)
+               if 0 <= x + dx and x + dx + width <= wine.width
+               and 0 <= y + dy and y + dy + height <= wine.height]
+    return min(offsets, key=lambda offset: linux.difference(wine, rect, *offset))
+
+
+def window_picture(session, window, name):
+    path = session.artifacts / f"{name}.png"
+    session.run("import", "-window", window, str(path))
+    return path
+
+
+def worked_run(session, window):
+    session.type_draw(window, WORKED_DRAW)
+    session.click(window, TEST_BUTTON)
+    time.sleep(0.5)
+    copied = session.copy_verification_text(window)
+    expect(copied == WORKED_VERIFICATION, f"clipboard holds {copied!r} after the worked run")
+    # The pointer away from the controls, so that no hover shows in the picture.
+    session.xdotool("mousemove", "--window", window, "300", "300")
+    time.sleep(0.5)
+
+
+def start(session, command):
+    program = subprocess.Popen(command, env=session.env)
+    try:
+        window = session.wait_for_window(WINDOW_TITLE)
+    except Failure:
+        stop(program)
+        if program.poll() not in (None, 0, -15):
+            raise Failure(f"{command[0]} ended at start with code {program.returncode}")
+        raise
+    time.sleep(1.0)
+    return program, window
+
+
+def test(session, launcher, linux_program):
+    program, window = start(session, [linux_program])
+    try:
+        worked_run(session, window)
+        linux_png = window_picture(session, window, "linux-window")
+    finally:
+        stop(program)
+    session.wait_for_window(WINDOW_TITLE, present=False)
+
+    program, window = start(session, [launcher])
+    try:
+        _, _, width, height = session.geometry(window)
+        expect((width, height) == CLIENT_SIZE,
+               f"Wine window's client area {width} x {height}, expected {CLIENT_SIZE}")
+        print(f"Carlune.exe under Wine: window found, client area {width} x {height}")
+
+        worked_run(session, window)
+        print("worked run by X input: the verification box reads "
+              f"{WORKED_VERIFICATION!r} through the clipboard")
+        wine_png = window_picture(session, window, "wine-window")
+
+        linux, wine = Picture(linux_png), Picture(wine_png)
+        expect((wine.width, wine.height) == (linux.width, linux.height),
+               f"Wine picture {wine.width} x {wine.height}, Linux {linux.width} x {linux.height}")
+        for name, rect in CONTROLS.items():
+            dx, dy = place_of(linux, wine, rect)
+            expect(abs(dx) <= PLACE_TOLERANCE and abs(dy) <= PLACE_TOLERANCE,
+                   f"{name} stands {dx}, {dy} px from its Linux place")
+            print(f"{name}: {dx:+d}, {dy:+d} px from its Linux place")
+        for name, rect in TEXT_LABELS.items():
+            linux_ink, wine_ink = linux.ink_extent(rect), wine.ink_extent(rect)
+            expect(linux_ink and wine_ink, f"{name}: no text seen")
+            linux_width = linux_ink[1] - linux_ink[0] + 1
+            wine_width = wine_ink[1] - wine_ink[0] + 1
+            expect(abs(linux_width - wine_width) <= WIDTH_TOLERANCE,
+                   f"{name}: text {wine_width} px wide under Wine, {linux_width} px on Linux "
+                   "(not the same font)")
+            print(f"{name}: text {wine_width} px wide under Wine, {linux_width} px on Linux")
+
+        session.type_draw(window, REFUSED_DRAW)
+        session.click(window, TEST_BUTTON)
+        box = session.focus_message_box()
+        session.run("import", "-window", box, str(session.artifacts / "wine-refused-draw.png"))
+        session.keys("Return")
+        session.wait_for_window(APPLICATION_TITLE, present=False)
+        expect(session.find_windows(WINDOW_TITLE), "the window is gone after the message")
+        print(f"refused draw: a message box captioned {APPLICATION_TITLE!r}, closed with Enter")
+        expect(program.poll() is None, "Carlune.exe ended on its own")
+    finally:
+        stop(program)
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    launcher, linux_program, artifacts = sys.argv[1], sys.argv[2], Path(sys.argv[3])
+    artifacts.mkdir(parents=True, exist_ok=True)
+    try:
+        test(Session(artifacts), launcher, linux_program)
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    print(f"passed; screenshots in {artifacts}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
