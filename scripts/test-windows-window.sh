@@ -66,6 +66,19 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Carlune36'
   fail "no silent uninstall command listed"
 echo "installed into C:\\Program Files\\Carlune 36, with the Start-menu entry and the uninstall entry"
 
+echo "== Carlune.exe's font"
+# Started once with Wine's font channel on, ending after its first show: Wine
+# traces each face it chooses for a requested font ("chosen: ...", in
+# dlls/win32u/font.c), and the window asks for Tahoma.
+CARLUNE_QUIT_AFTER_SHOW=1 WINEDEBUG=+font "$wine" 'C:\Program Files\Carlune 36\Carlune.exe' \
+  2>"$WINEPREFIX.fonts.log" || fail "Carlune.exe did not start and end after its first show"
+wineserver --wait
+if grep -iE 'chosen: .*tahoma' "$WINEPREFIX.fonts.log" | head -n 2; then
+  echo "Carlune.exe draws in Tahoma, from the prefix's fonts"
+else
+  fail "Wine chose no Tahoma face for Carlune.exe (trace in $WINEPREFIX.fonts.log)"
+fi
+
 echo "== Carlune.exe by X input, beside the Linux window"
 launcher=$WINEPREFIX.carlune.sh
 cat >"$launcher" <<EOF

@@ -41,14 +41,16 @@ CONTROLS = {
 # How far a control may stand from its Linux place, and how far it is looked for.
 PLACE_TOLERANCE = 3
 SEARCH = 8
-# Labels whose text width tells the font: Tahoma renders them as wide on both
-# systems, a fallback font does not.
+# Labels whose text is narrower than the label (so never clipped), one left
+# aligned and two centred: their text's width tells the font. Tahoma's is
+# nearly the same on both systems (Windows' text rounds each letter's advance
+# to whole pixels, FreeType's on Linux need not); another font's is not.
 TEXT_LABELS = {
     "LabelInscrivezUneCombinaison": (16, 56, 181, 13),
-    "Label1": (8, 192, 185, 13),
-    "Label2": (8, 208, 155, 13),
+    "LabelLoterie": (4, 40, 218, 13),
+    "LabelUrl": (8, 256, 217, 13),
 }
-WIDTH_TOLERANCE = 2
+WIDTH_TOLERANCE = 6
 
 
 class Picture:
