@@ -14,7 +14,7 @@ if(CARLUNE_BUILD_WINDOW)
                   OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
                   OUTPUT_VARIABLE _winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(_dirs ${CARLUNE_QT_WINDOWS}/bin)
+  set(_dirs ${CARLUNE_QT_WINDOWS_PREFIX}/bin)
   foreach(_dll IN ITEMS ${_libstdcxx} ${_winpthread})
     get_filename_component(_dir ${_dll} DIRECTORY)
     list(APPEND _dirs ${_dir})
