@@ -5,6 +5,8 @@
 # Run with cmake -P; variables: FOLDER, LISTS, PROGRAMS, QT, DIRECTORIES,
 # TRANSLATIONS, OBJDUMP, QT_CONF.
 
+cmake_minimum_required(VERSION 3.25)
+
 set(_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 
 file(REMOVE_RECURSE ${FOLDER})
@@ -53,8 +55,12 @@ set(_dirs "")
 foreach(_file IN LISTS _files)
   get_filename_component(_dir ${_file} DIRECTORY)
   string(REPLACE "/" "\\" _win ${_file})
-  string(REPLACE "/" "\\" _win_dir "${_dir}")
-  string(APPEND _install "SetOutPath \"$INSTDIR\\${_win_dir}\"\nFile \"${FOLDER}/${_file}\"\n")
+  set(_out "$INSTDIR")
+  if(_dir)
+    string(REPLACE "/" "\\" _win_dir ${_dir})
+    string(APPEND _out "\\${_win_dir}")
+  endif()
+  string(APPEND _install "SetOutPath \"${_out}\"\nFile \"${FOLDER}/${_file}\"\n")
   string(APPEND _remove "Delete \"$INSTDIR\\${_win}\"\n")
   if(_dir AND NOT _dir IN_LIST _dirs)
     list(APPEND _dirs ${_dir})
