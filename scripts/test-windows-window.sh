@@ -95,11 +95,13 @@ wineserver --wait
 echo "== Silent uninstall"
 "$wine" "C:\\Program Files\\Carlune 36\\Désinstaller.exe" /S
 # The uninstaller runs from a copy in the temporary folder, and returns before
-# that copy is done: wineserver waits for it.
+# that copy is done: wineserver waits for it. That copy is deleted at the next
+# start of Windows, which wineboot -r plays.
+wineserver --wait
+"$wine" wineboot -r
 wineserver --wait
 snapshot >"$WINEPREFIX.after"
-# NSIS leaves the empty folder its copy ran from (~nsuN.tmp, for deletion at
-# the next restart).
+# What NSIS leaves after that restart: the empty folder its copy ran from.
 left=$(comm -13 "$WINEPREFIX.before" "$WINEPREFIX.after" | grep -v '^\./users/[^/]*/Temp/~nsu[^/]*\.tmp$' || true)
 [[ -z $left ]] || fail "uninstalling left: $left"
 if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still listed"; fi
