@@ -38,7 +38,7 @@ export WINEDLLOVERRIDES='mscoree,mshtml='
 wine=$(command -v wine)
 rm -rf "$WINEPREFIX"
 scripts/wine-prefix.sh "$wine" x11
-# Lists every file and folder of the prefix's C: drive, but Wine's own logs.
+# Lists every file and folder of the prefix's C: drive.
 snapshot() {
   (cd "$WINEPREFIX/drive_c" && find . | LC_ALL=C sort)
 }
