@@ -21,30 +21,51 @@ endforeach()
 file(COPY ${TRANSLATIONS}/qtbase_fr.qm DESTINATION ${FOLDER}/translations)
 file(COPY ${QT_CONF} DESTINATION ${FOLDER})
 
-# Reading PE files' imports on Linux, with mingw's objdump (cmake.org,
-# file(GET_RUNTIME_DEPENDENCIES): CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM,
-# _TOOL and _COMMAND).
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${OBJDUMP})
-file(GET_RUNTIME_DEPENDENCIES
-  EXECUTABLES ${PROGRAMS}
-  MODULES ${_modules}
-  DIRECTORIES ${DIRECTORIES}
-  RESOLVED_DEPENDENCIES_VAR _resolved
-  UNRESOLVED_DEPENDENCIES_VAR _unresolved)
-file(COPY ${_resolved} DESTINATION ${FOLDER})
-
-# What is left must be Windows' own: a DLL that Wine provides as well.
+# The DLLs each program and plugin imports, read with mingw's objdump, and
+# theirs in turn: each found in DIRECTORIES (names compared without case, as
+# Windows does) is copied next to the programs; what is left must be Windows'
+# own, a DLL that Wine provides as well.
+set(_available "")
+foreach(_dir IN LISTS DIRECTORIES)
+  file(GLOB _dlls ${_dir}/*.dll)
+  foreach(_dll IN LISTS _dlls)
+    get_filename_component(_name ${_dll} NAME)
+    string(TOLOWER ${_name} _name)
+    if(NOT DEFINED _path_${_name})
+      set(_path_${_name} ${_dll})
+    endif()
+  endforeach()
+endforeach()
 file(GLOB _system RELATIVE /usr/lib/x86_64-linux-gnu/wine/x86_64-windows
      /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/*.dll)
 string(TOLOWER "${_system}" _system)
-foreach(_dll IN LISTS _unresolved)
-  string(TOLOWER ${_dll} _name)
-  if(NOT _name IN_LIST _system AND NOT _name MATCHES "^(api|ext)-ms-")
-    message(FATAL_ERROR "${_dll} is needed but neither in the folder nor a Windows DLL")
+
+set(_queue ${PROGRAMS} ${_modules})
+set(_seen "")
+while(_queue)
+  list(POP_FRONT _queue _binary)
+  execute_process(COMMAND ${OBJDUMP} -p ${_binary} OUTPUT_VARIABLE _headers
+                  RESULT_VARIABLE _result)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${_binary}")
   endif()
-endforeach()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" _imports "${_headers}")
+  foreach(_import IN LISTS _imports)
+    string(REGEX REPLACE "^DLL Name: " "" _dll "${_import}")
+    string(STRIP "${_dll}" _dll)
+    string(TOLOWER ${_dll} _name)
+    if(_name IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_name})
+    if(DEFINED _path_${_name})
+      file(COPY ${_path_${_name}} DESTINATION ${FOLDER})
+      list(APPEND _queue ${_path_${_name}})
+    elseif(NOT _name IN_LIST _system AND NOT _name MATCHES "^(api|ext)-ms-")
+      message(FATAL_ERROR "${_dll}, needed by ${_binary}, is neither found nor a Windows DLL")
+    endif()
+  endforeach()
+endwhile()
 
 # The installer's lists, folders before their files, and the reverse to remove.
 file(GLOB_RECURSE _files RELATIVE ${FOLDER} ${FOLDER}/*)
