@@ -102,7 +102,15 @@ elif (($# > 0)); then
   exit 1
 fi
 
+# Qt's own French texts, which the window loads from Qt's translations folder:
+# Debian's (qt6-translations-l10n), the same files on every platform.
+add_translations() {
+  mkdir -p "$1/translations"
+  cp /usr/share/qt6/translations/qtbase_fr.qm "$1/translations/"
+}
+
 if [[ -d $prefix ]]; then
+  [[ -f $prefix/translations/qtbase_fr.qm ]] || add_translations "$prefix"
   echo "Qt $qt_version for Windows, cached: $prefix"
   echo "$prefix"
   exit 0
@@ -181,6 +189,7 @@ DESTDIR=$work/install cmake --install "$work/build" >/dev/null
 cp "$work/toolchain.cmake" "$work/install$prefix/lib/cmake/Qt6/carlune-mingw-w64.cmake"
 sed -i "s|$work/toolchain.cmake|$prefix/lib/cmake/Qt6/carlune-mingw-w64.cmake|g" \
   "$work/install$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
+add_translations "$work/install$prefix"
 mv "$work/install$prefix" "$prefix"
 end=$(date +%s)
 echo "Qt $qt_version for Windows built in $(((end - start) / 60)) min $(((end - start) % 60)) s: $prefix"
