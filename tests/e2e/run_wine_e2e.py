@@ -28,10 +28,10 @@ WORKED_DRAW = "01 03 25 38 47 01 02"
 WORKED_VERIFICATION = "01-03-25-38-47 \u00a401 \u00a402 "
 REFUSED_DRAW = "1 2 3 4 5 1 13"
 
-# Controls of the window's left panel, from its layout (x, y, width, height):
+# Controls of the window's left panel, from its layout (x, y, width, height),
+# those in view at the designed size (the clover lies under the tab strip):
 # each must stand in the Wine window where it stands in the Linux one.
 CONTROLS = {
-    "Image1": (456, 8, 34, 33),
     "Image2": (79, 4, 32, 32),
     "Image3": (115, 4, 32, 32),
     "EditCombinaisonGagnante": (8, 72, 209, 24),
