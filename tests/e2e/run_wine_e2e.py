@@ -38,8 +38,10 @@ CONTROLS = {
     "ButtonTestStart": (36, 136, 161, 41),
     "EditVerif": (8, 224, 209, 24),
 }
-# How far a control may stand from its Linux place, and how far it is looked for.
-PLACE_TOLERANCE = 3
+# How far a control may stand from its Linux place, and how far it is looked
+# for. The styles differ (Fusion on Linux, Vista under Wine), so a button's
+# best match may drift by a few pixels where its frame has not moved.
+PLACE_TOLERANCE = 4
 SEARCH = 8
 # Labels whose text is narrower than the label (so never clipped), one left
 # aligned and two centred: their text's width tells the font. Tahoma's is
