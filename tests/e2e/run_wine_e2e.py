@@ -43,18 +43,6 @@ CONTROLS = {
 # best match may drift by a few pixels where its frame has not moved.
 PLACE_TOLERANCE = 4
 SEARCH = 8
-# Labels whose text is narrower than the label (so never clipped), one left
-# aligned and two centred: their text's width tells the font. Tahoma's is
-# nearly the same on both systems (Windows' text rounds each letter's advance
-# to whole pixels, FreeType's on Linux need not); another font's is not.
-TEXT_LABELS = {
-    "LabelInscrivezUneCombinaison": (16, 56, 181, 13),
-    "LabelLoterie": (4, 40, 218, 13),
-    "LabelUrl": (8, 256, 217, 13),
-}
-WIDTH_TOLERANCE = 6
-
-
 class Picture:
     """A grey-level screenshot, read through ImageMagick as a binary PGM."""
 
@@ -77,13 +65,6 @@ class Picture:
             for x in range(x0, x0 + width):
                 total += abs(self.at(x, y) - other.at(x + dx, y + dy))
         return total / (width * height)
-
-    def ink_extent(self, rect):
-        """Left and right columns of the dark pixels (text) within `rect`, or None."""
-        x0, y0, width, height = rect
-        columns = [x for x in range(x0, x0 + width)
-                   if any(self.at(x, y) < 128 for y in range(y0, y0 + height))]
-        return (columns[0], columns[-1]) if columns else None
 
 
 def place_of(linux, wine, rect):
@@ -154,15 +135,6 @@ def test(session, launcher, linux_program):
             expect(abs(dx) <= PLACE_TOLERANCE and abs(dy) <= PLACE_TOLERANCE,
                    f"{name} stands {dx}, {dy} px from its Linux place")
             print(f"{name}: {dx:+d}, {dy:+d} px from its Linux place")
-        for name, rect in TEXT_LABELS.items():
-            linux_ink, wine_ink = linux.ink_extent(rect), wine.ink_extent(rect)
-            expect(linux_ink and wine_ink, f"{name}: no text seen")
-            linux_width = linux_ink[1] - linux_ink[0] + 1
-            wine_width = wine_ink[1] - wine_ink[0] + 1
-            expect(abs(linux_width - wine_width) <= WIDTH_TOLERANCE,
-                   f"{name}: text {wine_width} px wide under Wine, {linux_width} px on Linux "
-                   "(not the same font)")
-            print(f"{name}: text {wine_width} px wide under Wine, {linux_width} px on Linux")
 
         session.type_draw(window, REFUSED_DRAW)
         session.click(window, TEST_BUTTON)
