@@ -1,6 +1,7 @@
 #include "check/Chart.h"
 
 #include "check/Money.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -35,12 +36,9 @@ std::string Number(double value)
     return text;
 }
 
-// Characters, not bytes, of a UTF-8 text.
 double TextWidth(const std::string &text)
 {
-    const auto characters =
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return static_cast<double>(characters) * CharWidth;
+    return static_cast<double>(Utf8Width(text)) * CharWidth;
 }
 
 std::string Text(double x, double y, const std::string &anchor, const std::string &text,
