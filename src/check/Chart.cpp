@@ -211,9 +211,10 @@ std::string MoneyChartSvg(const THistoryMoney &money)
                       ".";
         period += " : " + draws;
     }
-    if (const unsigned undated = money.Total.Draws - dated.Draws; undated != 0) {
-        period += " (" + std::to_string(undated) + (undated == 1 ? " tirage" : " tirages") +
-                  " sans date hors du graphique)";
+    if (const unsigned undated =
+            money.Total.Draws > dated.Draws ? money.Total.Draws - dated.Draws : 0;
+        undated != 0) {
+        period += " (" + DrawCount(undated) + " sans date hors du graphique)";
         description += undated == 1
                            ? std::string(" Le tirage sans date n'est pas sur le graphique.")
                            : " Les " + std::to_string(undated) +
