@@ -1,7 +1,9 @@
 #include "check/Console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <utility>
 
 #ifdef _WIN32
 #include <cstdio>
