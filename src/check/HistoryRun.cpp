@@ -4,6 +4,7 @@
 #include "core/CheckRun.h"
 #include "check/Chart.h"
 #include "check/CommandSupport.h"
+#include "check/Console.h"
 #include "core/GamePeriods.h"
 #include "check/History.h"
 #include "check/HistorySummary.h"
@@ -374,7 +375,7 @@ class THistoryRun final : public THistorySink {
 
     void WriteChart() const
     {
-        std::ofstream chart(FCommand.ChartPath, std::ios::binary | std::ios::trunc);
+        std::ofstream chart(PathFromUtf8(FCommand.ChartPath), std::ios::binary | std::ios::trunc);
         if (!chart)
             throw EWriteFailed(FCommand.ChartPath, errno);
         chart << MoneyChartSvg(FMoney);

@@ -1,5 +1,7 @@
 #include "check/Input.h"
 
+#include "check/Console.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -125,10 +127,10 @@ std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader)
 std::optional<std::string> FeedFile(const std::string &path, THistoryReader &reader)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (std::filesystem::is_directory(PathFromUtf8(path), error))
         return ReadErrorReason(EISDIR);
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     if (!file)
         return ReadErrorReason(errno != 0 ? errno : ENOENT);
     return FeedLines(file, reader);
