@@ -1,11 +1,18 @@
 #include "window/components/Form.h"
 
+#include "window/components/AccessibleFactory.h"
+
 #include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
 
 namespace Components {
+
+Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    InstallGroupingAccessibility();
+}
 
 void Form::showEvent(QShowEvent *event)
 {

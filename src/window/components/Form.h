@@ -10,7 +10,8 @@ namespace Components {
 class Form : public QWidget {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    // The form's plain containers are groupings for screen readers.
+    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
   signals:
     // Just before the window becomes visible, before it is placed.

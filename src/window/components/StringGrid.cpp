@@ -145,8 +145,48 @@ void StringGrid::SetCell(int col, int row, const QString &text)
     } else {
         FCells[{col, row}] = text;
     }
+    FSpokenCells.erase({col, row});
     viewport()->update(CellRect(col, row));
     NotifyCellTextChanged(this, col, row);
+}
+
+namespace {
+// Keeps `text` under `key`, or forgets the key for an empty text; tells
+// whether anything changed.
+template <typename Key>
+bool Keep(std::map<Key, QString> &texts, const Key &key, const QString &text)
+{
+    const auto found = texts.find(key);
+    if (found == texts.end() ? text.isEmpty() : found->second == text)
+        return false;
+    if (text.isEmpty())
+        texts.erase(found);
+    else
+        texts[key] = text;
+    return true;
+}
+
+template <typename Key> QString Kept(const std::map<Key, QString> &texts, const Key &key)
+{
+    const auto found = texts.find(key);
+    return found == texts.end() ? QString() : found->second;
+}
+} // namespace
+
+QString StringGrid::SpokenCell(int col, int row) const { return Kept(FSpokenCells, std::pair(col, row)); }
+
+void StringGrid::SetSpokenCell(int col, int row, const QString &text)
+{
+    if (Keep(FSpokenCells, std::pair(col, row), text))
+        NotifyCellTextChanged(this, col, row);
+}
+
+QString StringGrid::RowNote(int row) const { return Kept(FRowNotes, row); }
+
+void StringGrid::SetRowNote(int row, const QString &note)
+{
+    if (Keep(FRowNotes, row, note))
+        NotifyRowNoteChanged(this, row);
 }
 
 int StringGrid::ColWidth(int col) const

@@ -74,6 +74,15 @@ class StringGrid : public QAbstractScrollArea {
     // a cell never written reads as empty.
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
+    // What a screen reader reads for a cell in place of its text, a sign
+    // spelt out for instance; empty for the text itself. A new text of the
+    // cell takes its spoken form's place.
+    QString SpokenCell(int col, int row) const;
+    void SetSpokenCell(int col, int row, const QString &text);
+    // What a screen reader adds after the cells of a row that takes the
+    // focus; empty for nothing.
+    QString RowNote(int row) const;
+    void SetRowNote(int row, const QString &note);
 
     // A width of 0 or less hides the column, grid line included.
     int ColWidth(int col) const;
@@ -128,6 +137,8 @@ class StringGrid : public QAbstractScrollArea {
     QColor Colour(QPalette::ColorRole role) const;
 
     std::map<std::pair<int, int>, QString> FCells;
+    std::map<std::pair<int, int>, QString> FSpokenCells;
+    std::map<int, QString> FRowNotes;
     std::vector<int> FColWidths;
     int FRowCount = 5;
     int FRow = 1;

@@ -29,8 +29,9 @@ class StringGridAccessibleTest : public QObject {
     void readsCellTexts();
     void readsCellTexts_data();
     void headerRowGivesTheColumnHeaders();
-    void reachedRowTellsItsOtherCells_data();
-    void reachedRowTellsItsOtherCells();
+    void spokenFormsTakeTheCellsPlace_data();
+    void spokenFormsTakeTheCellsPlace();
+    void rowNoteDescribesTheRowsCells();
     void eventsComeOnlyForCellsThatChange();
     void followsRowCountAndTextChanges();
     void childrenAreTheCellsRowByRow();
@@ -107,27 +108,55 @@ void StringGridAccessibleTest::headerRowGivesTheColumnHeaders()
     }
 }
 
-void StringGridAccessibleTest::reachedRowTellsItsOtherCells_data()
+void StringGridAccessibleTest::spokenFormsTakeTheCellsPlace_data()
 {
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("description");
-    QTest::newRow("combination cell") << 1 << 3 << QStringLiteral("N° 18, Trouvé 2 + 1");
-    QTest::newRow("found cell")
-        << 2 << 3 << QStringLiteral("N° 18, Comb 21-25-43-45-47 ¤02 ¤10     ");
-    QTest::newRow("a row without a result") << 1 << 2 << QString();
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("rewritten"); // the cell's new text, if any
+    QTest::addColumn<QString>("heard");
+    const QString shown = QStringLiteral("21-25-43-45-47 ¤02 ¤10     ");
+    const QString spoken = QStringLiteral("21-25-43-45-47, étoiles 02 et 10");
+    QTest::newRow("no spoken form: the text") << QString() << QString() << shown;
+    QTest::newRow("spoken form") << spoken << QString() << spoken;
+    QTest::newRow("the same text again keeps it") << spoken << shown << spoken;
+    QTest::newRow("a new text drops it")
+        << spoken << QStringLiteral("01-02-03-04-05     ") << QStringLiteral("01-02-03-04-05     ");
 }
 
-// The row that takes the focus names its grid and its found counts.
-void StringGridAccessibleTest::reachedRowTellsItsOtherCells()
+// A screen reader reads a cell's spoken form, never shown, until the cell
+// takes a new text.
+void StringGridAccessibleTest::spokenFormsTakeTheCellsPlace()
 {
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(QString, description);
+    QFETCH(QString, spoken);
+    QFETCH(QString, rewritten);
+    QFETCH(QString, heard);
     GridFixture fixture;
     fixture.WriteWorkedRow();
+    fixture.Grid.SetSpokenCell(1, 4, spoken);
+    if (!rewritten.isEmpty())
+        fixture.Grid.SetCell(1, 4, rewritten);
     QAccessibleTableInterface *table = TableOf(fixture.Grid);
-    QCOMPARE(table->cellAt(row, col)->text(QAccessible::Description), description);
+    QCOMPARE(TextAt(table, 3, 1), heard);
+    QCOMPARE(TextAt(table, 3, 2), QStringLiteral("2 + 1"));
+}
+
+// The row's note is each of its cells' description, said once after the
+// cells; the header row and other rows have none.
+void StringGridAccessibleTest::rowNoteDescribesTheRowsCells()
+{
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    const QString note = QStringLiteral("Numéros gagnants : 21-25, étoile 02");
+    fixture.Grid.SetRowNote(4, note);
+    QAccessibleTableInterface *table = TableOf(fixture.Grid);
+    for (int col = 0; col < 3; ++col) {
+        QCOMPARE(table->cellAt(3, col)->text(QAccessible::Description), note);
+        QCOMPARE(table->cellAt(2, col)->text(QAccessible::Description), QString());
+        const QAccessibleInterface *header =
+            table->cellAt(3, col)->tableCellInterface()->columnHeaderCells().first();
+        QCOMPARE(header->text(QAccessible::Description), QString());
+    }
+    fixture.Grid.SetRowNote(4, QString());
+    QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Description), QString());
 }
 
 // Emptying the result cells, as every keystroke in the draw box does, tells
