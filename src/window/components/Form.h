@@ -20,11 +20,13 @@ class Form : public QWidget {
     void resized();
 
   protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
     void MoveToDesktopCentre();
+    void TellFocus();
 
     bool FPlaced = false;
 };
