@@ -222,6 +222,15 @@ def test_program(session, executable):
                f"a selection nobody sees was told: {lines + later}")
         print(f"Down, Down: {lines + later}")
         session.screenshot("row-3")
+        # Along the row, each cell with its column header.
+        session.keys("Right")
+        lines = orca.wait_for("Trouvé column header 2 numéros et 1 étoile")
+        session.keys("Left")
+        lines += orca.wait_for("Comb column header 01-10-38-43-45, étoiles 01 et 04")
+        # The grid number is the row's header.
+        session.keys("Left")
+        lines += orca.wait_for("3 table row header")
+        print(f"Right, Left, Left: {lines}")
 
         # Back to the draw box; a refused draw is heard once, as an alert.
         session.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")

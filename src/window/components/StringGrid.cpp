@@ -104,6 +104,7 @@ int StringGrid::ColCount() const { return static_cast<int>(FColWidths.size()); }
 void StringGrid::SetColCount(int count)
 {
     FColWidths.resize(static_cast<std::size_t>(std::max(count, LeastTracks)), DefaultColWidth);
+    FReadCol = std::min(FReadCol, ColCount() - 1);
     UpdateScrollBars();
     viewport()->update();
 }
@@ -376,12 +377,26 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         target = last;
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        MoveReadCol(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     TryMoveTo(Col(), std::clamp(target, FixedTracks, last));
     event->accept();
+}
+
+void StringGrid::MoveReadCol(int step)
+{
+    const int col = std::clamp(FReadCol + step, 0, ColCount() - 1);
+    if (col == FReadCol)
+        return;
+    FReadCol = col;
+    NotifyFocus(this);
 }
 
 void StringGrid::focusInEvent(QFocusEvent *event)

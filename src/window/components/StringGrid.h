@@ -69,6 +69,10 @@ class StringGrid : public QAbstractScrollArea {
     int Row() const;
     void SetRow(int row);
     int Col() const;
+    // The cell of the current row a screen reader is on: Left and Right move
+    // it along the row, header column included, and the row stays selected
+    // whole.
+    int ReadCol() const { return FReadCol; }
 
     // Any cell may be written, also at or beyond the row and column counts;
     // a cell never written reads as empty.
@@ -125,6 +129,7 @@ class StringGrid : public QAbstractScrollArea {
     int TopRow() const;
 
     bool TryMoveTo(int col, int row);
+    void MoveReadCol(int step);
     void ScrollRowIntoView(int row);
     // The cell under a viewport position, grid lines and empty area excluded.
     bool CellAt(const QPoint &position, int &col, int &row) const;
@@ -142,6 +147,7 @@ class StringGrid : public QAbstractScrollArea {
     std::vector<int> FColWidths;
     int FRowCount = 5;
     int FRow = 1;
+    int FReadCol = 1;
     int FDefaultRowHeight = 18;
     GridCanvas FCanvas;
 };

@@ -65,7 +65,7 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
         state.selectable = !IsFixed();
         state.selected = isSelected();
         state.focusable = !IsFixed();
-        state.focused = isSelected() && FCol == Grid()->Col() && Grid()->hasFocus();
+        state.focused = FRow == Grid()->Row() && FCol == Grid()->ReadCol() && Grid()->hasFocus();
         state.invisible = Grid()->CellRect(FCol, FRow).isEmpty();
         state.offscreen = state.invisible;
         return state;
@@ -134,14 +134,14 @@ void NotifyCellTextChanged(StringGrid *grid, int col, int row)
 void NotifyRowNoteChanged(StringGrid *grid, int row)
 {
     if (StringGridAccessible *table = TableOf(grid)) {
-        Notify(table->GridCell(grid->Col(), row), QAccessible::DescriptionChanged);
+        Notify(table->GridCell(grid->ReadCol(), row), QAccessible::DescriptionChanged);
     }
 }
 
 void NotifyCurrentRowMoved(StringGrid *grid)
 {
     if (StringGridAccessible *table = TableOf(grid)) {
-        QAccessibleInterface *cell = table->GridCell(grid->Col(), grid->Row());
+        QAccessibleInterface *cell = table->GridCell(grid->ReadCol(), grid->Row());
         Notify(cell, QAccessible::Selection);
         NotifyFocus(grid);
     }
@@ -150,7 +150,7 @@ void NotifyCurrentRowMoved(StringGrid *grid)
 void NotifyFocus(StringGrid *grid)
 {
     if (StringGridAccessible *table = TableOf(grid); table != nullptr && grid->hasFocus()) {
-        Notify(table->GridCell(grid->Col(), grid->Row()), QAccessible::Focus);
+        Notify(table->GridCell(grid->ReadCol(), grid->Row()), QAccessible::Focus);
     }
 }
 
@@ -210,7 +210,7 @@ QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
 
 QAccessibleInterface *StringGridAccessible::focusChild() const
 {
-    return Grid()->hasFocus() ? GridCell(Grid()->Col(), Grid()->Row()) : nullptr;
+    return Grid()->hasFocus() ? GridCell(Grid()->ReadCol(), Grid()->Row()) : nullptr;
 }
 
 QAccessibleInterface *StringGridAccessible::caption() const { return nullptr; }

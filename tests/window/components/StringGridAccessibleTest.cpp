@@ -32,6 +32,8 @@ class StringGridAccessibleTest : public QObject {
     void spokenFormsTakeTheCellsPlace_data();
     void spokenFormsTakeTheCellsPlace();
     void rowNoteDescribesTheRowsCells();
+    void leftAndRightReachEachCellOfTheRow_data();
+    void leftAndRightReachEachCellOfTheRow();
     void eventsComeOnlyForCellsThatChange();
     void followsRowCountAndTextChanges();
     void childrenAreTheCellsRowByRow();
@@ -157,6 +159,54 @@ void StringGridAccessibleTest::rowNoteDescribesTheRowsCells()
     }
     fixture.Grid.SetRowNote(4, QString());
     QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Description), QString());
+}
+
+void StringGridAccessibleTest::leftAndRightReachEachCellOfTheRow_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("at first, the combination") << QList<int>{} << 1 << QStringLiteral("Comb");
+    QTest::newRow("right") << QList<int>{Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
+    QTest::newRow("right stops at the last column")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
+    QTest::newRow("left to the grid number") << QList<int>{Qt::Key_Left} << 0 << QStringLiteral("N°");
+    QTest::newRow("left stops at the first column")
+        << QList<int>{Qt::Key_Left, Qt::Key_Left} << 0 << QStringLiteral("N°");
+    QTest::newRow("the column stays on the next row")
+        << QList<int>{Qt::Key_Right, Qt::Key_Up} << 2 << QStringLiteral("Trouvé");
+}
+
+// Left and Right move the screen reader's cell along the current row, with
+// its column header; the row, its selection and what is painted stay.
+void StringGridAccessibleTest::leftAndRightReachEachCellOfTheRow()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, col);
+    QFETCH(QString, header);
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    fixture.Grid.SetRow(4);
+    fixture.Grid.setFocus();
+    QVERIFY(fixture.Grid.hasFocus());
+    const QImage before = fixture.Grid.grab().toImage();
+    const int row = keys.contains(Qt::Key_Up) ? 3 : 4;
+    for (const int key : keys)
+        QTest::keyClick(&fixture.Grid, static_cast<Qt::Key>(key));
+    QCOMPARE(fixture.Grid.Row(), row);
+    QCOMPARE(fixture.Grid.ReadCol(), col);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
+    QAccessibleInterface *focused = grid->focusChild();
+    QVERIFY(focused != nullptr);
+    QVERIFY(focused->state().focused);
+    QAccessibleTableCellInterface *cell = focused->tableCellInterface();
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->rowIndex(), row - 1);
+    QCOMPARE(cell->columnIndex(), col);
+    QCOMPARE(cell->columnHeaderCells().first()->text(QAccessible::Name), header);
+    QCOMPARE(grid->tableInterface()->selectedRows(), QList<int>{row - 1});
+    if (row == 4)
+        QCOMPARE(fixture.Grid.grab().toImage(), before);
 }
 
 // Emptying the result cells, as every keystroke in the draw box does, tells
