@@ -184,12 +184,12 @@ def test_program(session, executable):
         session.keys("Tab")
         orca.wait_for("Fichier de combinaisons read only text")
         session.keys("Tab")
-        orca.wait_for("Combinaison gagnante text")
+        orca.wait_for("Inscrivez une combinaison gagnante : text")
         session.type(DRAW)
         orca.wait_for(*[character for character in DRAW.replace(" ", "")][-2:])
         # "Where am I" reads the control that has the focus, with the draw.
         session.keys("KP_Enter")
-        lines = orca.wait_for("Combinaison gagnante text", DRAW)
+        lines = orca.wait_for("Inscrivez une combinaison gagnante : text", DRAW)
         print(f"draw box, where am I: {lines}")
 
         session.keys("Tab")
@@ -234,7 +234,7 @@ def test_program(session, executable):
 
         # Back to the draw box; a refused draw is heard once, as an alert.
         session.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
-        orca.wait_for("Combinaison gagnante text")
+        orca.wait_for("Inscrivez une combinaison gagnante : text")
         session.type(REFUSED_DRAW)
         session.keys("Tab")
         orca.wait_for("Tester la combinaison push button")
