@@ -36,7 +36,15 @@ REFUSED_DRAW = "01 02 03"
 REFUSAL = ("La combinaison doit contenir 7 numéros en tout, "
            "incluant les étoiles ou le complémentaire.")
 # A line of the debug file: SPEECH OUTPUT: 'text' {'established': False}
+# Runs of the whole test when Orca itself ends on the way (its own watchdog
+# ends it when a call hangs on a loaded machine): that says nothing of the
+# program, and the run is taken again from the start.
+RUNS_WHEN_ORCA_ENDS = 2
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established")
+
+
+class OrcaEnded(Failure):
+    pass
 
 
 class Orca:
@@ -111,7 +119,7 @@ class Orca:
         lines = []
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise Failure(f"Orca ended (exit {self.process.returncode}); heard {lines}")
+                raise OrcaEnded(f"Orca ended (exit {self.process.returncode}); heard {lines}")
             lines = self.spoken()[self.read:]
             found = find_in_order(lines, wanted)
             if found is not None:
@@ -172,6 +180,15 @@ def heard_once(lines, text, why):
 
 
 def test_program(session, executable):
+    for run in range(1, RUNS_WHEN_ORCA_ENDS + 1):
+        try:
+            return hear_a_check_run(session, executable)
+        except OrcaEnded as ended:
+            print(f"run {run}: {ended}")
+    raise Failure(f"Orca ended in each of {RUNS_WHEN_ORCA_ENDS} runs")
+
+
+def hear_a_check_run(session, executable):
     orca = Orca(session.artifacts)
     program = None
     try:
