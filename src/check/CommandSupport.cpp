@@ -1,6 +1,7 @@
 #include "check/CommandSupport.h"
 
 #include <cerrno>
+#include <limits>
 
 namespace CarluneCheck {
 
@@ -21,6 +22,8 @@ std::string WriteErrorReason(int error)
         return "dossier introuvable";
     case EISDIR:
         return "c'est un dossier, pas un fichier";
+    case EBADF:
+        return "elle est fermée";
     default:
         return "erreur d'écriture (code " + std::to_string(error) + ")";
     }
@@ -28,8 +31,23 @@ std::string WriteErrorReason(int error)
 
 EWriteFailed::EWriteFailed(std::string_view where, int error)
     : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " +
-                         WriteErrorReason(error))
+                         WriteErrorReason(error)),
+      FPipeClosed(error == EPIPE)
 {
+}
+
+EAmountTooLarge::EAmountTooLarge()
+    : std::runtime_error("montants trop grands pour être additionnés au centime près")
+{
+}
+
+void AddExactly(std::int64_t &sum, std::int64_t value)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+    if (value > 0 ? sum > Most - value : sum < Least - value)
+        throw EAmountTooLarge();
+    sum += value;
 }
 
 void CheckWritten(std::ostream &out, std::string_view where)

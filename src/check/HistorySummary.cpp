@@ -1,15 +1,10 @@
 #include "check/HistorySummary.h"
 
+#include "check/CommandSupport.h"
 
 namespace CarluneCheck {
 
 using namespace SoftwareUtils;
-
-TDrawOutcome CheckHistoryDraw(const TCombination &draw, std::span<const TCombination> grids,
-                              const TGamePeriod &period)
-{
-    return TGridScorer(grids).Check(draw, period);
-}
 
 TGridScorer::TGridScorer(std::span<const TCombination> grids)
 {
@@ -118,32 +113,42 @@ std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome, const THis
     return winnings;
 }
 
-void TMoney::Add(std::int64_t stake, const std::optional<std::int64_t> &winnings)
+TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
+                      const std::optional<std::int64_t> &gridPriceCents)
 {
-    ++Draws;
-    Stake += stake;
-    if (winnings)
-        Winnings += *winnings;
-    else
-        ++UnknownWinnings;
+    const TGamePeriod &period = draw.Day ? GamePeriodOn(*draw.Day) : CurrentGamePeriod();
+    TScoredDraw scored{draw, period, scorer.Check(draw.Draw, period), std::nullopt, 0};
+    scored.Winnings = DrawWinnings(scored.Outcome, draw);
+    scored.Stake = static_cast<std::int64_t>(GridCount) *
+                   gridPriceCents.value_or(GridPriceCents(draw.Day.value_or(period.From)));
+    return scored;
 }
 
-void THistoryMoney::Add(const THistoryDraw &draw, const TDrawOutcome &outcome,
-                        std::int64_t gridPriceCents)
+void TMoney::Add(std::int64_t stake, const std::optional<std::int64_t> &winnings)
 {
-    const std::int64_t stake = static_cast<std::int64_t>(GridCount) * gridPriceCents;
-    const std::optional<std::int64_t> winnings = DrawWinnings(outcome, draw);
-    Total.Add(stake, winnings);
-    if (winnings) {
+    AddExactly(Stake, stake);
+    if (winnings)
+        AddExactly(Winnings, *winnings);
+    else
+        ++UnknownWinnings;
+    ++Draws;
+}
+
+void THistoryMoney::Add(const TScoredDraw &scored)
+{
+    const THistoryDraw &draw = scored.Draw;
+    const TDrawOutcome &outcome = scored.Outcome;
+    Total.Add(scored.Stake, scored.Winnings);
+    if (scored.Winnings) {
         // Today's rank of what each won rank found, to sum payouts per row.
-        const TGamePeriod &period = draw.Day ? GamePeriodOn(*draw.Day) : CurrentGamePeriod();
+        const TGamePeriod &period = scored.Period;
         for (std::size_t i = 0; i < outcome.WinsByRank.size() && i < period.Ranks.size(); ++i)
             if (outcome.WinsByRank[i] != 0)
-                WinningsByTodaysRank[PrizeRank(period.Ranks[i]) - 1u] +=
-                    outcome.WinsByRank[i] * draw.PayoutCents[i];
+                AddExactly(WinningsByTodaysRank[PrizeRank(period.Ranks[i]) - 1u],
+                           outcome.WinsByRank[i] * draw.PayoutCents[i]);
     }
     if (!draw.Day) {
-        ByYear[UndatedYear].Add(stake, winnings);
+        ByYear[UndatedYear].Add(scored.Stake, scored.Winnings);
         return;
     }
     const std::chrono::year_month_day date(*draw.Day);
@@ -156,8 +161,8 @@ void THistoryMoney::Add(const THistoryDraw &draw, const TDrawOutcome &outcome,
             last = {key, &map[key]};
         return last.second;
     };
-    entry(ByYear, FLastYear, year)->Add(stake, winnings);
-    entry(ByMonth, FLastMonth, year * 12 + month - 1)->Add(stake, winnings);
+    entry(ByYear, FLastYear, year)->Add(scored.Stake, scored.Winnings);
+    entry(ByMonth, FLastMonth, year * 12 + month - 1)->Add(scored.Stake, scored.Winnings);
 }
 
 } // namespace CarluneCheck

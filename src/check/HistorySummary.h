@@ -30,10 +30,6 @@ struct TDrawOutcome {
     bool StarTwelve = false;
 };
 
-TDrawOutcome CheckHistoryDraw(
-    const SoftwareUtils::TCombination &draw, std::span<const SoftwareUtils::TCombination> grids,
-    const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod());
-
 // The same check for many draws. For each value, the set of grids holding it
 // as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
 // once, its shared numbers and stars in bit-sliced counters.
@@ -79,6 +75,20 @@ struct THistorySummary {
 std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome,
                                          const THistoryDraw &draw);
 
+// One draw scored once, for the rows, the tallies, the money and the chart.
+struct TScoredDraw {
+    const THistoryDraw &Draw;
+    const SoftwareUtils::TGamePeriod &Period; // of its date, today's when undated
+    TDrawOutcome Outcome;
+    std::optional<std::int64_t> Winnings; // nothing: a rank won has no payout
+    std::int64_t Stake = 0;               // the 36 grids, in cents
+};
+
+// `draw` scored with `scorer` by the rules of its date, the grids costing
+// `gridPriceCents` each, or the price on its date when none is given.
+TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
+                      const std::optional<std::int64_t> &gridPriceCents);
+
 struct TMoney {
     unsigned Draws = 0;
     std::int64_t Stake = 0;
@@ -86,6 +96,7 @@ struct TMoney {
     unsigned UnknownWinnings = 0; // winning draws without a payout
 
     std::int64_t Net() const { return Winnings - Stake; }
+    // Throws EAmountTooLarge rather than lose a cent.
     void Add(std::int64_t stake, const std::optional<std::int64_t> &winnings);
 };
 
@@ -102,7 +113,8 @@ struct THistoryMoney {
 
     static constexpr int UndatedYear = 0;
 
-    void Add(const THistoryDraw &draw, const TDrawOutcome &outcome, std::int64_t gridPriceCents);
+    // Throws EAmountTooLarge rather than lose a cent.
+    void Add(const TScoredDraw &scored);
 
   private:
     std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};

@@ -77,7 +77,7 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
              "",
              ExitFailure,
              "carlune-check: option inconnue : --bogus\n"
-             "Essayez « carlune-check --help » pour plus d'informations.\n"},
+             "Essayez « carlune-check --aide » pour plus d'informations.\n"},
             {{"--history", CARLUNE_TEST_DATA "/no-such-file.csv"},
              "",
              ExitFailure,

@@ -172,40 +172,78 @@ TEST(HistoryRun, JoinedArchivesAndRepeatedDrawsGiveOneHistory)
     EXPECT_NE(again.out.find("\n0;1;0\n"), std::string::npos) << again.out;
 }
 
-TEST(HistoryRun, RefusesWhatIsNoHistoryWithOneMessage)
+// Its first reasons, ten at most, then the verdict; nothing on standard
+// output.
+TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
 {
     std::string noise;
     for (unsigned i = 0; i < 200000; ++i)
         noise += static_cast<char>(1 + ((i * 2654435761u) >> 13) % 255);
+    std::string manyBad = "1 2 3 4 5 1 2\n";
+    for (int i = 0; i < 30; ++i)
+        manyBad += "1 2 3\n";
     const std::string header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2";
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "impossible de lire X : fichier vide"},
-        {std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0", 8),
+    struct Case {
+        std::string content;
+        std::size_t reasons; // the bad lines told
+        std::size_t untold;  // the bad lines counted after them
+        std::string verdict;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0, "impossible de lire X : fichier vide"},
+        {std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0", 8), 0, 0,
          "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {std::string("d\0a\0t\0e\0\n\0", 10),
+        {std::string("d\0a\0t\0e\0\n\0", 10), 0, 0,
          "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"nom;prenom\nDupont;Jean\n",
+        {"nom;prenom\nDupont;Jean\n", 0, 0,
          "X : ce n'est pas un historique de tirages : l'en-tête ne nomme pas boule_1"},
         {"date_de_tirage,boule_1,boule_2,boule_3,boule_4,boule_5,etoile_1,etoile_2\n"
          "03/01/2020,28,50,10,25,06,08,09\n",
+         2, 0, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n", 3, 0,
          "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n",
-         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {noise, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n",
+        {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n", 2, 0,
          "X : ce n'est pas un historique de tirages : 2 lignes illisibles pour 1 tirages"},
-        {header + "\n", "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"# nothing but a comment\n", "X : ce n'est pas un historique de tirages : aucune ligne"},
+        {manyBad, 10, 20,
+         "X : ce n'est pas un historique de tirages : 30 lignes illisibles pour 1 tirages"},
+        {header + "\n", 0, 0,
+         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"# nothing but a comment\n", 0, 0,
+         "X : ce n'est pas un historique de tirages : aucune ligne"},
     };
-    for (const auto &[content, message] : cases) {
-        const TemporaryFile file(content);
+    for (const Case &c : cases) {
+        const TemporaryFile file(c.content);
         const RunResult run = RunWith({"--history", file.Path()});
-        std::string expected = message;
-        expected.replace(expected.find('X'), 1, file.Path());
-        EXPECT_EQ(run.exitCode, ExitFailure) << message;
-        EXPECT_EQ(run.err, "carlune-check: " + expected + "\n");
-        EXPECT_EQ(run.out, "") << message;
+        std::string verdict = c.verdict;
+        verdict.replace(verdict.find('X'), 1, file.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure) << verdict;
+        EXPECT_EQ(run.out, "") << verdict;
+        std::vector<std::string> lines;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.reasons + (c.untold != 0) + 1) << run.err;
+        EXPECT_EQ(lines.back(), "carlune-check: " + verdict);
+        for (std::size_t i = 0; i < c.reasons; ++i) {
+            EXPECT_TRUE(lines[i].starts_with("carlune-check: " + file.Path() + ":")) << lines[i];
+            EXPECT_TRUE(lines[i].ends_with(" ; ligne sautée")) << lines[i];
+        }
+        if (c.untold != 0) {
+            EXPECT_EQ(lines[c.reasons], "carlune-check: " + file.Path() + " : " +
+                                            std::to_string(c.untold) +
+                                            " autres lignes sautées, non détaillées");
+        }
     }
+    // Bytes at random: ten reasons at most, and the verdict.
+    const TemporaryFile file(noise);
+    const RunResult run = RunWith({"--history", file.Path()});
+    EXPECT_EQ(run.exitCode, ExitFailure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.ends_with("carlune-check: " + file.Path() +
+                                  " : ce n'est pas un historique de tirages : aucune ligne ne "
+                                  "tient un tirage\n"))
+        << run.err;
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 12);
 }
 
 TEST(HistoryRun, ReadsStandardInputAndSkipsOverlongLines)
@@ -266,16 +304,19 @@ TEST(HistoryRun, FailedWritesAndExhaustedMemoryEndWithAMessage)
 {
     const auto parsed = ParseArguments(std::vector<std::string_view>{"--history", Archive2020});
     const TCommand &command = std::get<TCommand>(parsed);
-    for (const auto &[error, reason] : {std::pair{ENOSPC, "plus de place sur le disque"},
-                                        std::pair{EPIPE, "la sortie a été fermée avant la fin"}}) {
+    // A closed pipe ends the run quietly, as grep or cat do.
+    for (const auto &[error, message] :
+         {std::pair<int, std::string>{ENOSPC, "carlune-check: impossible d'écrire sur la sortie "
+                                              "standard : plus de place sur le disque\n"},
+          std::pair<int, std::string>{EBADF, "carlune-check: impossible d'écrire sur la sortie "
+                                             "standard : elle est fermée\n"},
+          std::pair<int, std::string>{EPIPE, ""}}) {
         TFailingBuffer failing(error);
         std::ostream out(&failing);
         std::istringstream in;
         std::ostringstream err;
-        EXPECT_EQ(RunCommand(command, {in, out, err}), ExitFailure);
-        EXPECT_EQ(err.str(), std::string("carlune-check: impossible d'écrire sur la sortie "
-                                         "standard : ") +
-                                 reason + "\n");
+        EXPECT_EQ(RunCommand(command, {in, out, err}), ExitFailure) << error;
+        EXPECT_EQ(err.str(), message);
     }
     TExhaustedBuffer exhausted;
     std::istream in(&exhausted);

@@ -1,5 +1,6 @@
 #include "check/HistorySummary.h"
 #include "CheckTestSupport.h"
+#include "HistorySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 using namespace CarluneCheck;
 using namespace SoftwareUtils;
+using CheckTest::CheckHistoryDraw;
 
 namespace {
 
