@@ -63,7 +63,7 @@ class THistoryRun final : public THistorySink {
                 ++FRepeats;
                 return;
             case TSeen::OtherNumbers:
-                return Problem({draw.Line, "date_de_tirage : un autre tirage a déjà été lu le " +
+                return Problem({draw.Line, "un autre tirage a déjà été lu le " +
                                                draw.Date + " (" + FSeen.DrawOn(*draw.Day) + ")"});
             case TSeen::OtherPayouts:
                 return Problem({draw.Line, "le tirage du " + draw.Date +

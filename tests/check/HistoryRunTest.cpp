@@ -3,10 +3,13 @@
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
 #include "check/Input.h"
+#include "HistorySupport.h"
 #include "RunSupport.h"
+#include "core/GamePeriods.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +357,180 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     EXPECT_EQ(unwritable.exitCode, ExitFailure);
     EXPECT_EQ(unwritable.err, "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : "
                               "dossier introuvable\n");
+}
+
+// The lines of the 2020 fixture (three real draws): its header, then the
+// rows of 19/05/2026, 15/05/2026 and 12/05/2026, without their line ends.
+std::vector<std::string> Archive2020Lines()
+{
+    std::vector<std::string> lines;
+    std::istringstream content(FileContent(Archive2020));
+    for (std::string line; std::getline(content, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// What may not pass for a right figure: each case's input, exit code,
+// standard output (empty where nothing may be written) and standard error.
+// "X" and "Y" in the arguments and messages stand for the first and second
+// file written for the case.
+TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
+{
+    const std::vector<std::string> lines = Archive2020Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string &header = lines[0], &may19 = lines[1], &may15 = lines[2], &may12 = lines[3];
+    const auto file = [&](std::initializer_list<std::string> rows) {
+        std::string content;
+        for (const std::string &row : rows)
+            content += row + "\n";
+        return content;
+    };
+    const std::string tomorrow = SoftwareUtils::DateText(CheckTest::Today() + std::chrono::days(1));
+    const std::string today = SoftwareUtils::DateText(CheckTest::Today());
+    const std::string usage = "\nEssayez « carlune-check --aide » pour plus d'informations.\n";
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+        std::string first, second; // the files X and Y
+        int exitCode;
+        std::vector<std::string> drawRows; // --csv rows; none: stdout must be empty
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a last line cut short: 4,70 became 4",
+         {"--csv", "--historique", "X"},
+         file({header, may19, may15}) + may12.substr(0, may12.find(";4,70;") + 2),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non"},
+         "carlune-check: X:4: dernière ligne sans fin de ligne, coupée : « 26038;MARDI;12/05/2026;"
+         "6;11/08/2026;26;3… » ; ligne sautée\n"},
+        {"one line without a line end is whole", {"--csv", "--historique", "X"},
+         "19/05/2026 12 20 45 38 02 05 02", "", ExitChecked,
+         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"}, ""},
+        {"a second draw on a date already read",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may15, "15/05/2026", "19/05/2026")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         "carlune-check: X:3: un autre tirage a déjà été lu le 19/05/2026 "
+         "(02-12-20-38-45 ¤02 ¤05) ; ligne sautée\n"},
+        {"the same draw with another payout",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may19, ";4,30;", ";4,40;")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         "carlune-check: X:3: le tirage du 19/05/2026 a déjà été lu avec d'autres rapports ; "
+         "ligne sautée\n"},
+        {"a second draw on a date, from another file",
+         {"--csv", "--historique", "X", "Y"},
+         file({header, may19}),
+         "19/05/2026 01 02 03 04 05 01 02\n12/05/2026 26 35 32 36 04 07 05\n",
+         ExitChecked,
+         {"X:2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "Y:2;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non"},
+         "carlune-check: Y:1: un autre tirage a déjà été lu le 19/05/2026 "
+         "(02-12-20-38-45 ¤02 ¤05) ; ligne sautée\n"},
+        {"dates after today",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may15, "15/05/2026", tomorrow), may12,
+               Replaced(may15, "15/05/2026", "31/12/9999")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non"},
+         "carlune-check: X:3: date_de_tirage après aujourd'hui (" + today + ") : « " + tomorrow +
+             " » ; ligne sautée\ncarlune-check: X:5: date_de_tirage après aujourd'hui (" +
+             today + ") : « 31/12/9999 » ; ligne sautée\n"},
+        {"days without a draw in their period",
+         {"--csv", "--historique", "X"},
+         "14/05/2026 01 02 03 04 05 01 02\n04/05/2010 01 02 03 04 05 01 02\n"
+         "07/05/2010 01 03 25 38 49 05 09\n12/05/2026 26 35 32 36 04 07 05\n",
+         "",
+         ExitChecked,
+         {"3;07/05/2010;01-03-25-38-49 ¤05 ¤09;6;1;inconnu;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non"},
+         "carlune-check: X:1: colonne 1 : date un jeudi, jour sans tirage (tirages le mardi et "
+         "le vendredi) : « 14/05/2026 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : date un "
+         "mardi, jour sans tirage (tirages le vendredi) : « 04/05/2010 » ; ligne sautée\n"},
+        {"a price past any grid's",
+         {"--historique", "X", "--prix", "999999999999"},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: --prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, "
+         "comme 2,50 : « 999999999999 »" + usage},
+        {"a second file missing", {"--historique", "X", "/no-such-file.csv"}, file({header, may19}),
+         "", ExitFailure, {}, "carlune-check: impossible de lire /no-such-file.csv : fichier introuvable\n"},
+        {"a second file empty", {"--historique", "X", "Y"}, file({header, may19}), "", ExitFailure,
+         {}, "carlune-check: impossible de lire Y : fichier vide\n"},
+        {"a second file in UTF-16", {"--historique", "X", "Y"}, file({header, may19}),
+         std::string("\xFF\xFE" "1\0 \0" "2\0", 8), ExitFailure, {},
+         "carlune-check: impossible de lire Y : fichier en UTF-16 : enregistrez-le en UTF-8 ou en "
+         "Windows-1252\n"},
+        {"a second file a folder", {"--historique", "X", CARLUNE_TEST_DATA}, file({header, may19}),
+         "", ExitFailure, {},
+         "carlune-check: impossible de lire " CARLUNE_TEST_DATA " : c'est un dossier, pas un fichier\n"},
+        {"standard input twice", {"--historique", "-", "-"}, "", "", ExitFailure, {},
+         "carlune-check: « - » (l'entrée standard) ne peut être lu qu'une fois" + usage},
+        {"a chart into a missing folder",
+         {"--historique", "X", "--graphique", "/no-such-folder/chart.svg"}, file({header, may19}),
+         "", ExitFailure, {},
+         "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : dossier introuvable\n"},
+        {"an undated history with a chart",
+         {"--historique", "X", "--graphique", "Y"}, "01 03 25 38 47 01 02\n02-04-06-08-13 ¤02 ¤03\n",
+         "", ExitFailure, {},
+         "carlune-check: X:1: colonne 1 : tirage sans date, que le graphique ne peut placer : « 01 "
+         "03 25 38 47 01 02 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : tirage sans date, que "
+         "le graphique ne peut placer : « 02-04-06-08-13 ¤02 ¤03 » ; ligne sautée\ncarlune-check: X : "
+         "ce n'est pas un historique de tirages : aucune ligne ne tient un tirage\n"},
+    };
+    for (const Case &c : cases) {
+        const TemporaryFile first(c.first), second(c.second);
+        // "X:" and "X :" name the file in messages and rows.
+        const auto named = [&](std::string text) {
+            for (const auto &[mark, path] : {std::pair{"X", first.Path()}, std::pair{"Y", second.Path()}})
+                for (const std::string after : {":", " :"})
+                    for (std::size_t at = 0;
+                         (at = text.find(mark + after, at)) != std::string::npos;) {
+                        text.replace(at, 1, path);
+                        at += path.size();
+                    }
+            return text;
+        };
+        std::vector<std::string_view> arguments;
+        std::vector<std::string> held;
+        held.reserve(c.arguments.size());
+        for (const std::string &argument : c.arguments)
+            held.push_back(argument == "X" ? first.Path() : argument == "Y" ? second.Path() : argument);
+        arguments.assign(held.begin(), held.end());
+        const RunResult run = RunWith(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        if (c.drawRows.empty()) {
+            EXPECT_EQ(run.out, "") << c.name;
+        } else {
+            std::vector<std::string> rows;
+            for (const std::string &row : c.drawRows)
+                rows.push_back(named(row));
+            EXPECT_EQ(DrawRows(run.out), rows) << c.name;
+        }
+        EXPECT_EQ(run.err, named(c.err)) << c.name;
+        // A chart asked for and refused leaves its file as it was.
+        if (c.arguments.back() == "Y") {
+            EXPECT_EQ(FileContent(second.Path().c_str()), c.second) << c.name;
+        }
+    }
 }
 
 } // namespace
