@@ -29,7 +29,11 @@ inline constexpr std::string_view StandardInputPath = "-";
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 
-// Why a write failed, from the system's error number, in French.
+enum class TAccess { Read, Write };
+
+// Why a file or stream could not be read or written, from the system's
+// error number, in French.
+std::string ErrorReason(int error, TAccess access);
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.

@@ -28,7 +28,6 @@ using TDrawValues = std::array<unsigned, DrawValues>;
 
 std::string Quoted(std::string_view text) { return "« " + ShownValue(text) + " »"; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Digits only; a value too large for `unsigned` saturates, so it is out of

@@ -84,8 +84,7 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
                 outcome.BestRank = rank;
         }
     }
-    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i)
-        outcome.StarTwelve = outcome.StarTwelve || draw[i] == 12;
+    outcome.StarTwelve = HasStarTwelve(draw);
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #include "check/Input.h"
 
+#include "check/CommandSupport.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -88,23 +90,7 @@ class TLineSplitter {
 
 } // namespace
 
-std::string ReadErrorReason(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return "fichier introuvable";
-    case EACCES:
-    case EPERM:
-        return "permission refusée";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
-    case ENOMEM:
-        return "mémoire insuffisante";
-    default:
-        return "erreur de lecture (code " + std::to_string(error) + ")";
-    }
-}
+std::string ReadErrorReason(int error) { return ErrorReason(error, TAccess::Read); }
 
 std::optional<std::string> THistoryInput::Open(const std::string &path)
 {

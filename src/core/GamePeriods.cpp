@@ -98,11 +98,9 @@ bool IsDrawDay(sys_days date)
 std::string DateText(sys_days date)
 {
     const year_month_day ymd(date);
-    const auto two = [](unsigned value) {
-        return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-    };
-    return two(static_cast<unsigned>(ymd.day())) + "/" + two(static_cast<unsigned>(ymd.month())) +
-           "/" + std::to_string(static_cast<int>(ymd.year()));
+    return TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()))) + "/" +
+           TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()))) + "/" +
+           std::to_string(static_cast<int>(ymd.year()));
 }
 
 const char *WeekdayName(weekday day)

@@ -3,6 +3,7 @@
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
 #include "check/Input.h"
+#include "check/ReplacingFile.h"
 #include "HistorySupport.h"
 #include "RunSupport.h"
 #include "core/GamePeriods.h"
@@ -531,6 +532,46 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
             EXPECT_EQ(FileContent(second.Path().c_str()), c.second) << c.name;
         }
     }
+}
+
+// The chart's file is whole or untouched: its content goes to a new file
+// beside it, renamed at the end; a failure leaves nothing behind.
+TEST(HistoryRun, TheChartFileIsWrittenWholeOrNotAtAll)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("carlune-check-chart-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string chart = (folder / "chart.svg").string();
+    {
+        std::ofstream(chart) << "old";
+        TReplacingFile file(chart);
+        EXPECT_EQ(entries().size(), 2u); // the new file beside the old one
+        file.Commit("new");
+    }
+    EXPECT_EQ(FileContent(chart.c_str()), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"chart.svg"});
+    {
+        TReplacingFile file(chart); // left without a commit, as on a failure
+    }
+    EXPECT_EQ(FileContent(chart.c_str()), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"chart.svg"});
+    // A folder where the chart should go: the rename fails, nothing is left.
+    const std::string taken = (folder / "taken.svg").string();
+    std::filesystem::create_directories(std::filesystem::path(taken) / "inside");
+    {
+        TReplacingFile file(taken);
+        EXPECT_THROW(file.Commit("content"), EWriteFailed);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"chart.svg", "taken.svg"}));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
