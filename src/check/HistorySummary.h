@@ -1,11 +1,11 @@
-// What a draw history won with the grids: the best rank of each draw, per
-// rank how many draws won it and how many winning grids there were, and the
+// What a draw history won with the grids: each draw scored once, per rank
+// how many draws won it and how many winning grids there were, and the
 // money: what the grids cost and what they won, per year and per month.
 #pragma once
 
-#include "core/GamePeriods.h"
+#include "check/GridScorer.h"
 #include "check/History.h"
-#include "core/PrizeRanks.h"
+#include "core/GamePeriods.h"
 
 #include <array>
 #include <cstdint>
@@ -15,40 +15,6 @@
 #include <vector>
 
 namespace CarluneCheck {
-
-inline constexpr std::size_t GridCount = 36;
-
-using TRankCounts = std::array<unsigned, SoftwareUtils::PrizeRankCount>; // index: rank - 1
-
-struct TDrawOutcome {
-    std::uint8_t BestRank = 0; // in the draw's period; 0: no prize
-    TRankCounts WinsByRank{};  // the draw period's ranks
-    // The same wins under today's rank of what was found, so that draws of
-    // every period add up in one table.
-    TRankCounts WinsByTodaysRank{};
-    // Star 12 came into the game after the grids were made for stars 1 to 11.
-    bool StarTwelve = false;
-};
-
-// The same check for many draws. For each value, the set of grids holding it
-// as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
-// once, its shared numbers and stars in bit-sliced counters.
-class TGridScorer {
-  public:
-    explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
-    TDrawOutcome Check(const SoftwareUtils::TCombination &draw,
-                       const SoftwareUtils::TGamePeriod &period) const;
-
-  private:
-    static constexpr std::size_t Values = 64;
-    // [numbers][stars]: the rank, 0 for none.
-    using TRankTable = std::array<std::array<std::uint8_t, 3>, 6>;
-
-    std::array<std::uint64_t, Values> FGridsWithNumber{};
-    std::array<std::uint64_t, Values> FGridsWithStar{};
-    std::vector<TRankTable> FRanks; // index: the period's place in GamePeriods()
-    TRankTable FTodaysRanks{};
-};
 
 struct TTally {
     unsigned Draws = 0;
