@@ -1,6 +1,7 @@
 #include "check/Input.h"
 
 #include "check/CommandSupport.h"
+#include "check/Console.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -95,10 +96,10 @@ std::string ReadErrorReason(int error) { return ErrorReason(error, TAccess::Read
 std::optional<std::string> THistoryInput::Open(const std::string &path)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (std::filesystem::is_directory(PathFromUtf8(path), error))
         return ReadErrorReason(EISDIR);
     errno = 0;
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    auto file = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
     if (!*file)
         return ReadErrorReason(errno != 0 ? errno : ENOENT);
     FFile = std::move(file);

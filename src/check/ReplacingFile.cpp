@@ -1,6 +1,7 @@
 #include "check/ReplacingFile.h"
 
 #include "check/CommandSupport.h"
+#include "check/Console.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,9 +20,16 @@ namespace CarluneCheck {
 namespace {
 
 #ifdef _WIN32
+// Names go through their UTF-16 form, as every file the program opens.
 int OpenNew(const std::string &path)
 {
-    return ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return ::_wopen(PathFromUtf8(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+}
+int Remove(const std::string &path) { return ::_wremove(PathFromUtf8(path).c_str()); }
+int Rename(const std::string &from, const std::string &to)
+{
+    return ::_wrename(PathFromUtf8(from).c_str(), PathFromUtf8(to).c_str());
 }
 int WriteSome(int file, const char *data, std::size_t size)
 {
@@ -37,6 +45,11 @@ int OpenNew(const std::string &path)
 long WriteSome(int file, const char *data, std::size_t size) { return ::write(file, data, size); }
 int Close(int file) { return ::close(file); }
 int ProcessId() { return static_cast<int>(::getpid()); }
+int Remove(const std::string &path) { return std::remove(path.c_str()); }
+int Rename(const std::string &from, const std::string &to)
+{
+    return std::rename(from.c_str(), to.c_str());
+}
 #endif
 
 } // namespace
@@ -66,7 +79,7 @@ void TReplacingFile::Discard()
     if (FFile >= 0)
         Close(FFile);
     FFile = -1;
-    std::remove(FTemporary.c_str());
+    Remove(FTemporary);
     FTemporary.clear();
 }
 
@@ -89,12 +102,12 @@ void TReplacingFile::Commit(std::string_view content)
         throw EWriteFailed(FPath, error);
     }
 #ifdef _WIN32
-    // On Windows rename() fails when the new name exists (Microsoft's
+    // On Windows _wrename() fails when the new name exists (Microsoft's
     // documentation of rename and _wrename: "The new name must not be the name
     // of an existing file or directory").
-    std::remove(FPath.c_str());
+    Remove(FPath);
 #endif
-    if (std::rename(FTemporary.c_str(), FPath.c_str()) != 0) {
+    if (Rename(FTemporary, FPath) != 0) {
         const int error = errno;
         Discard();
         throw EWriteFailed(FPath, error);

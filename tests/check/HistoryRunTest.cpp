@@ -339,8 +339,10 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     const std::string svg = FileContent(chart.Path().c_str());
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    for (const char *text : {">2004<", ">2013<", ">2025<", "Mise cumulée : 738,00 €",
-                             "Gains cumulés : 275,00 €"})
+    // Twenty-two years: every other year, on even years.
+    for (const char *text : {">De février 2004 à mai 2026 : 9 tirages<", ">2006<", ">2016<",
+                             ">2026<", "Mise cumulée : 738,00 €", "Gains cumulés : 275,00 €",
+                             "Résultat net : -463,00 €"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     // Each of the 5 months with draws, none following another, gives a point
     // at its start and one at its end, on each of the two lines.
