@@ -6,6 +6,7 @@
 #include "check/Input.h"
 #include "check/ReplacingFile.h"
 #include "check/SeenDraws.h"
+#include "check/Spool.h"
 #include "core/BuiltInCombinations.h"
 
 #include <memory>
@@ -18,9 +19,11 @@ namespace {
 
 // One run over one or more files: each draw is scored with the rules of its
 // date, written, and added to the tallies. Every file, and the chart's path,
-// is opened before anything is written. What a file gives is held back
-// until it has shown itself a history (many more draws than bad lines), so
-// that a file that is none gets its first reasons and its verdict only.
+// is opened before anything is written, and the rows are kept back until
+// every file has been read, so that a run refused anywhere writes nothing on
+// standard output. A file's bad lines are held back until it has shown
+// itself a history (many more draws than bad lines), so that a file that is
+// none gets its first reasons and its verdict only.
 class THistoryRun final : public THistorySink {
   public:
     THistoryRun(const TCommand &command, TStreams streams, std::chrono::sys_days today)
@@ -37,13 +40,14 @@ class THistoryRun final : public THistorySink {
         if (!FCommand.ChartPath.empty())
             chart = std::make_unique<TReplacingFile>(FCommand.ChartPath);
         if (FCommand.Table == TTablePick::All || FCommand.Table == TTablePick::Draws)
-            FHeldOut.push_back(FRows.Header());
+            FHeldRows.Append(FRows.Header());
         for (FFile = 0; FFile < FInputs.size(); ++FFile)
             if (const std::optional<std::string> refusal = ReadFile()) {
                 WriteHeldProblems(RefusalReasons);
                 FStreams.Err << ProgramName << ": " << *refusal << '\n';
                 return ExitFailure;
             }
+        FHeldRows.WriteTo(FStreams.Out);
         WriteHistoryReport(FStreams.Out, FCommand, {FSummary, FMoney, FSkipped, FRepeats});
         FStreams.Out.flush();
         CheckWritten(FStreams.Out);
@@ -102,8 +106,6 @@ class THistoryRun final : public THistorySink {
     static constexpr std::size_t MostHeldProblems = 10000;
     // The reasons shown for a file refused as no history.
     static constexpr std::size_t RefusalReasons = 10;
-    // Rows go out in blocks of this size.
-    static constexpr std::size_t OutBlock = 1 << 16;
 
     // Every input opened and its start read; false, with the message
     // written, when one cannot be read.
@@ -153,7 +155,6 @@ class THistoryRun final : public THistorySink {
                    NotAHistory(std::to_string(FFileProblems) + " lignes illisibles pour " +
                                std::to_string(FFileDraws) + " tirages");
         Show();
-        WriteOutBlock();
         return std::nullopt;
     }
 
@@ -161,18 +162,7 @@ class THistoryRun final : public THistorySink {
     {
         if (!FShowing && FFileDraws >= DrawsBeforeShowing && FFileDraws > FFileProblems)
             Show();
-        if (!FShowing)
-            return FHeldOut.push_back(text);
-        FOutBlock += text;
-        if (FOutBlock.size() >= OutBlock)
-            WriteOutBlock();
-    }
-
-    void WriteOutBlock()
-    {
-        FStreams.Out << FOutBlock;
-        FOutBlock.clear();
-        CheckWritten(FStreams.Out);
+        FHeldRows.Append(text);
     }
 
     void WriteHeldProblems(std::size_t most)
@@ -193,10 +183,6 @@ class THistoryRun final : public THistorySink {
             return;
         FShowing = true;
         WriteHeldProblems(MostHeldProblems);
-        for (const std::string &text : FHeldOut)
-            FStreams.Out << text;
-        FHeldOut.clear();
-        CheckWritten(FStreams.Out);
     }
 
     const TCommand &FCommand;
@@ -211,8 +197,9 @@ class THistoryRun final : public THistorySink {
     std::size_t FFile = 0, FUnheldProblems = 0;
     unsigned FFileDraws = 0, FFileProblems = 0, FSkipped = 0, FRepeats = 0;
     bool FShowing = false;
-    std::vector<std::string> FHeldOut, FHeldErr;
-    std::string FRow, FOutBlock;
+    TSpool FHeldRows;
+    std::vector<std::string> FHeldErr;
+    std::string FRow;
 };
 
 } // namespace

@@ -485,6 +485,10 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
         {"a second file a folder", {"--historique", "X", CARLUNE_TEST_DATA}, file({header, may19}),
          "", ExitFailure, {},
          "carlune-check: impossible de lire " CARLUNE_TEST_DATA " : c'est un dossier, pas un fichier\n"},
+        {"a second file that is no history", {"--historique", "X", "Y"}, file({header, may19}),
+         "nom;prenom\nDupont;Jean\n", ExitFailure, {},
+         "carlune-check: Y : ce n'est pas un historique de tirages : l'en-tête ne nomme pas "
+         "boule_1\n"},
         {"standard input twice", {"--historique", "-", "-"}, "", "", ExitFailure, {},
          "carlune-check: « - » (l'entrée standard) ne peut être lu qu'une fois" + usage},
         {"a chart into a missing folder",
