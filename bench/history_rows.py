@@ -22,6 +22,8 @@ from benchmark_rows import duration_text, row
 
 HERE = pathlib.Path(__file__).resolve().parent
 SIZE_MB = 200
+LARGE_SIZE_MB = 2000
+LARGE_RUNS = 3
 TIME_AIM_S = 2
 MEMORY_AIM_MIB = 32
 RATIO_AIM = 30
@@ -53,12 +55,16 @@ def yearly_totals_agree(program, script, history):
     return tool_cents == python_cents
 
 
-def main(program, archive, combinations, workdir, runs):
-    history = os.path.join(workdir, f"history-{SIZE_MB}mb.csv")
+def written_history(archive, workdir, size_mb):
+    history = os.path.join(workdir, f"history-{size_mb}mb.csv")
     if not os.path.exists(history):
         subprocess.run([sys.executable, HERE / "history" / "make_history.py", archive,
-                        str(SIZE_MB), history], check=True)
-    draws = sum(1 for _ in open(history, encoding="utf-8")) - 1
+                        str(size_mb), history], check=True)
+    return history, sum(1 for _ in open(history, encoding="utf-8")) - 1
+
+
+def main(program, archive, combinations, workdir, runs):
+    history, draws = written_history(archive, workdir, SIZE_MB)
     tool = [program, "--history", history]
     script = [sys.executable, str(HERE / "history" / "score_history.py"), combinations]
     if not yearly_totals_agree(program, script, history):
@@ -82,6 +88,17 @@ def main(program, archive, combinations, workdir, runs):
               f"{duration_text(script_cpu)}; peak {script_memory:.1f} MiB"))
     print(row("Python script / carlune-check: time", f"{script_wall / wall:.0f}",
               f"wall-time ratio (CPU time: {script_cpu / cpu:.0f}); aim at least {RATIO_AIM}"))
+    # Ten times the size: the same span of dates, so the same memory.
+    large, large_draws = written_history(archive, workdir, LARGE_SIZE_MB)
+    run([program, "--history", large])
+    large_runs = [run([program, "--history", large]) for _ in range(LARGE_RUNS)]
+    wall, cpu, memory = (statistics.median(r[i] for r in large_runs) for i in range(3))
+    what = f"{LARGE_SIZE_MB // 1000} GB archive, the same span of dates, {large_draws:,} draws"
+    print(row(f"carlune-check --history, {what}: wall time", duration_text(wall),
+              f"median of {LARGE_RUNS} runs; CPU time {duration_text(cpu)}"))
+    print(row(f"carlune-check --history, {what}: peak resident memory", f"{memory:.1f} MiB",
+              f"aim under {MEMORY_AIM_MIB} MiB, as for 200 MB"))
+    os.remove(large)
 
 
 if __name__ == "__main__":

@@ -20,8 +20,8 @@ import time
 
 from benchmark_rows import duration_text, row
 
-WALL_TIME_AIM = 1.3
-MEMORY_AIM_MIB = 15
+WALL_TIME_AIM = 1.1
+MEMORY_AIM_MIB = 10
 PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 

@@ -59,7 +59,8 @@ class TCheckingSink final : public THistorySink {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     TCheckingSink sink;
-    THistoryReader reader(sink);
+    // Every date up to the last one the reader takes.
+    THistoryReader reader(sink, {std::chrono::sys_days(std::chrono::year(9999) / 12 / 31), false});
     std::istringstream in(std::string(FuzzSupport::AsText(data, size)));
     try {
         if (!FeedLines(in, reader))

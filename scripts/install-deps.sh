@@ -25,6 +25,10 @@ test=(
   xvfb openbox x11-utils xdotool xclip imagemagick
   # the accessibility bus (scripts/with-accessibility-bus.sh) and a screen reader's view
   at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0 dbus dbus-x11
+  # a real screen reader (e2e.screenreader): Orca speaking through
+  # speech-dispatcher and espeak-ng, into ALSA's null sink
+  orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
+  python3-speechd libasound2
   # carlune-check's SVG charts, rendered
   librsvg2-bin
   # the validators of the desktop entry and the AppStream metainfo

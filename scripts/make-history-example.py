@@ -35,12 +35,13 @@ def main():
     rng = random.Random(36)
     rows = [csv_row(*draw) for draw in random_draws(rng, datetime.date(2016, 9, 2), 40)]
     # Handmade: the first grid drawn whole, a draw with star 12, an older
-    # yyyymmdd date, and a draw winning rank 11 only.
+    # yyyymmdd date, and a draw winning rank 11 only, each on a draw day
+    # of its own after the random ones (which end on 17 January 2017).
     rows += [
-        csv_row(901, datetime.date(2017, 1, 3), [1, 3, 25, 38, 47], [1, 2]),
-        csv_row(902, datetime.date(2017, 1, 6), [49, 48, 46, 45, 44], [10, 12]),
+        csv_row(901, datetime.date(2017, 1, 20), [1, 3, 25, 38, 47], [1, 2]),
+        csv_row(902, datetime.date(2017, 1, 24), [49, 48, 46, 45, 44], [10, 12]),
         csv_row(903, datetime.date(2015, 1, 2), [14, 2, 7, 30, 41], [3, 5], "20150102"),
-        csv_row(904, datetime.date(2017, 1, 10), [2, 4, 6, 8, 13], [2, 3]),
+        csv_row(904, datetime.date(2017, 1, 27), [2, 4, 6, 8, 13], [2, 3]),
     ]
     (DATA / "history-example.csv").write_bytes(
         ("\ufeff" + "\r\n".join([HEADER, *rows]) + "\r\n").encode("utf-8"))

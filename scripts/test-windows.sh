@@ -38,7 +38,7 @@ compare() {
   echo "$code" >"$runs/$name.windows.code"
   if [[ $name == guarantee* ]]; then
     # The time the count took, in its text and CSV forms.
-    sed -i -E 's/^(Durée : )[0-9]+,[0-9] ms$/\1(time) ms/; s/^([0-9]+;)[0-9]+\.[0-9]$/\1(time)/' \
+    sed -i -E 's/^(Durée : )[0-9]+,[0-9] ms$/\1(time) ms/; s/^([0-9]+;)[0-9]+,[0-9]$/\1(time)/' \
       "$runs/$name".*.out
   fi
   local stream
@@ -55,6 +55,9 @@ compare() {
 printf '02-04-06-08-13 \xc2\xa402 \xc2\xa403\n' >"$runs/utf8-draw.txt"
 printf '01 03 25 38 47 01 02\r\n' >"$runs/crlf-draw.txt"
 data=tests/data
+# Names outside ASCII, given as arguments: Windows hands them to main in the
+# ANSI code page, so carlune-check reads its wide command line instead.
+cp "$data/archives/euromillions_2020.csv" "$runs/tirages-été.csv"
 compare draw /dev/null 01 03 25 38 47 01 02
 compare draw-csv /dev/null --csv 01 03 25 38 47 01 02
 compare draw-utf8-input "$runs/utf8-draw.txt"
@@ -63,6 +66,9 @@ compare draw-with-repeats "$data/draw-with-repeats.txt"
 compare history-csv /dev/null --history "$data/history-example.csv"
 compare history-txt /dev/null --csv --history "$data/history-example.txt"
 compare history-archive /dev/null --history "$data/archives/euromillions_2020.csv"
+compare history-non-ascii-name /dev/null --csv --history "$runs/tirages-été.csv"
+compare missing-non-ascii-name /dev/null --history "$runs/absent-Łódź-été.csv"
+compare draw-non-ascii-argument /dev/null "02-04-06-08-13 ¤02 ¤03"
 compare guarantee /dev/null --guarantee
 compare guarantee-csv /dev/null --csv --guarantee
 compare refused-draw /dev/null 1 2 3 4 5 1 13
@@ -72,6 +78,42 @@ compare not-a-history /dev/null --history tests/check/RunCheck.cmake
 compare usage-error /dev/null --history
 compare help /dev/null --help
 compare version /dev/null --version
+
+# Refusals and skipped lines, from the rows of the 2020 fixture.
+archive=$data/archives/euromillions_2020.csv
+head -n 3 "$archive" >"$runs/cut.csv"
+sed -n 4p "$archive" | sed -E 's/;4,70;.*$/;4/' | tr -d '\n' >>"$runs/cut.csv"
+{ head -n 2 "$archive"; sed -n 3p "$archive" | sed 's|15/05/2026|19/05/2026|'; } >"$runs/same-date.csv"
+{ head -n 2 "$archive"; sed -n 3p "$archive" | sed "s|15/05/2026|$(date -u -d tomorrow +%d/%m/%Y)|"
+  sed -n 4p "$archive" | sed 's|12/05/2026|31/12/9999|'; sed -n 4p "$archive" | sed 's|12/05/2026|14/05/2026|'
+} >"$runs/bad-dates.csv"
+printf '01 03 25 38 47 01 02\n02-04-06-08-13 \xc2\xa402 \xc2\xa403\n' >"$runs/undated.txt"
+: >"$runs/empty.csv"
+compare cut-last-line /dev/null --csv --historique "$runs/cut.csv"
+compare second-draw-on-a-date /dev/null --historique "$runs/same-date.csv"
+compare bad-dates /dev/null --csv --historique "$runs/bad-dates.csv"
+compare price-out-of-range /dev/null --historique "$archive" --prix 999999999999
+compare second-file-missing /dev/null --historique "$archive" "$data/no-such-history.csv"
+compare second-file-empty /dev/null --historique "$archive" "$runs/empty.csv"
+compare input-twice /dev/null --historique - -
+compare chart-missing-folder /dev/null --historique "$archive" --graphique "$runs/no-such-folder/chart.svg"
+compare undated-chart /dev/null --historique "$runs/undated.txt" --graphique "$runs/undated.svg"
+compare one-table "$archive" --csv --tableau rangs --historique -
+compare spreadsheet /dev/null --tableur --historique "$archive"
+compare guarantee-french-names /dev/null --garantie --csv
+compare windows-help /dev/null /?
+
+# The chart, to a name outside ASCII: the same picture from both.
+for system in linux windows; do
+  program=("$linux")
+  [[ $system == windows ]] && program=("$wine" "$windows")
+  "${program[@]}" --history "$runs/tirages-été.csv" --graphique "$runs/gains-été-$system.svg" >/dev/null
+done
+if ! cmp -s "$runs/gains-été-linux.svg" "$runs/gains-été-windows.svg"; then
+  echo "FAIL: the chart Windows wrote to gains-été-windows.svg differs from Linux's" >&2
+  failures=$((failures + 1))
+fi
+echo "chart-non-ascii-name: $(wc -c <"$runs/gains-été-linux.svg") bytes"
 
 if ((failures > 0)); then
   echo "FAIL: $failures differences between Windows and Linux; the runs are in $runs" >&2

@@ -3,7 +3,8 @@
 short way with the csv module, to measure carlune-check against: each draw
 ranked with the rules of its date against the 36 grids, its winnings from
 the payout columns, the stake at the price of its date, the totals per
-year; one line a draw, then the totals.
+year; one line a draw, then the totals. A date read again is its draw read
+again: counted once.
 
 Usage: score_history.py COMBINATION_FILE ARCHIVE
 """
@@ -45,8 +46,12 @@ def main(combinations, archive):
         stars = [col["etoile_1"], col["etoile_2"]]
         payouts = [col.get(f"rapport_du_rang{r}", col.get(f"rapport_du_rang{r}_Euro_Millions"))
                    for r in range(1, 14)]
+        seen = set()
         for row in rows:
             day = datetime.datetime.strptime(row[col["date_de_tirage"]], "%d/%m/%Y").date()
+            if day in seen:
+                continue
+            seen.add(day)
             _, highest, ranks = next(p for p in PERIODS if p[0] <= day)
             numbers = frozenset(int(row[c]) for c in balls)
             drawn = frozenset(int(row[c]) for c in stars)

@@ -3,6 +3,7 @@
 #include "check/Money.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 
@@ -10,9 +11,27 @@ namespace CarluneCheck {
 
 namespace {
 
-constexpr std::string_view HistoryOption = "--history";
+constexpr std::string_view HistoryOption = "--historique";
+constexpr std::string_view GuaranteeOption = "--garantie";
 constexpr std::string_view PriceOption = "--prix";
 constexpr std::string_view ChartOption = "--graphique";
+constexpr std::string_view TableOption = "--tableau";
+
+// Earlier names, kept since scripts use them.
+constexpr std::string_view HistoryAlias = "--history";
+constexpr std::string_view GuaranteeAlias = "--guarantee";
+
+struct TTableName {
+    std::string_view Name;
+    TTablePick Table;
+};
+constexpr std::array<TTableName, 5> TableNames = {{
+    {"tirages", TTablePick::Draws},
+    {"rangs", TTablePick::Ranks},
+    {"annees", TTablePick::Years},
+    {"années", TTablePick::Years},
+    {"comptes", TTablePick::Counts},
+}};
 
 bool IsOption(std::string_view argument)
 {
@@ -45,10 +64,10 @@ class TArgumentReader {
                                          FCommand.DrawWords.end());
             FCommand.DrawWords.clear();
         }
-        if (FCommand.Mode != TMode::History &&
-            (FCommand.GridPriceCents || !FCommand.ChartPath.empty()))
-            return TUsageError{std::string(FCommand.GridPriceCents ? PriceOption : ChartOption) +
-                               " ne sert qu'avec " + std::string(HistoryOption)};
+        if (FCommand.Mode != TMode::History && !FHistoryOnly.empty())
+            return TUsageError{FHistoryOnly + " ne sert qu'avec " + std::string(HistoryOption)};
+        if (std::count(FCommand.HistoryPaths.begin(), FCommand.HistoryPaths.end(), "-") > 1)
+            return TUsageError{"« - » (l'entrée standard) ne peut être lu qu'une fois"};
         if (FCommand.Mode != TMode::Draw && !FCommand.DrawWords.empty())
             return TUsageError{"un tirage ne s'ajoute pas à " + std::string(ModeOption())};
         return FCommand;
@@ -59,26 +78,52 @@ class TArgumentReader {
     {
         if (argument == "--csv")
             FCommand.Format = TFormat::Csv;
-        else if (argument == "--guarantee")
-            SetMode(TMode::Guarantee, argument);
-        else if (argument == HistoryOption)
-            History(argument, NextValue());
-        else if (argument.starts_with(std::string(HistoryOption) + "="))
-            History(HistoryOption, argument.substr(HistoryOption.size() + 1));
+        else if (argument == "--tableur")
+            FCommand.Format = TFormat::Csv, FCommand.Spreadsheet = true;
+        else if (argument == GuaranteeOption || argument == GuaranteeAlias)
+            SetMode(TMode::Guarantee, GuaranteeOption);
+        else if (argument == HistoryOption || argument == HistoryAlias)
+            History(NextValue());
+        else if (const auto path = ValueOf(argument, HistoryOption, HistoryAlias))
+            History(*path);
         else if (const auto price = Valued(argument, PriceOption))
-            Price(*price);
+            Price(*price), FHistoryOnly = PriceOption;
         else if (const auto chart = Valued(argument, ChartOption))
-            Chart(*chart);
+            Chart(*chart), FHistoryOnly = ChartOption;
+        else if (const auto table = Valued(argument, TableOption))
+            Table(*table), FHistoryOnly = TableOption;
         else
             FError = "option inconnue : " + std::string(argument);
     }
 
-    void History(std::string_view option, std::optional<std::string_view> path)
+    // The value of "--option=VALUE" under either name.
+    static std::optional<std::string_view> ValueOf(std::string_view argument,
+                                                   std::string_view option, std::string_view alias)
+    {
+        for (const std::string_view name : {option, alias})
+            if (argument.size() > name.size() && argument.starts_with(name) &&
+                argument[name.size()] == '=')
+                return argument.substr(name.size() + 1);
+        return std::nullopt;
+    }
+
+    void Table(std::string_view name)
+    {
+        const auto found = std::find_if(TableNames.begin(), TableNames.end(),
+                                        [&](const TTableName &t) { return t.Name == name; });
+        if (found == TableNames.end())
+            return Fail(std::string(TableOption) +
+                        " demande tirages, rangs, annees ou comptes : « " + std::string(name) +
+                        " »");
+        FCommand.Table = found->Table;
+    }
+
+    void History(std::optional<std::string_view> path)
     {
         if (!path || path->empty())
-            return Fail(std::string(option) + " demande un nom de fichier");
+            return Fail(std::string(HistoryOption) + " demande un nom de fichier");
         if (FCommand.Mode != TMode::History)
-            SetMode(TMode::History, option);
+            SetMode(TMode::History, HistoryOption);
         FCommand.HistoryPaths.emplace_back(*path);
     }
 
@@ -96,9 +141,10 @@ class TArgumentReader {
     void Price(std::string_view text)
     {
         const std::optional<std::int64_t> cents = CentsOfEuros(text);
-        if (!cents || *cents == 0)
-            return Fail(std::string(PriceOption) +
-                        " demande le prix d'une grille en euros, comme 2,50 : « " +
+        if (!cents || *cents < LeastGridPriceCents || *cents > MostGridPriceCents)
+            return Fail(std::string(PriceOption) + " demande le prix d'une grille en euros, de " +
+                        AmountText(LeastGridPriceCents, TFormat::Text) + " à " +
+                        AmountText(MostGridPriceCents, TFormat::Text) + ", comme 2,50 : « " +
                         std::string(text) + " »");
         FCommand.GridPriceCents = cents;
     }
@@ -127,7 +173,7 @@ class TArgumentReader {
 
     std::string_view ModeOption() const
     {
-        return FCommand.Mode == TMode::History ? HistoryOption : "--guarantee";
+        return FCommand.Mode == TMode::History ? HistoryOption : GuaranteeOption;
     }
 
     void Fail(std::string message)
@@ -139,29 +185,30 @@ class TArgumentReader {
     std::span<const std::string_view> FArguments;
     std::size_t FAt = 0;
     TCommand FCommand;
+    std::string FHistoryOnly; // the last option that needs --historique
     std::optional<std::string> FError;
 };
 
-bool Asks(std::span<const std::string_view> arguments, std::string_view shortName,
-          std::string_view longName)
+bool Asks(std::span<const std::string_view> arguments,
+          std::initializer_list<std::string_view> names)
 {
     const auto end = std::find(arguments.begin(), arguments.end(), "--");
-    return std::any_of(arguments.begin(), end,
-                       [&](std::string_view a) { return a == shortName || a == longName; });
+    return std::any_of(arguments.begin(), end, [&](std::string_view a) {
+        return std::find(names.begin(), names.end(), a) != names.end();
+    });
 }
 
 } // namespace
 
 std::variant<TCommand, TUsageError> ParseArguments(std::span<const std::string_view> arguments)
 {
-    if (Asks(arguments, "-h", "--help"))
-        {
+    // "/?" as Windows tools take it.
+    if (Asks(arguments, {"-h", "--aide", "--help", "/?"})) {
         TCommand help;
         help.Mode = TMode::Help;
         return help;
     }
-    if (Asks(arguments, "-V", "--version"))
-        {
+    if (Asks(arguments, {"-V", "--version"})) {
         TCommand version;
         version.Mode = TMode::Version;
         return version;
@@ -171,10 +218,10 @@ std::variant<TCommand, TUsageError> ParseArguments(std::span<const std::string_v
 
 std::string HelpText()
 {
-    return R"(Usage : carlune-check [--csv] [NUMÉRO]...
-   ou : carlune-check [--csv] [--prix EUROS] [--graphique IMAGE.svg]
-                      --history FICHIER...
-   ou : carlune-check [--csv] --guarantee
+    return R"(Usage : carlune-check [--csv | --tableur] [NUMÉRO]...
+   ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
+                      [--graphique IMAGE.svg] --historique FICHIER...
+   ou : carlune-check [--csv | --tableur] --garantie
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 
 Sans option, vérifie le tirage donné : cinq numéros puis deux étoiles, en
@@ -185,32 +232,42 @@ moins deux numéros trouvés), puis les grilles qui gagnent le rang 11 (un
 numéro et deux étoiles) sans être listées, marquées « non ».
 
 Options :
-      --history FICHIER...
+      --historique FICHIER...
                          vérifie chaque tirage d'un ou plusieurs historiques
-                         (« - » : l'entrée standard) : les archives de
-                         l'opérateur depuis 2004 (séparées par « ; », colonnes
-                         date_de_tirage, boule_1 à boule_5, etoile_1, etoile_2
-                         et, s'il y en a, les rapports des rangs) ou un texte
-                         d'un tirage par ligne, précédé ou non d'une date
-                         jj/mm/aaaa ; les lignes vides ou qui commencent par
-                         « # » sont ignorées. Chaque tirage est classé selon
-                         les règles de sa date ; un tirage lu deux fois ne
-                         compte qu'une fois
-      --prix EUROS       prix d'une grille pour tous les tirages (2,50) ; sans
-                         cette option, le prix en vigueur à chaque date
+                         (« - » : l'entrée standard, une fois) : les archives
+                         de l'opérateur depuis 2004 (séparées par « ; »,
+                         colonnes date_de_tirage, boule_1 à boule_5, etoile_1,
+                         etoile_2 et, s'il y en a, les rapports des rangs) ou
+                         un texte d'un tirage par ligne, précédé ou non d'une
+                         date jj/mm/aaaa ; les lignes vides ou qui commencent
+                         par « # » sont ignorées. Chaque tirage est classé
+                         selon les règles de sa date ; un tirage lu deux fois
+                         ne compte qu'une fois ; une date future, un jour sans
+                         tirage ou un second tirage à la même date est une
+                         ligne sautée
+      --prix EUROS       prix d'une grille pour tous les tirages, de 0,10 à
+                         10,00 (2,50) ; sans cette option, le prix en vigueur
+                         à chaque date
       --graphique IMAGE.svg
-                         dessine la mise et les gains cumulés, mois par mois
-      --guarantee        calcule la garantie des grilles sur tous les ensembles
+                         dessine la mise et les gains cumulés, mois par mois ;
+                         chaque tirage doit alors être daté
+      --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, annees ou
+                         comptes
+      --garantie         calcule la garantie des grilles sur tous les ensembles
                          de cinq numéros de 1 à 50
       --csv              écrit des tableaux séparés par « ; » pour les scripts
-  -h, --help             affiche cette aide et quitte
+                         (RFC 4180, virgule décimale)
+      --tableur          le même CSV, que les tableurs ouvrent avec ses
+                         accents : marque d'ordre UTF-8 et fins de ligne CR LF
+  -h, --aide             affiche cette aide et quitte (aussi « /? »)
   -V, --version          affiche la version et quitte
+Les noms --history, --guarantee et --help restent acceptés.
 
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)
   1  erreur d'utilisation, fichier illisible ou qui n'est pas un historique,
-     mémoire insuffisante ou écriture impossible
+     montants trop grands, mémoire insuffisante ou écriture impossible
   2  tirage refusé, ou nombre trop grand
 )";
 }

@@ -15,9 +15,19 @@ namespace CarluneCheck {
 
 enum class TMode { Draw, History, Guarantee, Help, Version };
 
+// The tables of a history's report: all of them, or the one --tableau names.
+enum class TTablePick { All, Draws, Ranks, Years, Counts };
+
+// The lowest and highest --prix, in cents.
+inline constexpr std::int64_t LeastGridPriceCents = 10;
+inline constexpr std::int64_t MostGridPriceCents = 1000;
+
 struct TCommand {
     TMode Mode = TMode::Draw;
     TFormat Format = TFormat::Text;
+    // --tableur: the CSV with a UTF-8 byte order mark and CR LF line ends.
+    bool Spreadsheet = false;
+    TTablePick Table = TTablePick::All;
     // "-" stands for standard input.
     std::vector<std::string> HistoryPaths;
     // --prix: one price for every draw, in cents; else the price of each date.
@@ -31,8 +41,9 @@ struct TUsageError {
     std::string Message; // UTF-8
 };
 
-// `arguments` leaves out the program name. --help and --version win over
-// everything else, as they do in most tools.
+// `arguments` leaves out the program name. --aide and --version win over
+// everything else, as they do in most tools. Every option has a French name;
+// the English ones of earlier versions stay as its aliases.
 std::variant<TCommand, TUsageError> ParseArguments(std::span<const std::string_view> arguments);
 
 std::string HelpText();

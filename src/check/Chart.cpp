@@ -1,23 +1,83 @@
 #include "check/Chart.h"
 
 #include "check/Money.h"
+#include "check/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace CarluneCheck {
 
 namespace {
 
-constexpr double Width = 900, Height = 500;
-constexpr double Left = 110, Right = 30, Top = 60, Bottom = 60;
+constexpr double Width = 900, Right = 30, Top = 72, PlotHeight = 368;
+constexpr double FontSize = 13;
+// A generous width for one character of the sans-serif font at FontSize, so
+// that texts placed by it stay clear of each other and of the edges.
+constexpr double CharWidth = 0.65 * FontSize;
+constexpr double LegendGap = 20, SwatchWidth = 24;
+
+// French month names, wide and abbreviated (Unicode CLDR, locale fr,
+// gregorian calendar, format context).
+constexpr std::array<const char *, 12> MonthNames = {
+    "janvier", "février", "mars",      "avril",   "mai",      "juin",
+    "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+constexpr std::array<const char *, 12> MonthAbbreviations = {"janv.", "févr.", "mars",  "avr.",
+                                                             "mai",   "juin",  "juil.", "août",
+                                                             "sept.", "oct.",  "nov.",  "déc."};
 
 std::string Number(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
+}
+
+double TextWidth(const std::string &text)
+{
+    return static_cast<double>(Utf8Width(text)) * CharWidth;
+}
+
+std::string Text(double x, double y, const std::string &anchor, const std::string &text,
+                 const std::string &extra = "")
+{
+    return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor + "\"" +
+           extra + ">" + text + "</text>\n";
+}
+
+// A text centred on x, moved in as needed to stay inside the picture.
+std::string CentredText(double x, double y, const std::string &text)
+{
+    const double half = TextWidth(text) / 2;
+    return Text(std::clamp(x, half, Width - half), y, "middle", text);
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const char *colour)
+{
+    return "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) +
+           "\" y2=\"" + Number(y2) + "\" stroke=\"" + colour + "\"/>\n";
+}
+
+std::string MonthText(int month) // year * 12 + month - 1
+{
+    return std::string(MonthNames[static_cast<std::size_t>(month % 12)]) + " " +
+           std::to_string(month / 12);
+}
+
+// "De février 2020 à mai 2026", "en mai 2026": the months with draws.
+std::string PeriodText(int firstMonth, int lastMonth, bool capital)
+{
+    if (firstMonth == lastMonth)
+        return (capital ? "En " : "en ") + MonthText(firstMonth);
+    return (capital ? "De " : "de ") + MonthText(firstMonth) + " à " + MonthText(lastMonth);
+}
+
+std::string DrawCount(unsigned draws)
+{
+    return std::to_string(draws) + (draws == 1 ? " tirage" : " tirages");
 }
 
 // A round step for about five lines across `top` cents.
@@ -32,11 +92,38 @@ std::int64_t AmountStep(std::int64_t top)
     }
 }
 
-std::string Text(double x, double y, const std::string &anchor, const std::string &text,
-                 const std::string &extra = "")
+// "9 000 €": an amount of whole euros, as the axis names it.
+std::string AxisAmountText(std::int64_t cents)
 {
-    return "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + anchor +
-           "\"" + extra + ">" + text + "</text>\n";
+    std::string text = AmountText(cents, TFormat::Text);
+    return text.erase(text.size() - std::string(",00 €").size()) + " €";
+}
+
+struct TTicks {
+    int Step = 0;        // in months: 1, 2, 3 or 6, or whole years
+    std::vector<int> At; // months, each a multiple of the step
+};
+
+// Steps that fall on the calendar: the ticks of a step of months are
+// Januaries and the months a whole number of steps after; those of a step of
+// years are the Januaries of round years (2020, 2025, 2030 for five).
+constexpr std::array<int, 13> TickSteps = {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200, 2400, 6000};
+
+// The smallest step that leaves room for its labels between [first, last].
+TTicks ChooseTicks(int first, int last, double plotWidth)
+{
+    constexpr double LeastSpacing = 64; // the widest month label is "sept." and "févr."
+    const double span = last - first;
+    int step = TickSteps.back();
+    for (const int candidate : TickSteps)
+        if (plotWidth * candidate / span >= LeastSpacing) {
+            step = candidate;
+            break;
+        }
+    TTicks ticks{step, {}};
+    for (int month = (first + step - 1) / step * step; month <= last; month += step)
+        ticks.At.push_back(month);
+    return ticks;
 }
 
 } // namespace
@@ -50,86 +137,157 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     // Each month with draws goes from the totals before it, at its start, to
     // its own, at its end; between months without draws the totals stay.
     std::vector<TPoint> points;
-    std::int64_t stake = 0, winnings = 0;
+    TMoney dated;
     for (const auto &[month, figures] : money.ByMonth) {
         if (points.empty() || points.back().Month != month)
-            points.push_back({month, stake, winnings});
-        stake += figures.Stake;
-        winnings += figures.Winnings;
-        points.push_back({month + 1, stake, winnings});
+            points.push_back({month, dated.Stake, dated.Winnings});
+        dated.Draws += figures.Draws;
+        dated.Stake += figures.Stake;
+        dated.Winnings += figures.Winnings;
+        points.push_back({month + 1, dated.Stake, dated.Winnings});
     }
     const int first = points.empty() ? 0 : points.front().Month;
     const int last = points.empty() ? 1 : points.back().Month;
-    const std::int64_t top = std::max<std::int64_t>({stake, winnings, 100});
-    const std::int64_t step = AmountStep(top);
-    const std::int64_t axisTop = (top + step - 1) / step * step;
 
-    const double plotWidth = Width - Left - Right, plotHeight = Height - Top - Bottom;
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t top = std::max<std::int64_t>({dated.Stake, dated.Winnings, 100});
+    const std::int64_t step = AmountStep(top);
+    // Rounded up to a step, unless that would pass the largest amount.
+    const std::int64_t axisTop =
+        top % step == 0 || top > Largest - step ? top : (top / step + 1) * step;
+
+    // The widest amount on the axis decides the room on the left.
+    const double left = std::max(70.0, TextWidth(AxisAmountText(axisTop / step * step)) + 18);
+    const double plotWidth = Width - left - Right;
+    const double plotBottom = Top + PlotHeight;
     const auto x = [&](int month) {
-        return Left + plotWidth * (month - first) / static_cast<double>(last - first);
+        return left + plotWidth * (month - first) / static_cast<double>(last - first);
     };
     const auto y = [&](std::int64_t cents) {
-        return Top + plotHeight * (1.0 - static_cast<double>(cents) / static_cast<double>(axisTop));
+        return Top + PlotHeight * (1.0 - static_cast<double>(cents) / static_cast<double>(axisTop));
     };
 
+    // The legend, laid out in rows that fit the picture's width.
+    struct TEntry {
+        const char *Colour; // nullptr: a text without a line
+        std::string Label;
+        double X = 0, Row = 0;
+    };
+    std::vector<TEntry> legend = {
+        {"#c0392b", "Mise cumulée : " + AmountText(dated.Stake, TFormat::Text)},
+        {"#1e8449", "Gains cumulés : " + AmountText(dated.Winnings, TFormat::Text)},
+        {nullptr, "Résultat net : " + AmountText(dated.Net(), TFormat::Text)}};
+    double legendX = left;
+    int legendRows = 1;
+    for (TEntry &entry : legend) {
+        const double width = (entry.Colour ? SwatchWidth + 6 : 0) + TextWidth(entry.Label);
+        if (legendX > left && legendX + width > Width - Right) {
+            legendX = left;
+            ++legendRows;
+        }
+        entry.X = legendX;
+        entry.Row = legendRows - 1;
+        legendX += width + LegendGap;
+    }
+    const double legendTop = plotBottom + 58;
+    const double height = legendTop + 20 * legendRows + 6;
+
+    std::string period =
+        points.empty() ? std::string("Aucun tirage daté") : PeriodText(first, last - 1, true);
+    std::string title = "Les 36 grilles : mise et gains cumulés par mois";
+    std::string description;
+    if (points.empty()) {
+        description = "Aucun tirage daté : le graphique est vide.";
+    } else {
+        const std::string draws = DrawCount(dated.Draws);
+        title += ", " + PeriodText(first, last - 1, false);
+        const std::int64_t net = dated.Net();
+        description = period + ", sur " + draws + ", les 36 grilles ont coûté " +
+                      AmountText(dated.Stake, TFormat::Text) + " et gagné " +
+                      AmountText(dated.Winnings, TFormat::Text) + " : " +
+                      (net < 0   ? "une perte nette de " + AmountText(-net, TFormat::Text)
+                       : net > 0 ? "un gain net de " + AmountText(net, TFormat::Text)
+                                 : std::string("un résultat net nul")) +
+                      ".";
+        period += " : " + draws;
+    }
+    if (const unsigned undated =
+            money.Total.Draws > dated.Draws ? money.Total.Draws - dated.Draws : 0;
+        undated != 0) {
+        period += " (" + DrawCount(undated) + " sans date hors du graphique)";
+        description += undated == 1
+                           ? std::string(" Le tirage sans date n'est pas sur le graphique.")
+                           : " Les " + std::to_string(undated) +
+                                 " tirages sans date ne sont pas sur le graphique.";
+    }
+
+    // The title and the description come first, as screen readers look for
+    // them; role and aria-labelledby make more of them read the two
+    // (data.europa.eu, Data Visualisation Guide, "Accessible SVG and ARIA").
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      Number(Width) + "\" height=\"" + Number(Height) + "\" viewBox=\"0 0 " +
-                      Number(Width) + " " + Number(Height) +
-                      "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-                      "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" xml:lang=\"fr\" width=\"" +
+                      Number(Width) + "\" height=\"" + Number(height) + "\" viewBox=\"0 0 " +
+                      Number(Width) + " " + Number(height) +
+                      "\" role=\"img\" aria-labelledby=\"chart-title chart-desc\""
+                      " font-family=\"sans-serif\" font-size=\"" +
+                      Number(FontSize) + "\">\n";
+    svg += "<title id=\"chart-title\">" + title + "</title>\n";
+    svg += "<desc id=\"chart-desc\">" + description + "</desc>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg += Text(Width / 2, 28, "middle", "Les 36 grilles : mise et gains cumulés par mois",
                 " font-size=\"17\" font-weight=\"bold\"");
-    for (std::int64_t amount = 0; amount <= axisTop; amount += step) {
-        svg += "<line x1=\"" + Number(Left) + "\" y1=\"" + Number(y(amount)) + "\" x2=\"" +
-               Number(Width - Right) + "\" y2=\"" + Number(y(amount)) +
-               "\" stroke=\"#dddddd\"/>\n";
-        std::string label = AmountText(amount, TFormat::Text);
-        label.erase(label.size() - std::string(",00 €").size());
-        svg += Text(Left - 8, y(amount) + 4, "end", label + " €");
+    svg += CentredText(Width / 2, 50, period);
+
+    for (std::int64_t line = 0; line <= axisTop / step; ++line) {
+        const std::int64_t amount = line * step;
+        svg += Line(left, y(amount), Width - Right, y(amount), "#dddddd");
+        svg += Text(left - 8, y(amount) + 4, "end", AxisAmountText(amount));
     }
-    // About ten years named at the most, each at its January.
-    const int firstYear = first / 12, lastYear = last / 12;
-    const int yearStep = std::max(1, (lastYear - firstYear + 10) / 10);
-    int firstNamed = -1;
-    for (int year = firstYear; year <= lastYear; ++year) {
-        const int month = year * 12;
-        if (month < first || (year - firstYear) % yearStep != 0)
+
+    const TTicks ticks = points.empty() ? TTicks{} : ChooseTicks(first, last, plotWidth);
+    const double labelY = plotBottom + 20;
+    for (const int month : ticks.At) {
+        svg += Line(x(month), Top, x(month), plotBottom, "#eeeeee");
+        if (ticks.Step >= 12) {
+            svg += CentredText(x(month), labelY, std::to_string(month / 12));
             continue;
-        firstNamed = firstNamed < 0 ? month : firstNamed;
-        svg += "<line x1=\"" + Number(x(month)) + "\" y1=\"" + Number(Top) + "\" x2=\"" +
-               Number(x(month)) + "\" y2=\"" + Number(Height - Bottom) +
-               "\" stroke=\"#eeeeee\"/>\n";
-        svg += Text(x(month), Height - Bottom + 20, "middle", std::to_string(year));
+        }
+        // Months named, and the year under each January and the first tick.
+        svg +=
+            CentredText(x(month), labelY, MonthAbbreviations[static_cast<std::size_t>(month % 12)]);
+        if (month % 12 == 0 || month == ticks.At.front())
+            svg += CentredText(x(month), labelY + 17, std::to_string(month / 12));
     }
-    // A first year that starts after January is named at its start, when
-    // that leaves room before the next name.
-    constexpr double YearTextWidth = 40;
-    if (first % 12 != 0 && (firstNamed < 0 || x(firstNamed) - x(first) > YearTextWidth * 1.5))
-        svg += Text(x(first), Height - Bottom + 20, "start", std::to_string(firstYear));
-    svg += "<rect x=\"" + Number(Left) + "\" y=\"" + Number(Top) + "\" width=\"" +
-           Number(plotWidth) + "\" height=\"" + Number(plotHeight) +
+    // Years a tick a year: the first one, begun after January, is named at
+    // its start when that leaves room before the next name.
+    if (ticks.Step == 12 && !points.empty() && first % 12 != 0 &&
+        (ticks.At.empty() || x(ticks.At.front()) - x(first) > 1.5 * TextWidth("2000")))
+        svg += Text(x(first), labelY, "start", std::to_string(first / 12));
+
+    svg += "<rect x=\"" + Number(left) + "\" y=\"" + Number(Top) + "\" width=\"" +
+           Number(plotWidth) + "\" height=\"" + Number(PlotHeight) +
            "\" fill=\"none\" stroke=\"#888888\"/>\n";
 
-    const auto line = [&](auto value, const char *colour) {
+    const auto polyline = [&](auto value, const char *colour) {
         std::string path = "<polyline fill=\"none\" stroke-width=\"2.5\" stroke=\"" +
                            std::string(colour) + "\" points=\"";
         for (const TPoint &point : points)
             path += Number(x(point.Month)) + "," + Number(y(value(point))) + " ";
         return path + "\"/>\n";
     };
-    svg += line([](const TPoint &p) { return p.Stake; }, "#c0392b");
-    svg += line([](const TPoint &p) { return p.Winnings; }, "#1e8449");
+    svg += polyline([](const TPoint &p) { return p.Stake; }, legend[0].Colour);
+    svg += polyline([](const TPoint &p) { return p.Winnings; }, legend[1].Colour);
 
-    const double legendY = Height - 18;
-    svg += "<rect x=\"" + Number(Left) + "\" y=\"" + Number(legendY - 10) +
-           "\" width=\"24\" height=\"4\" fill=\"#c0392b\"/>\n";
-    svg += Text(Left + 30, legendY - 4, "start",
-                "Mise cumulée : " + AmountText(stake, TFormat::Text));
-    svg += "<rect x=\"" + Number(Left + 380) + "\" y=\"" + Number(legendY - 10) +
-           "\" width=\"24\" height=\"4\" fill=\"#1e8449\"/>\n";
-    svg += Text(Left + 410, legendY - 4, "start",
-                "Gains cumulés : " + AmountText(winnings, TFormat::Text));
+    for (const TEntry &entry : legend) {
+        const double rowY = legendTop + 20 * entry.Row;
+        double textX = entry.X;
+        if (entry.Colour) {
+            svg += "<rect x=\"" + Number(entry.X) + "\" y=\"" + Number(rowY - 6) + "\" width=\"" +
+                   Number(SwatchWidth) + "\" height=\"4\" fill=\"" + entry.Colour + "\"/>\n";
+            textX += SwatchWidth + 6;
+        }
+        svg += Text(textX, rowY, "start", entry.Label);
+    }
     return svg + "</svg>\n";
 }
 

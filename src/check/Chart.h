@@ -9,7 +9,9 @@
 namespace CarluneCheck {
 
 // One point a month, so the picture's size does not grow with the history.
-// Texts are UTF-8.
+// Only dated draws (ByMonth) are drawn; the legend, the period named under
+// the title and the SVG's <title> and <desc> (for screen readers) give the
+// totals of those draws. Texts are UTF-8.
 std::string MoneyChartSvg(const THistoryMoney &money);
 
 } // namespace CarluneCheck

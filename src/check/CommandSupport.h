@@ -1,8 +1,9 @@
-// What the commands of carlune-check share: the program's name, rank cells
-// and failed writes.
+// What the modes of carlune-check share, below every one of them: the
+// streams, the exit codes, the program's name, rank cells and failed writes.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -12,17 +13,49 @@ namespace CarluneCheck {
 
 inline constexpr std::string_view ProgramName = "carlune-check";
 
+enum TExitCode : int { ExitChecked = 0, ExitFailure = 1, ExitRefused = 2 };
+
+struct TStreams {
+    std::istream &In;
+    std::ostream &Out;
+    std::ostream &Err;
+};
+
+inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante pour continuer";
+
+// Where a history reads standard input, in paths and messages.
+inline constexpr std::string_view StandardInputPath = "-";
+
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 
-// Why a write failed, from the system's error number, in French.
+enum class TAccess { Read, Write };
+
+// Why a file or stream could not be read or written, from the system's
+// error number, in French.
+std::string ErrorReason(int error, TAccess access);
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.
 class EWriteFailed : public std::runtime_error {
   public:
     EWriteFailed(std::string_view where, int error);
+
+    // A closed pipe: the reader wants no more, as after `| head`.
+    bool PipeClosed() const { return FPipeClosed; }
+
+  private:
+    bool FPipeClosed;
 };
+
+// Some figures went past what the sums hold exactly.
+class EAmountTooLarge : public std::runtime_error {
+  public:
+    EAmountTooLarge();
+};
+
+// `sum` + `value`, or EAmountTooLarge.
+void AddExactly(std::int64_t &sum, std::int64_t value);
 
 // Throws EWriteFailed when `out` failed a write.
 void CheckWritten(std::ostream &out, std::string_view where = "la sortie standard");

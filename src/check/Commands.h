@@ -1,29 +1,20 @@
-// The three things carlune-check does, each writing its report and giving the
-// exit code.
+// The modes of carlune-check, dispatched: each writes its report and gives
+// the exit code.
 #pragma once
 
 #include "check/Arguments.h"
+#include "check/CommandSupport.h"
 
-#include <iostream>
-#include <string_view>
+#include <ostream>
 
 namespace CarluneCheck {
 
-enum TExitCode : int { ExitChecked = 0, ExitFailure = 1, ExitRefused = 2 };
-
-struct TStreams {
-    std::istream &In;
-    std::ostream &Out;
-    std::ostream &Err;
-};
-
-inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante pour continuer";
-
-// Sets the game rules as the window does, then runs the command. A failed
-// write or a lack of memory ends it with a message and ExitFailure.
+// Sets the game rules once, then runs the command's mode. A failed write, a
+// sum too large or a lack of memory ends it with a message and ExitFailure;
+// a closed pipe ends it quietly.
 int RunCommand(const TCommand &command, TStreams streams);
 
-// The usage error's message and the hint to --help, on `err`.
+// The usage error's message and the hint to --aide, on `err`.
 int ReportUsageError(const TUsageError &error, std::ostream &err);
 
 } // namespace CarluneCheck

@@ -63,8 +63,7 @@ TDrawCheck CheckDraw(std::string_view drawText, std::span<const TCombination> gr
             unlistedPrizes.push_back(std::move(row));
     }
     check.Rows.insert(check.Rows.end(), unlistedPrizes.begin(), unlistedPrizes.end());
-    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i)
-        check.StarTwelve = check.StarTwelve || draw[i] == 12;
+    check.StarTwelve = HasStarTwelve(draw);
     return check;
 }
 

@@ -28,7 +28,6 @@ using TDrawValues = std::array<unsigned, DrawValues>;
 
 std::string Quoted(std::string_view text) { return "« " + ShownValue(text) + " »"; }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Digits only; a value too large for `unsigned` saturates, so it is out of
@@ -44,12 +43,6 @@ std::optional<unsigned> DigitsValue(std::string_view digits)
         value = value > 100000000u ? ~0u : value * 10 + static_cast<unsigned>(c - '0');
     }
     return value;
-}
-
-std::string TwoDigits(unsigned value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
 }
 
 bool HasSlashDateShape(std::string_view text)
@@ -80,27 +73,26 @@ std::optional<TDate> DrawDate(std::string_view text)
     const year_month_day date{year(fullYear), month(*monthValue), day(*dayValue)};
     if (!date.ok())
         return std::nullopt;
-    return TDate{sys_days(date), TwoDigits(*dayValue) + "/" + TwoDigits(*monthValue) + "/" +
-                                     std::to_string(fullYear)};
+    return TDate{sys_days(date), DateText(sys_days(date))};
 }
 
-std::string FirstDrawText()
-{
-    const year_month_day first(FirstDrawDate());
-    return TwoDigits(static_cast<unsigned>(first.day())) + "/" +
-           TwoDigits(static_cast<unsigned>(first.month())) + "/" +
-           std::to_string(static_cast<int>(first.year()));
-}
-
-// The date's own problem, or none.
+// The date's own problem, or none: a date before the first draw, after
+// today, or on a day without a draw.
 std::optional<std::string> DateProblem(std::string_view name, std::string_view text,
-                                       const std::optional<TDate> &date)
+                                       const std::optional<TDate> &date, sys_days today)
 {
     if (!date)
         return std::string(name) + " illisible : " + Quoted(text);
     if (date->Day < FirstDrawDate())
-        return std::string(name) + " avant le premier tirage (" + FirstDrawText() + ") : " +
+        return std::string(name) + " avant le premier tirage (" + DateText(FirstDrawDate()) +
+               ") : " + Quoted(text);
+    if (date->Day > today)
+        return std::string(name) + " après aujourd'hui (" + DateText(today) + ") : " +
                Quoted(text);
+    if (!IsDrawDay(date->Day))
+        return std::string(name) + " un " + WeekdayName(weekday(date->Day)) +
+               ", jour sans tirage (tirages " + DrawDaysText(GamePeriodOn(date->Day)) +
+               ") : " + Quoted(text);
     return std::nullopt;
 }
 
@@ -180,13 +172,11 @@ struct TLayout {
         };
         TLayout layout;
         if (find(ValueNames[0]) == NoColumn)
-            throw ENotAHistory(
-                "ce n'est pas un historique de tirages : l'en-tête ne nomme pas boule_1");
+            throw ENotAHistory(NotAHistory("l'en-tête ne nomme pas boule_1"));
         const auto required = [&](std::string_view name) {
             const std::size_t column = find(name);
             if (column == NoColumn)
-                throw ENotAHistory("ce n'est pas un historique de tirages : la colonne " +
-                                   std::string(name) + " manque");
+                throw ENotAHistory(NotAHistory("la colonne " + std::string(name) + " manque"));
             layout.LeastFields = std::max(layout.LeastFields, column + 1);
             return column;
         };
@@ -209,6 +199,11 @@ struct TLayout {
 
 } // namespace
 
+std::string NotAHistory(std::string_view reason)
+{
+    return "ce n'est pas un historique de tirages : " + std::string(reason);
+}
+
 std::string ShownValue(std::string_view text)
 {
     std::string shown = IsValidUtf8(text) ? std::string(text) : Utf8FromWindows1252(text);
@@ -228,7 +223,7 @@ std::string ShownValue(std::string_view text)
 
 class THistoryReader::TState {
   public:
-    explicit TState(THistorySink &sink) : FSink(sink) {}
+    TState(THistorySink &sink, const THistoryChecks &checks) : FSink(sink), FChecks(checks) {}
 
     void Line(std::string_view line)
     {
@@ -260,10 +255,18 @@ class THistoryReader::TState {
         Problem("ligne de " + std::to_string(length) + " octets, trop longue pour un tirage");
     }
 
+    void CutLine(std::string_view line)
+    {
+        ++FLine;
+        if (FMode == TMode::Unknown)
+            FMode = TMode::Plain;
+        Problem("dernière ligne sans fin de ligne, coupée : " + Quoted(line));
+    }
+
     void Finish() const
     {
         if (FMode == TMode::Unknown)
-            throw ENotAHistory("ce n'est pas un historique de tirages : aucune ligne");
+            throw ENotAHistory(NotAHistory("aucune ligne"));
     }
 
   private:
@@ -290,7 +293,7 @@ class THistoryReader::TState {
         }
         const std::string_view dateText = FFields[FLayout.DateColumn];
         const std::optional<TDate> date = DrawDate(dateText);
-        if (const auto problem = DateProblem(DateName, dateText, date))
+        if (const auto problem = DateProblem(DateName, dateText, date, FChecks.Today))
             return isHeader() ? Header(line) : Problem(*problem);
         std::array<std::string_view, DrawValues> texts;
         TDrawValues values{};
@@ -328,7 +331,7 @@ class THistoryReader::TState {
         std::string_view rest = line;
         if (HasSlashDateShape(first)) {
             date = DrawDate(first);
-            if (const auto problem = DateProblem("date", first, date))
+            if (const auto problem = DateProblem("date", first, date, FChecks.Today))
                 return Problem("colonne 1 : " + *problem);
             rest.remove_prefix(first.size());
         } else if (const auto letter = std::find_if(line.begin(), line.end(), IsLetter);
@@ -358,6 +361,9 @@ class THistoryReader::TState {
         if (count != DrawValues)
             return Problem("colonne 1 : " + std::to_string(DrawValues) + " numéros attendus, " +
                            std::to_string(count) + " lus : " + Quoted(line));
+        if (!date && FChecks.DateRequired)
+            return Problem("colonne 1 : tirage sans date, que le graphique ne peut placer : " +
+                           Quoted(line));
         FDraw.PayoutCents.fill(UnknownPayout);
         Emit(values, texts, date ? GamePeriodOn(date->Day) : CurrentGamePeriod(), date);
     }
@@ -377,6 +383,7 @@ class THistoryReader::TState {
     void Problem(std::string message) { FSink.Problem({FLine, std::move(message)}); }
 
     THistorySink &FSink;
+    THistoryChecks FChecks;
     std::size_t FLine = 0;
     TMode FMode = TMode::Unknown;
     TLayout FLayout;
@@ -386,30 +393,14 @@ class THistoryReader::TState {
     THistoryDraw FDraw;
 };
 
-THistoryReader::THistoryReader(THistorySink &sink) : FState(std::make_unique<TState>(sink)) {}
+THistoryReader::THistoryReader(THistorySink &sink, const THistoryChecks &checks)
+    : FState(std::make_unique<TState>(sink, checks))
+{
+}
 THistoryReader::~THistoryReader() = default;
 void THistoryReader::Line(std::string_view line) { FState->Line(line); }
 void THistoryReader::LongLine(std::size_t length) { FState->LongLine(length); }
+void THistoryReader::CutLine(std::string_view line) { FState->CutLine(line); }
 void THistoryReader::Finish() const { FState->Finish(); }
-
-THistory ReadHistory(std::string_view content)
-{
-    struct TCollector final : THistorySink {
-        THistory History;
-        void Draw(const THistoryDraw &draw) override { History.Draws.push_back(draw); }
-        void Problem(const THistoryProblem &problem) override
-        {
-            History.Problems.push_back(problem);
-        }
-    } collector;
-    THistoryReader reader(collector);
-    for (const std::string &line : SplitLines(content))
-        reader.Line(line);
-    reader.Finish();
-    if (collector.History.Draws.empty() && !collector.History.Problems.empty())
-        throw ENotAHistory(
-            "ce n'est pas un historique de tirages : aucune ligne ne tient un tirage");
-    return std::move(collector.History);
-}
 
 } // namespace CarluneCheck

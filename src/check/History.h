@@ -46,6 +46,15 @@ class ENotAHistory : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the reader holds a draw's date to, besides the rules of its period.
+struct THistoryChecks {
+    std::chrono::sys_days Today; // a later date is refused
+    bool DateRequired = false;   // an undated plain line is refused
+};
+
+// "ce n'est pas un historique de tirages : " and `reason`.
+std::string NotAHistory(std::string_view reason);
+
 // Where the reader hands what it reads.
 class THistorySink {
   public:
@@ -64,7 +73,7 @@ class THistorySink {
 // are ASCII in every layout, so UTF-8 and Windows-1252 files read alike.
 class THistoryReader {
   public:
-    explicit THistoryReader(THistorySink &sink);
+    THistoryReader(THistorySink &sink, const THistoryChecks &checks);
     ~THistoryReader();
     THistoryReader(const THistoryReader &) = delete;
     THistoryReader &operator=(const THistoryReader &) = delete;
@@ -74,6 +83,9 @@ class THistoryReader {
     void Line(std::string_view line);
     // A line longer than the reader keeps, skipped as a problem.
     void LongLine(std::size_t length);
+    // The file's last line, without a line end where the others have one:
+    // cut short, skipped as a problem.
+    void CutLine(std::string_view line);
     // Throws ENotAHistory when no line was read.
     void Finish() const;
 
@@ -81,14 +93,6 @@ class THistoryReader {
     class TState;
     std::unique_ptr<TState> FState;
 };
-
-// The whole of `content` read at once, draws and problems in line order;
-// throws ENotAHistory as the reader does, and also when no line holds a draw.
-struct THistory {
-    std::vector<THistoryDraw> Draws;
-    std::vector<THistoryProblem> Problems;
-};
-THistory ReadHistory(std::string_view content);
 
 // `text` for a message: UTF-8 as it is, else read as Windows-1252; cut to 40
 // characters with "…" after.

@@ -2,10 +2,14 @@
 // with the rules of its date, and the report of ranks and money.
 #pragma once
 
-#include "check/Commands.h"
+#include "check/Arguments.h"
+#include "check/CommandSupport.h"
+
+#include <chrono>
 
 namespace CarluneCheck {
 
-int CheckHistory(const TCommand &command, TStreams streams);
+// `today`: the last date a draw may have.
+int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_days today);
 
 } // namespace CarluneCheck

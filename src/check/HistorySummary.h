@@ -1,11 +1,11 @@
-// What a draw history won with the grids: the best rank of each draw, per
-// rank how many draws won it and how many winning grids there were, and the
+// What a draw history won with the grids: each draw scored once, per rank
+// how many draws won it and how many winning grids there were, and the
 // money: what the grids cost and what they won, per year and per month.
 #pragma once
 
-#include "core/GamePeriods.h"
+#include "check/GridScorer.h"
 #include "check/History.h"
-#include "core/PrizeRanks.h"
+#include "core/GamePeriods.h"
 
 #include <array>
 #include <cstdint>
@@ -15,44 +15,6 @@
 #include <vector>
 
 namespace CarluneCheck {
-
-inline constexpr std::size_t GridCount = 36;
-
-using TRankCounts = std::array<unsigned, SoftwareUtils::PrizeRankCount>; // index: rank - 1
-
-struct TDrawOutcome {
-    std::uint8_t BestRank = 0; // in the draw's period; 0: no prize
-    TRankCounts WinsByRank{};  // the draw period's ranks
-    // The same wins under today's rank of what was found, so that draws of
-    // every period add up in one table.
-    TRankCounts WinsByTodaysRank{};
-    // Star 12 came into the game after the grids were made for stars 1 to 11.
-    bool StarTwelve = false;
-};
-
-TDrawOutcome CheckHistoryDraw(
-    const SoftwareUtils::TCombination &draw, std::span<const SoftwareUtils::TCombination> grids,
-    const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod());
-
-// The same check for many draws. For each value, the set of grids holding it
-// as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
-// once, its shared numbers and stars in bit-sliced counters.
-class TGridScorer {
-  public:
-    explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
-    TDrawOutcome Check(const SoftwareUtils::TCombination &draw,
-                       const SoftwareUtils::TGamePeriod &period) const;
-
-  private:
-    static constexpr std::size_t Values = 64;
-    // [numbers][stars]: the rank, 0 for none.
-    using TRankTable = std::array<std::array<std::uint8_t, 3>, 6>;
-
-    std::array<std::uint64_t, Values> FGridsWithNumber{};
-    std::array<std::uint64_t, Values> FGridsWithStar{};
-    std::vector<TRankTable> FRanks; // index: the period's place in GamePeriods()
-    TRankTable FTodaysRanks{};
-};
 
 struct TTally {
     unsigned Draws = 0;
@@ -79,6 +41,20 @@ struct THistorySummary {
 std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome,
                                          const THistoryDraw &draw);
 
+// One draw scored once, for the rows, the tallies, the money and the chart.
+struct TScoredDraw {
+    const THistoryDraw &Draw;
+    const SoftwareUtils::TGamePeriod &Period; // of its date, today's when undated
+    TDrawOutcome Outcome;
+    std::optional<std::int64_t> Winnings; // nothing: a rank won has no payout
+    std::int64_t Stake = 0;               // the 36 grids, in cents
+};
+
+// `draw` scored with `scorer` by the rules of its date, the grids costing
+// `gridPriceCents` each, or the price on its date when none is given.
+TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
+                      const std::optional<std::int64_t> &gridPriceCents);
+
 struct TMoney {
     unsigned Draws = 0;
     std::int64_t Stake = 0;
@@ -86,6 +62,7 @@ struct TMoney {
     unsigned UnknownWinnings = 0; // winning draws without a payout
 
     std::int64_t Net() const { return Winnings - Stake; }
+    // Throws EAmountTooLarge rather than lose a cent.
     void Add(std::int64_t stake, const std::optional<std::int64_t> &winnings);
 };
 
@@ -102,7 +79,8 @@ struct THistoryMoney {
 
     static constexpr int UndatedYear = 0;
 
-    void Add(const THistoryDraw &draw, const TDrawOutcome &outcome, std::int64_t gridPriceCents);
+    // Throws EAmountTooLarge rather than lose a cent.
+    void Add(const TScoredDraw &scored);
 
   private:
     std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};

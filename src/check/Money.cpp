@@ -1,13 +1,16 @@
 #include "check/Money.h"
 
+#include "core/SoftwareUtils.h"
+
 namespace CarluneCheck {
+
+using SoftwareUtils::IsDigit;
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// 12 digits of euros: far above any payout, and far from overflowing a sum
-// of millions of them.
+// 12 digits of euros: far above any payout. With at most 36 winning grids a
+// draw and one draw a draw day up to today, no sum of them can overflow;
+// the sums are checked all the same (AddExactly).
 constexpr std::size_t MostEuroDigits = 12;
 
 } // namespace

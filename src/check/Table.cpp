@@ -6,6 +6,21 @@
 
 namespace CarluneCheck {
 
+void AppendCsvField(std::string &line, std::string_view field)
+{
+    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
 TTable::TTable(std::vector<std::string> header) { FRows.push_back(std::move(header)); }
 
 void TTable::AddRow(std::vector<std::string> row) { FRows.push_back(std::move(row)); }
@@ -41,10 +56,15 @@ void TTable::WriteText(std::ostream &out) const
 
 void TTable::WriteCsv(std::ostream &out) const
 {
+    std::string line;
     for (const auto &row : FRows) {
-        for (std::size_t c = 0; c < row.size(); ++c)
-            out << (c != 0 ? ";" : "") << row[c];
-        out << '\n';
+        line.clear();
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c != 0)
+                line += ';';
+            AppendCsvField(line, row[c]);
+        }
+        out << line << '\n';
     }
 }
 

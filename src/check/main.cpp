@@ -1,5 +1,6 @@
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
+#include "check/Console.h"
 
 #include <csignal>
 #include <iostream>
@@ -7,29 +8,20 @@
 #include <string_view>
 #include <vector>
 
-#ifdef _WIN32
-#include <cstdio>
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 int main(int argc, char *argv[])
 {
     using namespace CarluneCheck;
-#ifdef _WIN32
-    // The streams carry the same bytes as on Linux: LF line ends, no CR LF
-    // translation and no end of input at a Ctrl-Z byte, as scripts expect.
-    for (std::FILE *stream : {stdin, stdout, stderr})
-        _setmode(_fileno(stream), _O_BINARY);
-#endif
 #ifdef SIGPIPE // not on Windows, where a write to a closed pipe fails anyway
     // A closed pipe then fails the write, which is reported, instead of
     // ending the program silently.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
     std::ios::sync_with_stdio(false);
+    // Binary streams on Windows, and French that a console shows right.
+    const TProgramStreams streams(argc, argv);
     try {
-        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        const std::vector<std::string_view> arguments(streams.Arguments().begin(),
+                                                      streams.Arguments().end());
         const auto parsed = ParseArguments(arguments);
         if (const auto *error = std::get_if<TUsageError>(&parsed))
             return ReportUsageError(*error, std::cerr);

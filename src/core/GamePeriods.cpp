@@ -34,13 +34,25 @@ constexpr std::array<TFound, 13> RanksFrom2011 = {{
     {2, 2}, {3, 1}, {3, 0}, {1, 2}, {2, 1}, {2, 0},
 }};
 
+constexpr std::uint8_t Bit(weekday day) { return static_cast<std::uint8_t>(1u << day.c_encoding()); }
+
+// One draw a week, on Friday, until 9 May 2011; Tuesday and Friday from 10 May
+// 2011: 20min.ch, 23 March 2011, "Un deuxième tirage de l'Euro Millions le
+// mardi" ("proposé chaque vendredi depuis 2004", "à partir du 10 mai 2011
+// [...] un deuxième tirage hebdomadaire, le mardi"), and 20minutes.fr, 24
+// March 2011 ("au tirage hebdomadaire du vendredi soir, s'ajoutera un tirage
+// le mardi soir"). Checked on the operator's 2020 archive: its 657 draws, 4
+// February 2020 to 19 May 2026, all fall on a Tuesday or a Friday.
+constexpr std::uint8_t FridayOnly = Bit(Friday);
+constexpr std::uint8_t TuesdayAndFriday = Bit(Tuesday) | Bit(Friday);
+
 // Stars 1 to 12 from the draw of 27 September 2016: linternaute.com and
 // cnews.fr, 27 September and 18 October 2016 ("choisir une étoile entre 1
 // et 12").
 constexpr std::array<TGamePeriod, 3> Periods = {{
-    {Day(2004, 2, 13), 9, RanksUntil2011},
-    {Day(2011, 5, 10), 11, RanksFrom2011},
-    {Day(2016, 9, 27), 12, RanksFrom2011},
+    {Day(2004, 2, 13), 9, RanksUntil2011, FridayOnly},
+    {Day(2011, 5, 10), 11, RanksFrom2011, TuesdayAndFriday},
+    {Day(2016, 9, 27), 12, RanksFrom2011, TuesdayAndFriday},
 }};
 
 struct TPrice {
@@ -77,6 +89,38 @@ sys_days FirstDrawDate() { return Periods.front().From; }
 const TGamePeriod &GamePeriodOn(sys_days date) { return InForceOn(Periods, date); }
 
 const TGamePeriod &CurrentGamePeriod() { return Periods.back(); }
+
+bool IsDrawDay(sys_days date)
+{
+    return (GamePeriodOn(date).DrawDays & Bit(weekday(date))) != 0;
+}
+
+std::string DateText(sys_days date)
+{
+    const year_month_day ymd(date);
+    return TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()))) + "/" +
+           TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()))) + "/" +
+           std::to_string(static_cast<int>(ymd.year()));
+}
+
+const char *WeekdayName(weekday day)
+{
+    static constexpr std::array<const char *, 7> Names = {
+        "dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
+    return Names[day.c_encoding() % 7];
+}
+
+std::string DrawDaysText(const TGamePeriod &period)
+{
+    std::string text;
+    // Monday first, as a French week.
+    for (unsigned d = 1; d <= 7; ++d)
+        if (period.DrawDays & Bit(weekday(d))) {
+            text += text.empty() ? "le " : " et le ";
+            text += WeekdayName(weekday(d));
+        }
+    return text;
+}
 
 std::uint8_t PrizeRankIn(const TGamePeriod &period, const TFound &shared)
 {

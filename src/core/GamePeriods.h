@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace SoftwareUtils {
 
@@ -18,6 +19,8 @@ struct TGamePeriod {
     std::uint8_t HighestStar;
     // Ranks[r - 1]: the numbers and stars found that win rank r.
     std::span<const TFound> Ranks;
+    // The weekdays with a draw: bit d for std::chrono::weekday d (0 Sunday).
+    std::uint8_t DrawDays;
 };
 
 // Every period, oldest first.
@@ -30,6 +33,19 @@ std::chrono::sys_days FirstDrawDate();
 // the first draw (the readers refuse such dates).
 const TGamePeriod &GamePeriodOn(std::chrono::sys_days date);
 const TGamePeriod &CurrentGamePeriod();
+
+// Whether a draw takes place on `date` under the rules of its period.
+bool IsDrawDay(std::chrono::sys_days date);
+
+// dd/mm/yyyy, as the operator's archives write dates.
+std::string DateText(std::chrono::sys_days date);
+
+// "lundi" to "dimanche".
+const char *WeekdayName(std::chrono::weekday day);
+
+// The days of the draws of `period`, in French: "le vendredi",
+// "le mardi et le vendredi".
+std::string DrawDaysText(const TGamePeriod &period);
 
 // The rank won in `period` with these shares, or 0 when they win nothing.
 std::uint8_t PrizeRankIn(const TGamePeriod &period, const TFound &shared);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint64_t LargestNumber = std::numeric_limits<std::int32_t>::max();
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -225,6 +224,14 @@ std::vector<std::string> SplitLines(std::string_view text)
     if (start < text.size())
         lines.emplace_back(text.substr(start));
     return lines;
+}
+
+bool HasStarTwelve(const TCombination &draw)
+{
+    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i)
+        if (draw[i] == 12)
+            return true;
+    return false;
 }
 
 } // namespace SoftwareUtils

@@ -96,6 +96,13 @@ void MatchedNumbersText(const TCombination &winning, const TCombination &grid, s
 // Removes at both ends every character whose code is 32 or below.
 std::string_view TrimText(std::string_view text);
 
+// An ASCII digit, 0 to 9.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a star of `draw` is 12, a star that came into the game after the
+// grids were made for stars 1 to 11.
+bool HasStarTwelve(const TCombination &draw);
+
 // The ASCII digits of `text`, in order.
 std::string DigitsOf(std::string_view text);
 

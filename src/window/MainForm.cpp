@@ -2,9 +2,11 @@
 
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
+#include "window/components/Announcement.h"
 #include "window/components/Fonts.h"
 #include "window/HandlerGuard.h"
 #include "window/components/MessageBox.h"
+#include "window/SpokenTexts.h"
 #include "WebAddresses.h"
 #include "core/Windows1252.h"
 #include "ui_MainForm.h"
@@ -205,6 +207,8 @@ void TMainForm::ResetGridCombinations()
     for (int col = 1; col < grid->ColCount(); ++col)
         for (int row = 1; row < grid->RowCount(); ++row)
             grid->SetCell(col, row, QString());
+    for (int row = 1; row < grid->RowCount(); ++row)
+        grid->SetRowNote(row, QString());
 }
 
 void TMainForm::EditCombinaisonGagnanteChange()
@@ -227,8 +231,12 @@ void TMainForm::ButtonTestStartClick()
     ReadCombinations();
 
     int listedCount = 0;
-    for (const TListedGrid &listed : ListedGrids(FWinning, Combinations))
+    SpokenFirstGrid first;
+    for (const TListedGrid &listed : ListedGrids(FWinning, Combinations)) {
         WriteResultRow(++listedCount, listed);
+        if (listedCount == 1)
+            first = {listed.GridNumber, listed.Found, {}};
+    }
     if (listedCount >= 1) {
         GridCombinations->SetRowCount(listedCount + 1);
         GridCombinations->SetRow(1);
@@ -236,6 +244,9 @@ void TMainForm::ButtonTestStartClick()
     SetGridLines();
     PageControl1->ShowSheet(TBCombinaisonsGagnantes);
     VerifyWinNumbers(1);
+    // The focus stays on the button, and the result is heard from there.
+    first.Shared = EditVerif->text();
+    Announce(ButtonTestStart, SpokenRunResult(listedCount, first));
 }
 
 void TMainForm::WriteResultRow(int row, const TListedGrid &listed)
@@ -243,6 +254,8 @@ void TMainForm::WriteResultRow(int row, const TListedGrid &listed)
     GridCombinations->SetCell(0, row, QString::number(listed.GridNumber));
     GridCombinations->SetCell(1, row, FromCore(CombinationText(listed.Grid)));
     GridCombinations->SetCell(2, row, FromCore(FoundText(listed.Found)));
+    GridCombinations->SetSpokenCell(1, row, SpokenCombination(GridCombinations->Cell(1, row)));
+    GridCombinations->SetSpokenCell(2, row, SpokenFound(listed.Found));
 }
 
 void TMainForm::GridCombinationsSelectCell(StringGrid *sender, int col, int row, bool &)
@@ -259,6 +272,9 @@ void TMainForm::VerifyWinNumbers(int row)
     ParseCombination(text, grid);
     MatchedNumbersText(FWinning, grid, text);
     EditVerif->setText(FromCore(text));
+    // A row that takes the focus is heard with what the box now shows.
+    if (!GridCombinations->Cell(1, row).isEmpty())
+        GridCombinations->SetRowNote(row, SpokenVerification(EditVerif->text()));
 }
 
 void TMainForm::ReadCombinations()

@@ -49,6 +49,15 @@ TEST(Arguments, ReadsTheModesAndTheDraw)
         {{"-h"}, TMode::Help, TFormat::Text, {}, {}},
         {{"--version", "--guarantee"}, TMode::Version, TFormat::Text, {}, {}},
         {{"-V"}, TMode::Version, TFormat::Text, {}, {}},
+        // The French names, and "/?" as on Windows.
+        {{"--historique", "h.csv"}, TMode::History, TFormat::Text, {"h.csv"}, {}},
+        {{"--historique=a", "--history", "b"}, TMode::History, TFormat::Text, {"a", "b"}, {}},
+        {{"--garantie", "--csv"}, TMode::Guarantee, TFormat::Csv, {}, {}},
+        {{"--tableur", "--garantie"}, TMode::Guarantee, TFormat::Csv, {}, {}},
+        {{"--aide"}, TMode::Help, TFormat::Text, {}, {}},
+        {{"/?"}, TMode::Help, TFormat::Text, {}, {}},
+        {{"1", "2", "/?"}, TMode::Help, TFormat::Text, {}, {}},
+        {{"--", "/?"}, TMode::Draw, TFormat::Text, {}, {"/?"}},
     };
     for (const CommandCase &c : cases) {
         const auto parsed = Parse(c.arguments);
@@ -68,6 +77,8 @@ TEST(Arguments, ReadsThePriceAndTheChart)
         {{"--prix=2", "--history", "a"}, 200},
         {{"--history", "a", "--prix", ",9"}, 90},
         {{"--history", "a", "--prix", "2.2"}, 220},
+        {{"--historique", "a", "--prix", "0,10"}, 10}, // the range's ends
+        {{"--historique", "a", "--prix", "10,00"}, 1000},
     };
     for (const auto &[arguments, cents] : cases) {
         const auto parsed = Parse(arguments);
@@ -80,6 +91,25 @@ TEST(Arguments, ReadsThePriceAndTheChart)
     ASSERT_TRUE(std::holds_alternative<TCommand>(parsed));
     EXPECT_EQ(std::get<TCommand>(parsed).ChartPath, "g.svg");
     EXPECT_EQ(std::get<TCommand>(parsed).GridPriceCents, std::nullopt);
+    EXPECT_EQ(std::get<TCommand>(parsed).Table, TTablePick::All);
+    EXPECT_FALSE(std::get<TCommand>(parsed).Spreadsheet);
+}
+
+TEST(Arguments, PicksOneTableAndTheSpreadsheetForm)
+{
+    const std::vector<std::pair<std::string_view, TTablePick>> cases = {
+        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks},
+        {"annees", TTablePick::Years},  {"années", TTablePick::Years},
+        {"comptes", TTablePick::Counts},
+    };
+    for (const auto &[name, table] : cases) {
+        const auto parsed = Parse({"--tableur", "--historique", "a", "--tableau", name});
+        const auto *command = std::get_if<TCommand>(&parsed);
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_EQ(command->Table, table) << name;
+        EXPECT_EQ(command->Format, TFormat::Csv);
+        EXPECT_TRUE(command->Spreadsheet);
+    }
 }
 
 TEST(Arguments, RefusesWhatDoesNotGoTogether)
@@ -87,20 +117,26 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
         {{"--bogus"}, "option inconnue : --bogus"},
         {{"-x", "1"}, "option inconnue : -x"},
-        {{"--history"}, "--history demande un nom de fichier"},
-        {{"--history="}, "--history demande un nom de fichier"},
-        {{"--history", "a", "--guarantee"}, "--history et --guarantee ne vont pas ensemble"},
-        {{"--guarantee", "--history", "a"}, "--guarantee et --history ne vont pas ensemble"},
-        {{"--prix", "2,50"}, "--prix ne sert qu'avec --history"},
-        {{"--graphique", "g.svg", "--guarantee"}, "--graphique ne sert qu'avec --history"},
-        {{"--history", "a", "--prix"}, "--prix demande le prix d'une grille en euros, comme 2,50 : «  »"},
-        {{"--history", "a", "--prix=2,5€"},
-         "--prix demande le prix d'une grille en euros, comme 2,50 : « 2,5€ »"},
-        {{"--history", "a", "--prix", "0"},
-         "--prix demande le prix d'une grille en euros, comme 2,50 : « 0 »"},
+        {{"--history"}, "--historique demande un nom de fichier"},
+        {{"--history="}, "--historique demande un nom de fichier"},
+        {{"--history", "a", "--guarantee"}, "--historique et --garantie ne vont pas ensemble"},
+        {{"--guarantee", "--history", "a"}, "--garantie et --historique ne vont pas ensemble"},
+        {{"--prix", "2,50"}, "--prix ne sert qu'avec --historique"},
+        {{"--graphique", "g.svg", "--guarantee"}, "--graphique ne sert qu'avec --historique"},
+        {{"--tableau", "rangs"}, "--tableau ne sert qu'avec --historique"},
+        {{"--history", "a", "--prix"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : «  »"},
+        {{"--history", "a", "--prix=2,5€"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 2,5€ »"},
+        {{"--history", "a", "--prix", "0"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0 »"},
+        {{"--historique", "a", "--prix", "0,09"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0,09 »"},
+        {{"--historique", "a", "--prix", "10,01"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 10,01 »"},
+        {{"--historique", "a", "--prix", "999999999999"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 999999999999 »"},
         {{"--history", "a", "--graphique="}, "--graphique demande un nom de fichier"},
-        {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --guarantee"},
-        {{"--csv", "--history"}, "--history demande un nom de fichier"},
+        {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --garantie"},
+        {{"--csv", "--history"}, "--historique demande un nom de fichier"},
+        {{"--historique", "a", "--tableau", "mois"},
+         "--tableau demande tirages, rangs, annees ou comptes : « mois »"},
+        {{"--historique", "-", "a", "-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
+        {{"--historique", "-", "--history=-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
     };
     for (const auto &[arguments, message] : cases) {
         const auto parsed = Parse(arguments);
@@ -114,8 +150,11 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
 {
     const std::string help = HelpText();
     EXPECT_TRUE(help.starts_with("Usage : carlune-check"));
-    for (const char *part : {"--history FICHIER", "--prix EUROS", "--graphique IMAGE.svg", "--guarantee", "--csv", "-h, --help",
-                             "-V, --version", "Codes de sortie", "\n  0 ", "\n  1 ", "\n  2 "})
+    for (const char *part : {"--historique FICHIER", "--prix EUROS", "de 0,10 à\n", "10,00",
+                             "--graphique IMAGE.svg", "--garantie", "--csv", "--tableur",
+                             "--tableau TABLEAU", "-h, --aide", "/?", "-V, --version",
+                             "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
+                             "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(VersionText().starts_with("carlune-check (Carlune 36) "));
 }

@@ -1,8 +1,13 @@
 #include "check/Commands.h"
+#include "check/Table.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,7 +82,7 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
              "",
              ExitFailure,
              "carlune-check: option inconnue : --bogus\n"
-             "Essayez « carlune-check --help » pour plus d'informations.\n"},
+             "Essayez « carlune-check --aide » pour plus d'informations.\n"},
             {{"--history", CARLUNE_TEST_DATA "/no-such-file.csv"},
              "",
              ExitFailure,
@@ -136,7 +141,88 @@ TEST(Commands, GuaranteeWritesItsTableAndItsTime)
     std::getline(out, line);
     EXPECT_EQ(line, "plus_petit_meilleur;duree_ms");
     std::getline(out, line);
+    // The duration with a decimal comma, as every figure.
+    EXPECT_NE(line.find_first_of("0123456789", 2), std::string::npos) << line;
+    EXPECT_EQ(line.find('.'), std::string::npos) << line;
     EXPECT_TRUE(line.starts_with("2;")) << line;
+    EXPECT_EQ(line.find(',', 2), line.size() - 2) << line;
+}
+
+TEST(Commands, CsvFieldsAreQuotedWhereNeeded)
+{
+    // RFC 4180 with ";" for the comma: a field holding ";", a quote or a line
+    // end goes between quotes, its quotes doubled.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"a", "b"}, "a;b\n"},
+        {{"a;b", "c"}, "\"a;b\";c\n"},
+        {{"dit \"oui\"", ""}, "\"dit \"\"oui\"\"\";\n"},
+        {{"deux\nlignes", "x\r"}, "\"deux\nlignes\";\"x\r\"\n"},
+        {{"9 680,10", "-7,5"}, "9 680,10;-7,5\n"},
+    };
+    for (const auto &[cells, line] : cases) {
+        TTable table({"h1", "h2"});
+        table.AddRow(cells);
+        std::ostringstream out;
+        table.Write(out, TFormat::Csv);
+        EXPECT_EQ(out.str(), "h1;h2\n" + line);
+    }
+}
+
+TEST(Commands, WritesOneTableOrTheSpreadsheetForm)
+{
+    const char *const history = CARLUNE_TEST_DATA "/archives/euromillions_2020.csv";
+    const std::string years = "Année;Tirages;Mise;Gains;Résultat net\n"
+                              "2026;3;270,00;62,80;-207,20\nTotal;3;270,00;62,80;-207,20\n";
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+        {{"--csv", "--tableau", "annees", "--historique", history}, years},
+        {{"--csv", "--tableau", "comptes", "--historique", history},
+         "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport\n0;0;0\n"},
+        {{"--csv", "--tableau", "tirages", "--historique", history},
+         "Ligne;Date;Tirage;Meilleur rang;Grilles gagnantes;Gains;Étoile 12\n"
+         "2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non\n"
+         "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non\n"
+         "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non\n"},
+        {{"--tableur", "--tableau", "annees", "--historique", history},
+         "\xEF\xBB\xBF" "Année;Tirages;Mise;Gains;Résultat net\r\n"
+         "2026;3;270,00;62,80;-207,20\r\nTotal;3;270,00;62,80;-207,20\r\n"},
+        {{"--tableau", "annees", "--historique", history},
+         "Année  Tirages  Mise      Gains    Résultat net\n"
+         "2026   3        270,00 €  62,80 €  -207,20 €\n"
+         "Total  3        270,00 €  62,80 €  -207,20 €\n"},
+    };
+    for (const auto &[arguments, out] : cases) {
+        const RunResult run = RunWith(arguments);
+        EXPECT_EQ(run.exitCode, ExitChecked) << run.err;
+        EXPECT_EQ(run.out, out);
+        EXPECT_EQ(run.err, "");
+    }
+    // The whole report in the spreadsheet form: every line end is CR LF.
+    const RunResult whole = RunWith({"--tableur", "--historique", history});
+    EXPECT_TRUE(whole.out.starts_with("\xEF\xBB\xBFLigne;Date;")) << whole.out;
+    std::size_t lineEnds = 0;
+    for (std::size_t at = whole.out.find('\n'); at != std::string::npos;
+         at = whole.out.find('\n', at + 1), ++lineEnds)
+        EXPECT_TRUE(at > 0 && whole.out[at - 1] == '\r') << at;
+    EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\r'), lineEnds);
+    // 4 lines of draws, 16 of ranks, 3 of years, 2 of counts and 3 between.
+    EXPECT_EQ(lineEnds, 28u);
+}
+
+TEST(Commands, AFileNameWithASemicolonStaysInItsField)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("carlune-check;test-" + std::to_string(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
+    const std::string first = (folder / "a;b.csv").string(), second = (folder / "c.txt").string();
+    std::filesystem::copy_file(CARLUNE_TEST_DATA "/archives/euromillions_2020.csv", first,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(second, std::ios::binary) << "15/05/2026 10 38 43 41 03 02 09\n";
+    const RunResult run = RunWith({"--csv", "--tableau", "tirages", "--historique", first, second});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.exitCode, ExitChecked) << run.err;
+    EXPECT_NE(run.out.find("\n\"" + first + ":2\";19/05/2026;"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
 }
 
 } // namespace

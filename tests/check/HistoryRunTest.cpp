@@ -3,10 +3,14 @@
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
 #include "check/Input.h"
+#include "check/ReplacingFile.h"
+#include "HistorySupport.h"
 #include "RunSupport.h"
+#include "core/GamePeriods.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -172,40 +176,78 @@ TEST(HistoryRun, JoinedArchivesAndRepeatedDrawsGiveOneHistory)
     EXPECT_NE(again.out.find("\n0;1;0\n"), std::string::npos) << again.out;
 }
 
-TEST(HistoryRun, RefusesWhatIsNoHistoryWithOneMessage)
+// Its first reasons, ten at most, then the verdict; nothing on standard
+// output.
+TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
 {
     std::string noise;
     for (unsigned i = 0; i < 200000; ++i)
         noise += static_cast<char>(1 + ((i * 2654435761u) >> 13) % 255);
+    std::string manyBad = "1 2 3 4 5 1 2\n";
+    for (int i = 0; i < 30; ++i)
+        manyBad += "1 2 3\n";
     const std::string header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2";
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", "impossible de lire X : fichier vide"},
-        {std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0", 8),
+    struct Case {
+        std::string content;
+        std::size_t reasons; // the bad lines told
+        std::size_t untold;  // the bad lines counted after them
+        std::string verdict;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0, "impossible de lire X : fichier vide"},
+        {std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0", 8), 0, 0,
          "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {std::string("d\0a\0t\0e\0\n\0", 10),
+        {std::string("d\0a\0t\0e\0\n\0", 10), 0, 0,
          "impossible de lire X : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"nom;prenom\nDupont;Jean\n",
+        {"nom;prenom\nDupont;Jean\n", 0, 0,
          "X : ce n'est pas un historique de tirages : l'en-tête ne nomme pas boule_1"},
         {"date_de_tirage,boule_1,boule_2,boule_3,boule_4,boule_5,etoile_1,etoile_2\n"
          "03/01/2020,28,50,10,25,06,08,09\n",
+         2, 0, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n", 3, 0,
          "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n",
-         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {noise, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n",
+        {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n", 2, 0,
          "X : ce n'est pas un historique de tirages : 2 lignes illisibles pour 1 tirages"},
-        {header + "\n", "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
-        {"# nothing but a comment\n", "X : ce n'est pas un historique de tirages : aucune ligne"},
+        {manyBad, 10, 20,
+         "X : ce n'est pas un historique de tirages : 30 lignes illisibles pour 1 tirages"},
+        {header + "\n", 0, 0,
+         "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        {"# nothing but a comment\n", 0, 0,
+         "X : ce n'est pas un historique de tirages : aucune ligne"},
     };
-    for (const auto &[content, message] : cases) {
-        const TemporaryFile file(content);
+    for (const Case &c : cases) {
+        const TemporaryFile file(c.content);
         const RunResult run = RunWith({"--history", file.Path()});
-        std::string expected = message;
-        expected.replace(expected.find('X'), 1, file.Path());
-        EXPECT_EQ(run.exitCode, ExitFailure) << message;
-        EXPECT_EQ(run.err, "carlune-check: " + expected + "\n");
-        EXPECT_EQ(run.out, "") << message;
+        std::string verdict = c.verdict;
+        verdict.replace(verdict.find('X'), 1, file.Path());
+        EXPECT_EQ(run.exitCode, ExitFailure) << verdict;
+        EXPECT_EQ(run.out, "") << verdict;
+        std::vector<std::string> lines;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.reasons + (c.untold != 0) + 1) << run.err;
+        EXPECT_EQ(lines.back(), "carlune-check: " + verdict);
+        for (std::size_t i = 0; i < c.reasons; ++i) {
+            EXPECT_TRUE(lines[i].starts_with("carlune-check: " + file.Path() + ":")) << lines[i];
+            EXPECT_TRUE(lines[i].ends_with(" ; ligne sautée")) << lines[i];
+        }
+        if (c.untold != 0) {
+            EXPECT_EQ(lines[c.reasons], "carlune-check: " + file.Path() + " : " +
+                                            std::to_string(c.untold) +
+                                            " autres lignes sautées, non détaillées");
+        }
     }
+    // Bytes at random: ten reasons at most, and the verdict.
+    const TemporaryFile file(noise);
+    const RunResult run = RunWith({"--history", file.Path()});
+    EXPECT_EQ(run.exitCode, ExitFailure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.ends_with("carlune-check: " + file.Path() +
+                                  " : ce n'est pas un historique de tirages : aucune ligne ne "
+                                  "tient un tirage\n"))
+        << run.err;
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 12);
 }
 
 TEST(HistoryRun, ReadsStandardInputAndSkipsOverlongLines)
@@ -266,16 +308,19 @@ TEST(HistoryRun, FailedWritesAndExhaustedMemoryEndWithAMessage)
 {
     const auto parsed = ParseArguments(std::vector<std::string_view>{"--history", Archive2020});
     const TCommand &command = std::get<TCommand>(parsed);
-    for (const auto &[error, reason] : {std::pair{ENOSPC, "plus de place sur le disque"},
-                                        std::pair{EPIPE, "la sortie a été fermée avant la fin"}}) {
+    // A closed pipe ends the run quietly, as grep or cat do.
+    for (const auto &[error, message] :
+         {std::pair<int, std::string>{ENOSPC, "carlune-check: impossible d'écrire sur la sortie "
+                                              "standard : plus de place sur le disque\n"},
+          std::pair<int, std::string>{EBADF, "carlune-check: impossible d'écrire sur la sortie "
+                                             "standard : elle est fermée\n"},
+          std::pair<int, std::string>{EPIPE, ""}}) {
         TFailingBuffer failing(error);
         std::ostream out(&failing);
         std::istringstream in;
         std::ostringstream err;
-        EXPECT_EQ(RunCommand(command, {in, out, err}), ExitFailure);
-        EXPECT_EQ(err.str(), std::string("carlune-check: impossible d'écrire sur la sortie "
-                                         "standard : ") +
-                                 reason + "\n");
+        EXPECT_EQ(RunCommand(command, {in, out, err}), ExitFailure) << error;
+        EXPECT_EQ(err.str(), message);
     }
     TExhaustedBuffer exhausted;
     std::istream in(&exhausted);
@@ -294,8 +339,10 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     const std::string svg = FileContent(chart.Path().c_str());
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    for (const char *text : {">2004<", ">2013<", ">2025<", "Mise cumulée : 738,00 €",
-                             "Gains cumulés : 275,00 €"})
+    // Twenty-two years: every other year, on even years.
+    for (const char *text : {">De février 2004 à mai 2026 : 9 tirages<", ">2006<", ">2016<",
+                             ">2026<", "Mise cumulée : 738,00 €", "Gains cumulés : 275,00 €",
+                             "Résultat net : -463,00 €"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     // Each of the 5 months with draws, none following another, gives a point
     // at its start and one at its end, on each of the two lines.
@@ -313,6 +360,224 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     EXPECT_EQ(unwritable.exitCode, ExitFailure);
     EXPECT_EQ(unwritable.err, "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : "
                               "dossier introuvable\n");
+}
+
+// The lines of the 2020 fixture (three real draws): its header, then the
+// rows of 19/05/2026, 15/05/2026 and 12/05/2026, without their line ends.
+std::vector<std::string> Archive2020Lines()
+{
+    std::vector<std::string> lines;
+    std::istringstream content(FileContent(Archive2020));
+    for (std::string line; std::getline(content, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// What may not pass for a right figure: each case's input, exit code,
+// standard output (empty where nothing may be written) and standard error.
+// "X" and "Y" in the arguments and messages stand for the first and second
+// file written for the case.
+TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
+{
+    const std::vector<std::string> lines = Archive2020Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string &header = lines[0], &may19 = lines[1], &may15 = lines[2], &may12 = lines[3];
+    const auto file = [&](std::initializer_list<std::string> rows) {
+        std::string content;
+        for (const std::string &row : rows)
+            content += row + "\n";
+        return content;
+    };
+    const std::string tomorrow = SoftwareUtils::DateText(CheckTest::Today() + std::chrono::days(1));
+    const std::string today = SoftwareUtils::DateText(CheckTest::Today());
+    const std::string usage = "\nEssayez « carlune-check --aide » pour plus d'informations.\n";
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+        std::string first, second; // the files X and Y
+        int exitCode;
+        std::vector<std::string> drawRows; // --csv rows; none: stdout must be empty
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a last line cut short: 4,70 became 4",
+         {"--csv", "--historique", "X"},
+         file({header, may19, may15}) + may12.substr(0, may12.find(";4,70;") + 2),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non"},
+         "carlune-check: X:4: dernière ligne sans fin de ligne, coupée : « 26038;MARDI;12/05/2026;"
+         "6;11/08/2026;26;3… » ; ligne sautée\n"},
+        {"one line without a line end is whole", {"--csv", "--historique", "X"},
+         "19/05/2026 12 20 45 38 02 05 02", "", ExitChecked,
+         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"}, ""},
+        {"a second draw on a date already read",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may15, "15/05/2026", "19/05/2026")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         "carlune-check: X:3: un autre tirage a déjà été lu le 19/05/2026 "
+         "(02-12-20-38-45 ¤02 ¤05) ; ligne sautée\n"},
+        {"the same draw with another payout",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may19, ";4,30;", ";4,40;")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         "carlune-check: X:3: le tirage du 19/05/2026 a déjà été lu avec d'autres rapports ; "
+         "ligne sautée\n"},
+        {"a second draw on a date, from another file",
+         {"--csv", "--historique", "X", "Y"},
+         file({header, may19}),
+         "19/05/2026 01 02 03 04 05 01 02\n12/05/2026 26 35 32 36 04 07 05\n",
+         ExitChecked,
+         {"X:2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "Y:2;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non"},
+         "carlune-check: Y:1: un autre tirage a déjà été lu le 19/05/2026 "
+         "(02-12-20-38-45 ¤02 ¤05) ; ligne sautée\n"},
+        {"dates after today",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may15, "15/05/2026", tomorrow), may12,
+               Replaced(may15, "15/05/2026", "31/12/9999")}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non"},
+         "carlune-check: X:3: date_de_tirage après aujourd'hui (" + today + ") : « " + tomorrow +
+             " » ; ligne sautée\ncarlune-check: X:5: date_de_tirage après aujourd'hui (" +
+             today + ") : « 31/12/9999 » ; ligne sautée\n"},
+        {"days without a draw in their period",
+         {"--csv", "--historique", "X"},
+         "14/05/2026 01 02 03 04 05 01 02\n04/05/2010 01 02 03 04 05 01 02\n"
+         "07/05/2010 01 03 25 38 49 05 09\n12/05/2026 26 35 32 36 04 07 05\n",
+         "",
+         ExitChecked,
+         {"3;07/05/2010;01-03-25-38-49 ¤05 ¤09;6;1;inconnu;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non"},
+         "carlune-check: X:1: colonne 1 : date un jeudi, jour sans tirage (tirages le mardi et "
+         "le vendredi) : « 14/05/2026 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : date un "
+         "mardi, jour sans tirage (tirages le vendredi) : « 04/05/2010 » ; ligne sautée\n"},
+        {"a price past any grid's",
+         {"--historique", "X", "--prix", "999999999999"},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: --prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, "
+         "comme 2,50 : « 999999999999 »" + usage},
+        {"a second file missing", {"--historique", "X", "/no-such-file.csv"}, file({header, may19}),
+         "", ExitFailure, {}, "carlune-check: impossible de lire /no-such-file.csv : fichier introuvable\n"},
+        {"a second file empty", {"--historique", "X", "Y"}, file({header, may19}), "", ExitFailure,
+         {}, "carlune-check: impossible de lire Y : fichier vide\n"},
+        {"a second file in UTF-16", {"--historique", "X", "Y"}, file({header, may19}),
+         std::string("\xFF\xFE" "1\0 \0" "2\0", 8), ExitFailure, {},
+         "carlune-check: impossible de lire Y : fichier en UTF-16 : enregistrez-le en UTF-8 ou en "
+         "Windows-1252\n"},
+        {"a second file a folder", {"--historique", "X", CARLUNE_TEST_DATA}, file({header, may19}),
+         "", ExitFailure, {},
+         "carlune-check: impossible de lire " CARLUNE_TEST_DATA " : c'est un dossier, pas un fichier\n"},
+        {"a second file that is no history", {"--historique", "X", "Y"}, file({header, may19}),
+         "nom;prenom\nDupont;Jean\n", ExitFailure, {},
+         "carlune-check: Y : ce n'est pas un historique de tirages : l'en-tête ne nomme pas "
+         "boule_1\n"},
+        {"standard input twice", {"--historique", "-", "-"}, "", "", ExitFailure, {},
+         "carlune-check: « - » (l'entrée standard) ne peut être lu qu'une fois" + usage},
+        {"a chart into a missing folder",
+         {"--historique", "X", "--graphique", "/no-such-folder/chart.svg"}, file({header, may19}),
+         "", ExitFailure, {},
+         "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : dossier introuvable\n"},
+        {"an undated history with a chart",
+         {"--historique", "X", "--graphique", "Y"}, "01 03 25 38 47 01 02\n02-04-06-08-13 ¤02 ¤03\n",
+         "", ExitFailure, {},
+         "carlune-check: X:1: colonne 1 : tirage sans date, que le graphique ne peut placer : « 01 "
+         "03 25 38 47 01 02 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : tirage sans date, que "
+         "le graphique ne peut placer : « 02-04-06-08-13 ¤02 ¤03 » ; ligne sautée\ncarlune-check: X : "
+         "ce n'est pas un historique de tirages : aucune ligne ne tient un tirage\n"},
+    };
+    for (const Case &c : cases) {
+        const TemporaryFile first(c.first), second(c.second);
+        // "X:" and "X :" name the file in messages and rows.
+        const auto named = [&](std::string text) {
+            for (const auto &[mark, path] : {std::pair{"X", first.Path()}, std::pair{"Y", second.Path()}})
+                for (const std::string after : {":", " :"})
+                    for (std::size_t at = 0;
+                         (at = text.find(mark + after, at)) != std::string::npos;) {
+                        text.replace(at, 1, path);
+                        at += path.size();
+                    }
+            return text;
+        };
+        std::vector<std::string_view> arguments;
+        std::vector<std::string> held;
+        held.reserve(c.arguments.size());
+        for (const std::string &argument : c.arguments)
+            held.push_back(argument == "X" ? first.Path() : argument == "Y" ? second.Path() : argument);
+        arguments.assign(held.begin(), held.end());
+        const RunResult run = RunWith(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        if (c.drawRows.empty()) {
+            EXPECT_EQ(run.out, "") << c.name;
+        } else {
+            std::vector<std::string> rows;
+            for (const std::string &row : c.drawRows)
+                rows.push_back(named(row));
+            EXPECT_EQ(DrawRows(run.out), rows) << c.name;
+        }
+        EXPECT_EQ(run.err, named(c.err)) << c.name;
+        // A chart asked for and refused leaves its file as it was.
+        if (c.arguments.back() == "Y") {
+            EXPECT_EQ(FileContent(second.Path().c_str()), c.second) << c.name;
+        }
+    }
+}
+
+// The chart's file is whole or untouched: its content goes to a new file
+// beside it, renamed at the end; a failure leaves nothing behind.
+TEST(HistoryRun, TheChartFileIsWrittenWholeOrNotAtAll)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("carlune-check-chart-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::string chart = (folder / "chart.svg").string();
+    {
+        std::ofstream(chart) << "old";
+        TReplacingFile file(chart);
+        EXPECT_EQ(entries().size(), 2u); // the new file beside the old one
+        file.Commit("new");
+    }
+    EXPECT_EQ(FileContent(chart.c_str()), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"chart.svg"});
+    {
+        TReplacingFile file(chart); // left without a commit, as on a failure
+    }
+    EXPECT_EQ(FileContent(chart.c_str()), "new");
+    EXPECT_EQ(entries(), std::vector<std::string>{"chart.svg"});
+    // A folder where the chart should go: the rename fails, nothing is left.
+    const std::string taken = (folder / "taken.svg").string();
+    std::filesystem::create_directories(std::filesystem::path(taken) / "inside");
+    {
+        TReplacingFile file(taken);
+        EXPECT_THROW(file.Commit("content"), EWriteFailed);
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"chart.svg", "taken.svg"}));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

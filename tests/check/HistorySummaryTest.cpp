@@ -1,7 +1,12 @@
 #include "check/HistorySummary.h"
 #include "CheckTestSupport.h"
+#include "HistorySupport.h"
+
+#include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <map>
 #include <string>
@@ -9,6 +14,7 @@
 
 using namespace CarluneCheck;
 using namespace SoftwareUtils;
+using CheckTest::CheckHistoryDraw;
 
 namespace {
 
@@ -76,6 +82,37 @@ TEST_F(HistorySummaryTest, TalliesDrawsAndWinsWithStarTwelveApart)
     EXPECT_EQ(summary.StarTwelve.NoPrize, 0u);
     EXPECT_EQ(Won(summary.StarTwelve.DrawsByRank), (std::map<unsigned, unsigned>{{12, 1}}));
     EXPECT_EQ(Won(summary.StarTwelve.WinsByRank), (std::map<unsigned, unsigned>{{12, 1}}));
+}
+
+// Money is exact or refused: a sum past what 64 bits hold throws rather than
+// wrapping round to a wrong figure.
+TEST(HistoryMoney, SumsAreExactOrRefused)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        std::int64_t sum, value;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, true},         {Most - 1, 1, true},  {Most, 1, false},
+        {Most, Most, false},  {Least + 1, -1, true}, {Least, -1, false},
+        {Least, Most, true},  {-5, 7, true},
+    };
+    for (const Case &c : cases) {
+        std::int64_t sum = c.sum;
+        if (c.fits) {
+            EXPECT_NO_THROW(AddExactly(sum, c.value)) << c.sum << " + " << c.value;
+            EXPECT_EQ(sum, c.sum + c.value);
+        } else {
+            EXPECT_THROW(AddExactly(sum, c.value), EAmountTooLarge) << c.sum << " + " << c.value;
+            EXPECT_EQ(sum, c.sum) << "left as it was";
+        }
+    }
+    TMoney money;
+    money.Add(100, Most - 50);
+    EXPECT_THROW(money.Add(100, 100), EAmountTooLarge);
+    EXPECT_EQ(money.Winnings, Most - 50);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "check/History.h"
 #include "CheckTestSupport.h"
+#include "HistorySupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 using namespace CarluneCheck;
 using namespace SoftwareUtils;
+using CheckTest::ReadHistory;
+using CheckTest::THistory;
 
 namespace CarluneCheck {
 void PrintTo(const THistoryProblem &problem, std::ostream *out)
@@ -77,10 +80,10 @@ TEST_F(History, ReadsTheExampleCsvByColumnNames)
     EXPECT_EQ(history.Draws.size(), NonEmptyLines(content) - 1); // every row but the header
     const std::size_t last = NonEmptyLines(content);
     ExpectDraws(history, {{2, "02/09/2016", "22-04-02-19-06 ¤01 ¤09"},
-                          {last - 3, "03/01/2017", "01-03-25-38-47 ¤01 ¤02"},
-                          {last - 2, "06/01/2017", "49-48-46-45-44 ¤10 ¤12"},
+                          {last - 3, "20/01/2017", "01-03-25-38-47 ¤01 ¤02"},
+                          {last - 2, "24/01/2017", "49-48-46-45-44 ¤10 ¤12"},
                           {last - 1, "02/01/2015", "14-02-07-30-41 ¤03 ¤05"},
-                          {last, "10/01/2017", "02-04-06-08-13 ¤02 ¤03"}});
+                          {last, "27/01/2017", "02-04-06-08-13 ¤02 ¤03"}});
 }
 
 TEST_F(History, ReadsThePlainExampleWithAndWithoutDates)

@@ -54,4 +54,24 @@ TEST(GamePeriods, TheOldFormulaRanksInItsOwnOrderWithoutTwoNumbersAlone)
     }
 }
 
+// Friday alone until 9 May 2011, then Tuesday and Friday.
+TEST(GamePeriods, DrawsTakePlaceOnTheDaysOfTheirPeriod)
+{
+    const std::vector<std::pair<sys_days, bool>> cases = {
+        {Day(2004, 2, 13), true},  // the first draw, a Friday
+        {Day(2004, 2, 14), false}, // Saturday
+        {Day(2011, 5, 3), false},  // a Tuesday of the old formula
+        {Day(2011, 5, 6), true},   {Day(2011, 5, 10), true}, // the first Tuesday draw
+        {Day(2011, 5, 11), false}, {Day(2021, 11, 4), false}, // Thursday
+        {Day(2026, 5, 19), true},  {Day(2026, 5, 15), true},
+        {Day(2026, 5, 17), false}, // Sunday
+    };
+    for (const auto &[date, drawn] : cases)
+        EXPECT_EQ(IsDrawDay(date), drawn) << date.time_since_epoch().count();
+    EXPECT_EQ(DrawDaysText(GamePeriods().front()), "le vendredi");
+    EXPECT_EQ(DrawDaysText(CurrentGamePeriod()), "le mardi et le vendredi");
+    EXPECT_STREQ(WeekdayName(weekday(Day(2021, 11, 4))), "jeudi");
+    EXPECT_STREQ(WeekdayName(Sunday), "dimanche");
+}
+
 } // namespace

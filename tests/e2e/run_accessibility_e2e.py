@@ -201,8 +201,10 @@ def test_program(session, executable):
         expect(table.nRows == 13, f"{table.nRows} rows, expected the 13 result rows")
         rows = [[table.getAccessibleAt(row, column).name for column in range(3)]
                 for row in range(5)]
-        expect(rows[0] == ["1", "01-03-25-38-47 \u00a401 \u00a402     ", "5 + 2"], f"row 1: {rows[0]}")
-        expect(rows[4] == ["34", "10-25-32-47-50 \u00a404 \u00a411     ", "2"], f"row 5: {rows[4]}")
+        # The cells' names are what a screen reader says: the stars spelt out.
+        expect(rows[0] == ["1", "01-03-25-38-47, étoiles 01 et 02", "5 numéros et 2 étoiles"],
+               f"row 1: {rows[0]}")
+        expect(rows[4] == ["34", "10-25-32-47-50, étoiles 04 et 11", "2 numéros"], f"row 5: {rows[4]}")
         print(f"grid: headers {headers}, {table.nRows} rows, rows 1 and 5 read")
 
         # Round to the grid: the verification box, the tabs, the grid.
@@ -218,8 +220,9 @@ def test_program(session, executable):
         expected = "01-38 \u00a401 "
         wait_until("the verification text of row 2", lambda: text_of(verification) == expected)
         row_focus = expect_focus(events, None, (pyatspi.ROLE_TABLE_CELL,), "after Down")
+        # The row is heard with what the verification box now shows.
         description = row_focus.description
-        expect("2" in description and "2 + 1" in description,
+        expect(description == "Numéros gagnants : 01-38, étoile 01",
                f"the focused row tells {row_focus.name!r} / {description!r}")
         told = wait_until("the verification box's insert event after Down", lambda: [
             data for kind, source, _, data in events.take()

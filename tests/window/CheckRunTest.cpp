@@ -91,6 +91,8 @@ class CheckRunTest : public QObject {
     Q_OBJECT
   private slots:
     void workedRunListsFiveGrids();
+    void resultRowsAreSpokenWithTheirStarsInWords_data();
+    void resultRowsAreSpokenWithTheirStarsInWords();
     void selectingAResultRowShowsWhatItShares_data();
     void selectingAResultRowShowsWhatItShares();
     void selectingARowWithoutAResultKeepsTheVerification();
@@ -130,6 +132,39 @@ void CheckRunTest::workedRunListsFiveGrids()
     QVERIFY(window.ResultsInFront());
     QCOMPARE(window.Grid().Row(), 1);
     QCOMPARE(window.Verification(), QStringLiteral("01-03-25-38-47 ¤01 ¤02 "));
+}
+
+void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("combination");
+    QTest::addColumn<QString>("found");
+    QTest::addColumn<QString>("note"); // once the row is selected
+    QTest::newRow("row 1, selected by the run")
+        << 1 << "01-03-25-38-47, étoiles 01 et 02" << "5 numéros et 2 étoiles"
+        << "Numéros gagnants : 01-03-25-38-47, étoiles 01 et 02";
+    QTest::newRow("row 2") << 2 << "01-21-32-38-50, étoiles 01 et 03" << "2 numéros et 1 étoile"
+                           << "Numéros gagnants : 01-38, étoile 01";
+    QTest::newRow("row 5, no star found")
+        << 5 << "10-25-32-47-50, étoiles 04 et 11" << "2 numéros" << "Numéros gagnants : 25-47";
+}
+
+// What a screen reader hears of a row: its cells with the star sign in words,
+// then, once the row is reached, what the verification box shows for it.
+void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords()
+{
+    QFETCH(int, row);
+    QFETCH(QString, combination);
+    QFETCH(QString, found);
+    QFETCH(QString, note);
+    MainFormDriver window;
+    window.Check(WorkedDraw);
+    window.ClickCell(1, row);
+    const Components::StringGrid &grid = window.Grid();
+    QCOMPARE(grid.SpokenCell(1, row), combination);
+    QCOMPARE(grid.SpokenCell(2, row), found);
+    QCOMPARE(grid.RowNote(row), note);
+    QCOMPARE(window.Rows(1, 5), WorkedRows); // what the grid shows stays as it was
 }
 
 void CheckRunTest::selectingAResultRowShowsWhatItShares_data()

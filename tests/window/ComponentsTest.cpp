@@ -12,6 +12,8 @@
 #include "window/components/Splitter.h"
 #include "WindowTestMain.h"
 
+#include <QAccessible>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -100,6 +102,8 @@ class ComponentsTest : public QObject {
     void formReportsShowingBeforeItIsPlacedAtTheCentre_data();
     void formReportsShowingBeforeItIsPlacedAtTheCentre();
     void formReportsResizeAfterItsControlsAreAligned();
+    void formsPlainContainersAreGroupings();
+    void messageBoxTellsItsTextOnce();
 };
 
 void ComponentsTest::titleFromFileName_data()
@@ -412,6 +416,46 @@ void ComponentsTest::formReportsResizeAfterItsControlsAreAligned()
 
     form.resize(640, 400);
     QCOMPARE(childSizes, QList<QSize>{QSize(640, 400)});
+}
+
+// A screen reader takes an unnamed frame for a window and drops the focus
+// events inside it: plain frames and widgets are groupings, other widgets
+// that are frames by class keep their own role.
+void ComponentsTest::formsPlainContainersAreGroupings()
+{
+    Form form;
+    auto *frame = new QFrame(&form);
+    auto *page = new QWidget(frame);
+    auto *label = new QLabel(QStringLiteral("Inscrivez"), page);
+    auto *edit = new Edit(page);
+    const QList<QPair<QWidget *, QAccessible::Role>> expected{{frame, QAccessible::Grouping},
+                                                              {page, QAccessible::Grouping},
+                                                              {label, QAccessible::StaticText},
+                                                              {edit, QAccessible::EditableText}};
+    for (const auto &[widget, role] : expected) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->role(), role);
+    }
+    QVERIFY(QAccessible::queryAccessibleInterface(&form)->role() != QAccessible::Grouping);
+}
+
+// The box's text is its label's, read with the alert; the alert itself is
+// named by its title and does not repeat the text.
+void ComponentsTest::messageBoxTellsItsTextOnce()
+{
+    const QString text = QStringLiteral("Entrez d'abord une combinaison gagnante.");
+    MessageBox box(text);
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->text(QAccessible::Name), Application::Title());
+    int told = 0;
+    for (const QAccessible::Text type : {QAccessible::Name, QAccessible::Description,
+                                         QAccessible::Value})
+        told += alert->text(type).contains(text) ? 1 : 0;
+    for (int child = 0; child < alert->childCount(); ++child)
+        told += alert->child(child)->text(QAccessible::Name).contains(text) ? 1 : 0;
+    QCOMPARE(told, 1);
 }
 
 CARLUNE_COMPONENT_TEST_MAIN(ComponentsTest)

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QStyleHints>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Components;
 
@@ -112,6 +114,8 @@ class EditTest : public QObject {
     void clickOnTheSelectionPlacesTheCursor();
     void eventsTellEachChange_data();
     void eventsTellEachChange();
+    void newTextTellsNoSelectionNobodySees_data();
+    void newTextTellsNoSelectionNobodySees();
 };
 
 void EditTest::keysEditTheText_data()
@@ -989,6 +993,46 @@ void EditTest::eventsTellEachChange()
     AccessibleEvents told;
     Press(edit, strokes);
     QCOMPARE(told.Take(&edit), events);
+}
+
+void EditTest::newTextTellsNoSelectionNobodySees_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QStringList>("events");
+    const QStringList replaced{"remove 0 \"01 03\"", "insert 0 \"01-38\"", "value"};
+    QTest::newRow("the box has the focus") << true << replaced + QStringList{"select 5-5", "caret 5"};
+    QTest::newRow("another box has it") << false << replaced + QStringList{"caret 5"};
+}
+
+// A box keeps its selection when the focus leaves it. A new text ends that
+// selection; told while another box has the focus, a screen reader would
+// speak "unselected" over what the user is doing there.
+void EditTest::newTextTellsNoSelectionNobodySees()
+{
+    QFETCH(bool, focused);
+    QFETCH(QStringList, events);
+    if (!AccessibleEvents::BridgeActive())
+        QSKIP("needs an X display and the accessibility bus: see EditTests.AccessibleEvents");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new Edit;
+    auto *other = new Edit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    Show(window);
+    window.resize(209, 60);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setText(QStringLiteral("01 03"));
+    edit->setFocus();
+    edit->selectAll();
+    if (!focused)
+        other->setFocus();
+    QCOMPARE(edit->hasFocus(), focused);
+    QVERIFY(edit->hasSelectedText());
+    AccessibleEvents told;
+    edit->setText(QStringLiteral("01-38"));
+    QCOMPARE(told.Take(edit), events);
 }
 
 CARLUNE_COMPONENT_TEST_MAIN(EditTest)

@@ -83,6 +83,7 @@ class MainFormTest : public QObject {
     void controlsStandWhereTheLayoutPutsThem_data();
     void controlsStandWhereTheLayoutPutsThem();
     void startsWithTheFileTabAndEmptyResults();
+    void screenReaderHearsTheDrawBoxByItsLabel();
     void labelsShowTheirCaptionsInTheirFonts();
     void wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges();
     void picturesAreTransparentAndTheSecondCoinsMirrored();
@@ -729,6 +730,23 @@ void MainFormTest::gridCellsReachTheAccessibilityTree()
         QCOMPARE(header.size(), 1);
         QCOMPARE(header.first()->text(QAccessible::Name), headers[col]);
     }
+}
+
+// A screen reader names a box by the label that labels it, and takes the
+// panel around them for a group of the window, not for a window of its own.
+void MainFormTest::screenReaderHearsTheDrawBoxByItsLabel()
+{
+    MainFormDriver window;
+    TMainForm &form = window.Form();
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(form.EditCombinaisonGagnante);
+    const auto labels = box->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->text(QAccessible::Name),
+             QStringLiteral("Inscrivez une combinaison gagnante :"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.PanelCommandes)->role(),
+             QAccessible::Grouping);
+    for (QWidget *sheet : {form.TBCombinaisonsGagnantes, form.TBFichierCombinaisons})
+        QCOMPARE(QAccessible::queryAccessibleInterface(sheet)->role(), QAccessible::Grouping);
 }
 
 CARLUNE_WINDOW_TEST_MAIN(MainFormTest)

@@ -20,11 +20,15 @@ inline const QList<ResultRow> WorkedRows{{"1", Comb("01-03-25-38-47 ¤01 ¤02"),
                                          {"18", Comb("21-25-43-45-47 ¤02 ¤10"), "2 + 1"},
                                          {"34", Comb("10-25-32-47-50 ¤04 ¤11"), "2"}};
 
-// No combination or found text in any row below the row count.
+// No combination or found text in any row below the row count, and nothing
+// of them for a screen reader either: no spoken form, no row note.
 inline bool ResultCellsEmpty(MainFormDriver &window)
 {
-    for (int row = 1; row < window.Grid().RowCount(); ++row)
-        if (!window.Grid().Cell(1, row).isEmpty() || !window.Grid().Cell(2, row).isEmpty())
-            return false;
+    const Components::StringGrid &grid = window.Grid();
+    for (int row = 1; row < grid.RowCount(); ++row)
+        for (int col = 1; col <= 2; ++col)
+            if (!grid.Cell(col, row).isEmpty() || !grid.SpokenCell(col, row).isEmpty() ||
+                !grid.RowNote(row).isEmpty())
+                return false;
     return true;
 }

@@ -21,4 +21,9 @@ void InstallAccessibility()
     Q_UNUSED(installed);
 }
 
+// Plain frames and plain widgets, which only hold other controls, become
+// groupings: a panel for AT-SPI, where Qt would make them unnamed frames that
+// a screen reader takes for windows of their own.
+void InstallGroupingAccessibility();
+
 } // namespace Components

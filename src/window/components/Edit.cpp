@@ -489,8 +489,17 @@ void Edit::ShowMenu(const QPoint &globalPosition) { CreateEditMenu(this)->popup(
 void Edit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        selectAll();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        const qsizetype oldCursor = FCursor;
+        const qsizetype oldAnchor = FAnchor;
+        PlaceCursor(0, FText.size());
+        FTyping = false;
+        // Qt tells of the box's focus once this returns: the selection is
+        // told after it, so that a screen reader first hears the box.
+        QMetaObject::invokeMethod(
+            this, [this, oldCursor, oldAnchor] { NotifyEditChange(this, {}, oldCursor, oldAnchor); },
+            Qt::QueuedConnection);
+    }
     RestartBlink();
     update();
 }

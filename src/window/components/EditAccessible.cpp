@@ -25,9 +25,12 @@ void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCur
         Send(QAccessibleValueChangeEvent(edit, edit->text()));
     const qsizetype cursor = edit->cursorPosition();
     const qsizetype anchor = edit->anchorPosition();
+    // A new text ends the selection of a box without the focus, which nobody
+    // was working on: that is no change to tell.
     const bool selectionChanged =
         (oldCursor != oldAnchor || cursor != anchor) &&
-        (std::minmax(oldCursor, oldAnchor) != std::minmax(cursor, anchor) || textChanged);
+        (std::minmax(oldCursor, oldAnchor) != std::minmax(cursor, anchor) || textChanged) &&
+        !(textChanged && !edit->hasFocus() && cursor == anchor);
     if (selectionChanged)
         Send(QAccessibleTextSelectionEvent(edit, static_cast<int>(std::min(cursor, anchor)),
                                            static_cast<int>(std::max(cursor, anchor))));

@@ -1,11 +1,43 @@
 #include "window/components/Form.h"
 
+#include "window/components/AccessibleFactory.h"
+
+#include <QAccessible>
 #include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
 
 namespace Components {
+
+Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    InstallGroupingAccessibility();
+}
+
+bool Form::event(QEvent *event)
+{
+    // Back from a message box, a screen reader hears the window's title
+    // alone: tell it again where the focus is, once the activation is told.
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &Form::TellFocus, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void Form::TellFocus()
+{
+    QWidget *focus = focusWidget();
+    if (!QAccessible::isActive() || focus == nullptr || !isActiveWindow())
+        return;
+    QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(focus);
+    if (focused == nullptr)
+        return;
+    // A control whose children take the focus, as a grid's cell does.
+    if (QAccessibleInterface *child = focused->focusChild())
+        focused = child;
+    QAccessibleEvent told(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&told);
+}
 
 void Form::showEvent(QShowEvent *event)
 {

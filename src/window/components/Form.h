@@ -10,7 +10,8 @@ namespace Components {
 class Form : public QWidget {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    // The form's plain containers are groupings for screen readers.
+    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
   signals:
     // Just before the window becomes visible, before it is placed.
@@ -19,11 +20,13 @@ class Form : public QWidget {
     void resized();
 
   protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
     void MoveToDesktopCentre();
+    void TellFocus();
 
     bool FPlaced = false;
 };

@@ -15,7 +15,9 @@ namespace Components {
 
 namespace {
 
-// A message the user must answer is an alert, as the error box is.
+// A message the user must answer is an alert, as the error box is. Its
+// text is its label's, which a screen reader reads with the alert: told
+// again as the alert's description, it would be heard twice.
 class MessageBoxAccessible : public QAccessibleWidget {
   public:
     explicit MessageBoxAccessible(MessageBox *box)
@@ -26,8 +28,6 @@ class MessageBoxAccessible : public QAccessibleWidget {
     {
         if (type == QAccessible::Name)
             return widget()->windowTitle();
-        if (type == QAccessible::Description || type == QAccessible::Value)
-            return static_cast<MessageBox *>(widget())->Text();
         return QAccessibleWidget::text(type);
     }
 };

@@ -104,6 +104,7 @@ int StringGrid::ColCount() const { return static_cast<int>(FColWidths.size()); }
 void StringGrid::SetColCount(int count)
 {
     FColWidths.resize(static_cast<std::size_t>(std::max(count, LeastTracks)), DefaultColWidth);
+    FReadCol = std::min(FReadCol, ColCount() - 1);
     UpdateScrollBars();
     viewport()->update();
 }
@@ -145,8 +146,48 @@ void StringGrid::SetCell(int col, int row, const QString &text)
     } else {
         FCells[{col, row}] = text;
     }
+    FSpokenCells.erase({col, row});
     viewport()->update(CellRect(col, row));
     NotifyCellTextChanged(this, col, row);
+}
+
+namespace {
+// Keeps `text` under `key`, or forgets the key for an empty text; tells
+// whether anything changed.
+template <typename Key>
+bool Keep(std::map<Key, QString> &texts, const Key &key, const QString &text)
+{
+    const auto found = texts.find(key);
+    if (found == texts.end() ? text.isEmpty() : found->second == text)
+        return false;
+    if (text.isEmpty())
+        texts.erase(found);
+    else
+        texts[key] = text;
+    return true;
+}
+
+template <typename Key> QString Kept(const std::map<Key, QString> &texts, const Key &key)
+{
+    const auto found = texts.find(key);
+    return found == texts.end() ? QString() : found->second;
+}
+} // namespace
+
+QString StringGrid::SpokenCell(int col, int row) const { return Kept(FSpokenCells, std::pair(col, row)); }
+
+void StringGrid::SetSpokenCell(int col, int row, const QString &text)
+{
+    if (Keep(FSpokenCells, std::pair(col, row), text))
+        NotifyCellTextChanged(this, col, row);
+}
+
+QString StringGrid::RowNote(int row) const { return Kept(FRowNotes, row); }
+
+void StringGrid::SetRowNote(int row, const QString &note)
+{
+    if (Keep(FRowNotes, row, note))
+        NotifyRowNoteChanged(this, row);
 }
 
 int StringGrid::ColWidth(int col) const
@@ -336,12 +377,26 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End:
         target = last;
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        MoveReadCol(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     TryMoveTo(Col(), std::clamp(target, FixedTracks, last));
     event->accept();
+}
+
+void StringGrid::MoveReadCol(int step)
+{
+    const int col = std::clamp(FReadCol + step, 0, ColCount() - 1);
+    if (col == FReadCol)
+        return;
+    FReadCol = col;
+    NotifyFocus(this);
 }
 
 void StringGrid::focusInEvent(QFocusEvent *event)

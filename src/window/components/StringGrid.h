@@ -69,11 +69,24 @@ class StringGrid : public QAbstractScrollArea {
     int Row() const;
     void SetRow(int row);
     int Col() const;
+    // The cell of the current row a screen reader is on: Left and Right move
+    // it along the row, header column included, and the row stays selected
+    // whole.
+    int ReadCol() const { return FReadCol; }
 
     // Any cell may be written, also at or beyond the row and column counts;
     // a cell never written reads as empty.
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
+    // What a screen reader reads for a cell in place of its text, a sign
+    // spelt out for instance; empty for the text itself. A new text of the
+    // cell takes its spoken form's place.
+    QString SpokenCell(int col, int row) const;
+    void SetSpokenCell(int col, int row, const QString &text);
+    // What a screen reader adds after the cells of a row that takes the
+    // focus; empty for nothing.
+    QString RowNote(int row) const;
+    void SetRowNote(int row, const QString &note);
 
     // A width of 0 or less hides the column, grid line included.
     int ColWidth(int col) const;
@@ -116,6 +129,7 @@ class StringGrid : public QAbstractScrollArea {
     int TopRow() const;
 
     bool TryMoveTo(int col, int row);
+    void MoveReadCol(int step);
     void ScrollRowIntoView(int row);
     // The cell under a viewport position, grid lines and empty area excluded.
     bool CellAt(const QPoint &position, int &col, int &row) const;
@@ -128,9 +142,12 @@ class StringGrid : public QAbstractScrollArea {
     QColor Colour(QPalette::ColorRole role) const;
 
     std::map<std::pair<int, int>, QString> FCells;
+    std::map<std::pair<int, int>, QString> FSpokenCells;
+    std::map<int, QString> FRowNotes;
     std::vector<int> FColWidths;
     int FRowCount = 5;
     int FRow = 1;
+    int FReadCol = 1;
     int FDefaultRowHeight = 18;
     GridCanvas FCanvas;
 };

@@ -27,12 +27,16 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
+    // The cell's spoken form, where it has one; a result row's cells
+    // describe themselves with the row's note.
     QString text(QAccessible::Text type) const override
     {
-        if (type == QAccessible::Name)
-            return Grid()->Cell(FCol, FRow);
+        if (type == QAccessible::Name) {
+            const QString spoken = Grid()->SpokenCell(FCol, FRow);
+            return spoken.isEmpty() ? Grid()->Cell(FCol, FRow) : spoken;
+        }
         if (type == QAccessible::Description && !IsHeader())
-            return RowSummary();
+            return Grid()->RowNote(FRow);
         return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -61,7 +65,7 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
         state.selectable = !IsFixed();
         state.selected = isSelected();
         state.focusable = !IsFixed();
-        state.focused = isSelected() && FCol == Grid()->Col() && Grid()->hasFocus();
+        state.focused = FRow == Grid()->Row() && FCol == Grid()->ReadCol() && Grid()->hasFocus();
         state.invisible = Grid()->CellRect(FCol, FRow).isEmpty();
         state.offscreen = state.invisible;
         return state;
@@ -97,19 +101,6 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     bool IsHeader() const { return FRow < Grid()->FixedRows(); }
     bool IsFixed() const { return FCol < Grid()->FixedCols() || IsHeader(); }
 
-    // The row's other cells under their headers, "N° 18, Trouvé 2 + 1": what
-    // a screen reader adds to the cell's own text when the row is reached.
-    QString RowSummary() const
-    {
-        QStringList parts;
-        for (int col = 0; col < Grid()->ColCount(); ++col) {
-            const QString text = Grid()->Cell(col, FRow);
-            if (col != FCol && !text.isEmpty())
-                parts.append(Grid()->Cell(col, 0) + u' ' + text);
-        }
-        return parts.join(QStringLiteral(", "));
-    }
-
     StringGridAccessible *FTable;
     int FCol;
     int FRow;
@@ -140,10 +131,17 @@ void NotifyCellTextChanged(StringGrid *grid, int col, int row)
     }
 }
 
+void NotifyRowNoteChanged(StringGrid *grid, int row)
+{
+    if (StringGridAccessible *table = TableOf(grid)) {
+        Notify(table->GridCell(grid->ReadCol(), row), QAccessible::DescriptionChanged);
+    }
+}
+
 void NotifyCurrentRowMoved(StringGrid *grid)
 {
     if (StringGridAccessible *table = TableOf(grid)) {
-        QAccessibleInterface *cell = table->GridCell(grid->Col(), grid->Row());
+        QAccessibleInterface *cell = table->GridCell(grid->ReadCol(), grid->Row());
         Notify(cell, QAccessible::Selection);
         NotifyFocus(grid);
     }
@@ -152,7 +150,7 @@ void NotifyCurrentRowMoved(StringGrid *grid)
 void NotifyFocus(StringGrid *grid)
 {
     if (StringGridAccessible *table = TableOf(grid); table != nullptr && grid->hasFocus()) {
-        Notify(table->GridCell(grid->Col(), grid->Row()), QAccessible::Focus);
+        Notify(table->GridCell(grid->ReadCol(), grid->Row()), QAccessible::Focus);
     }
 }
 
@@ -212,7 +210,7 @@ QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
 
 QAccessibleInterface *StringGridAccessible::focusChild() const
 {
-    return Grid()->hasFocus() ? GridCell(Grid()->Col(), Grid()->Row()) : nullptr;
+    return Grid()->hasFocus() ? GridCell(Grid()->ReadCol(), Grid()->Row()) : nullptr;
 }
 
 QAccessibleInterface *StringGridAccessible::caption() const { return nullptr; }

@@ -11,6 +11,7 @@ namespace Components {
 class StringGrid;
 
 void NotifyCellTextChanged(StringGrid *grid, int col, int row);
+void NotifyRowNoteChanged(StringGrid *grid, int row);
 void NotifyCurrentRowMoved(StringGrid *grid);
 // Tells that the current row's cell has the focus, when the grid has it.
 void NotifyFocus(StringGrid *grid);

@@ -29,8 +29,11 @@ class StringGridAccessibleTest : public QObject {
     void readsCellTexts();
     void readsCellTexts_data();
     void headerRowGivesTheColumnHeaders();
-    void reachedRowTellsItsOtherCells_data();
-    void reachedRowTellsItsOtherCells();
+    void spokenFormsTakeTheCellsPlace_data();
+    void spokenFormsTakeTheCellsPlace();
+    void rowNoteDescribesTheRowsCells();
+    void leftAndRightReachEachCellOfTheRow_data();
+    void leftAndRightReachEachCellOfTheRow();
     void eventsComeOnlyForCellsThatChange();
     void followsRowCountAndTextChanges();
     void childrenAreTheCellsRowByRow();
@@ -107,27 +110,103 @@ void StringGridAccessibleTest::headerRowGivesTheColumnHeaders()
     }
 }
 
-void StringGridAccessibleTest::reachedRowTellsItsOtherCells_data()
+void StringGridAccessibleTest::spokenFormsTakeTheCellsPlace_data()
 {
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("description");
-    QTest::newRow("combination cell") << 1 << 3 << QStringLiteral("N° 18, Trouvé 2 + 1");
-    QTest::newRow("found cell")
-        << 2 << 3 << QStringLiteral("N° 18, Comb 21-25-43-45-47 ¤02 ¤10     ");
-    QTest::newRow("a row without a result") << 1 << 2 << QString();
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("rewritten"); // the cell's new text, if any
+    QTest::addColumn<QString>("heard");
+    const QString shown = QStringLiteral("21-25-43-45-47 ¤02 ¤10     ");
+    const QString spoken = QStringLiteral("21-25-43-45-47, étoiles 02 et 10");
+    QTest::newRow("no spoken form: the text") << QString() << QString() << shown;
+    QTest::newRow("spoken form") << spoken << QString() << spoken;
+    QTest::newRow("the same text again keeps it") << spoken << shown << spoken;
+    QTest::newRow("a new text drops it")
+        << spoken << QStringLiteral("01-02-03-04-05     ") << QStringLiteral("01-02-03-04-05     ");
 }
 
-// The row that takes the focus names its grid and its found counts.
-void StringGridAccessibleTest::reachedRowTellsItsOtherCells()
+// A screen reader reads a cell's spoken form, never shown, until the cell
+// takes a new text.
+void StringGridAccessibleTest::spokenFormsTakeTheCellsPlace()
 {
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(QString, description);
+    QFETCH(QString, spoken);
+    QFETCH(QString, rewritten);
+    QFETCH(QString, heard);
     GridFixture fixture;
     fixture.WriteWorkedRow();
+    fixture.Grid.SetSpokenCell(1, 4, spoken);
+    if (!rewritten.isEmpty())
+        fixture.Grid.SetCell(1, 4, rewritten);
     QAccessibleTableInterface *table = TableOf(fixture.Grid);
-    QCOMPARE(table->cellAt(row, col)->text(QAccessible::Description), description);
+    QCOMPARE(TextAt(table, 3, 1), heard);
+    QCOMPARE(TextAt(table, 3, 2), QStringLiteral("2 + 1"));
+}
+
+// The row's note is each of its cells' description, said once after the
+// cells; the header row and other rows have none.
+void StringGridAccessibleTest::rowNoteDescribesTheRowsCells()
+{
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    const QString note = QStringLiteral("Numéros gagnants : 21-25, étoile 02");
+    fixture.Grid.SetRowNote(4, note);
+    QAccessibleTableInterface *table = TableOf(fixture.Grid);
+    for (int col = 0; col < 3; ++col) {
+        QCOMPARE(table->cellAt(3, col)->text(QAccessible::Description), note);
+        QCOMPARE(table->cellAt(2, col)->text(QAccessible::Description), QString());
+        const QAccessibleInterface *header =
+            table->cellAt(3, col)->tableCellInterface()->columnHeaderCells().first();
+        QCOMPARE(header->text(QAccessible::Description), QString());
+    }
+    fixture.Grid.SetRowNote(4, QString());
+    QCOMPARE(table->cellAt(3, 1)->text(QAccessible::Description), QString());
+}
+
+void StringGridAccessibleTest::leftAndRightReachEachCellOfTheRow_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("at first, the combination") << QList<int>{} << 1 << QStringLiteral("Comb");
+    QTest::newRow("right") << QList<int>{Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
+    QTest::newRow("right stops at the last column")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
+    QTest::newRow("left to the grid number") << QList<int>{Qt::Key_Left} << 0 << QStringLiteral("N°");
+    QTest::newRow("left stops at the first column")
+        << QList<int>{Qt::Key_Left, Qt::Key_Left} << 0 << QStringLiteral("N°");
+    QTest::newRow("the column stays on the next row")
+        << QList<int>{Qt::Key_Right, Qt::Key_Up} << 2 << QStringLiteral("Trouvé");
+}
+
+// Left and Right move the screen reader's cell along the current row, with
+// its column header; the row, its selection and what is painted stay.
+void StringGridAccessibleTest::leftAndRightReachEachCellOfTheRow()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, col);
+    QFETCH(QString, header);
+    GridFixture fixture;
+    fixture.WriteWorkedRow();
+    fixture.Grid.SetRow(4);
+    fixture.Grid.setFocus();
+    QVERIFY(fixture.Grid.hasFocus());
+    const QImage before = fixture.Grid.grab().toImage();
+    const int row = keys.contains(Qt::Key_Up) ? 3 : 4;
+    for (const int key : keys)
+        QTest::keyClick(&fixture.Grid, static_cast<Qt::Key>(key));
+    QCOMPARE(fixture.Grid.Row(), row);
+    QCOMPARE(fixture.Grid.ReadCol(), col);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&fixture.Grid);
+    QAccessibleInterface *focused = grid->focusChild();
+    QVERIFY(focused != nullptr);
+    QVERIFY(focused->state().focused);
+    QAccessibleTableCellInterface *cell = focused->tableCellInterface();
+    QVERIFY(cell != nullptr);
+    QCOMPARE(cell->rowIndex(), row - 1);
+    QCOMPARE(cell->columnIndex(), col);
+    QCOMPARE(cell->columnHeaderCells().first()->text(QAccessible::Name), header);
+    QCOMPARE(grid->tableInterface()->selectedRows(), QList<int>{row - 1});
+    if (row == 4)
+        QCOMPARE(fixture.Grid.grab().toImage(), before);
 }
 
 // Emptying the result cells, as every keystroke in the draw box does, tells

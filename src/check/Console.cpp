@@ -1,0 +1,179 @@
+#include "check/Console.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <utility>
+
+#ifdef _WIN32
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h> // after windows.h, which it needs
+#endif
+
+namespace CarluneCheck {
+
+std::size_t WholeCharactersLength(std::string_view utf8)
+{
+    // The last lead byte among the last four: a character is at most four
+    // bytes long.
+    for (std::size_t back = 1; back <= 4 && back <= utf8.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? utf8.size() - back : utf8.size();
+    }
+    return utf8.size();
+}
+
+// WriteConsole fails on a handle that is not a console's, and GetConsoleMode
+// succeeding is the way to tell one (learn.microsoft.com, WriteConsole,
+// Remarks).
+TStreamTarget ChooseStreamTarget(THandleKind kind)
+{
+    return kind.CharacterDevice && kind.ConsoleMode ? TStreamTarget::Console : TStreamTarget::Bytes;
+}
+
+TWholeCharacterBuffer::TWholeCharacterBuffer(TWriter write) : FWrite(std::move(write))
+{
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+}
+
+TWholeCharacterBuffer::~TWholeCharacterBuffer() { Flush(true); }
+
+TWholeCharacterBuffer::int_type TWholeCharacterBuffer::overflow(int_type c)
+{
+    if (!Flush(false))
+        return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int TWholeCharacterBuffer::sync() { return Flush(false) ? 0 : -1; }
+
+// Writes the whole characters held, or all the bytes; keeps the rest.
+bool TWholeCharacterBuffer::Flush(bool all)
+{
+    const std::string_view held(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const std::size_t whole = all ? held.size() : WholeCharactersLength(held);
+    const bool written = whole == 0 || FWrite(held.substr(0, whole));
+    const std::size_t rest = held.size() - whole;
+    std::copy(held.end() - static_cast<std::ptrdiff_t>(rest), held.end(), FBuffer.data());
+    setp(FBuffer.data(), FBuffer.data() + FBuffer.size());
+    pbump(static_cast<int>(rest));
+    return written;
+}
+
+#ifdef _WIN32
+
+TStreamTarget StreamTarget(void *handle)
+{
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return TStreamTarget::Bytes;
+    DWORD mode = 0;
+    return ChooseStreamTarget(
+        {GetFileType(handle) == FILE_TYPE_CHAR, GetConsoleMode(handle, &mode) != 0});
+}
+
+// Without MB_ERR_INVALID_CHARS, a malformed sequence becomes U+FFFD since
+// Windows Vista (learn.microsoft.com, MultiByteToWideChar, dwFlags).
+std::wstring WideFromUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                  nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    return utf8;
+}
+
+std::vector<std::string> ArgumentsOfCommandLine(const wchar_t *commandLine)
+{
+    // The array is one block, freed with LocalFree (learn.microsoft.com,
+    // CommandLineToArgvW).
+    int count = 0;
+    wchar_t **words = CommandLineToArgvW(commandLine, &count);
+    if (words == nullptr)
+        return {};
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(Utf8FromWide(words[i]));
+    LocalFree(words);
+    return arguments;
+}
+
+TProgramStreams::TProgramStreams(int argc, char *argv[])
+{
+    // main's argv is in the ANSI code page, where a name outside it is lost;
+    // the wide command line holds it whole.
+    FArguments = ArgumentsOfCommandLine(GetCommandLineW());
+    if (FArguments.empty() && argc > 1)
+        FArguments.assign(argv + 1, argv + argc);
+    for (std::FILE *stream : {stdin, stdout, stderr})
+        _setmode(_fileno(stream), _O_BINARY);
+    for (const auto &[stream, which] :
+         {std::pair{&std::cout, STD_OUTPUT_HANDLE}, std::pair{&std::cerr, STD_ERROR_HANDLE}}) {
+        const HANDLE handle = GetStdHandle(which);
+        if (StreamTarget(handle) != TStreamTarget::Console)
+            continue;
+        auto buffer = std::make_unique<TWholeCharacterBuffer>([handle](std::string_view utf8) {
+            const std::wstring wide = WideFromUtf8(utf8);
+            DWORD written = 0;
+            if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                              nullptr) &&
+                written == wide.size())
+                return true;
+            errno = EIO;
+            return false;
+        });
+        stream->flush();
+        FConsoleStreams.push_back({stream, stream->rdbuf(buffer.get()), std::move(buffer)});
+    }
+}
+
+std::filesystem::path PathFromUtf8(const std::string &utf8)
+{
+    return std::filesystem::path(WideFromUtf8(utf8));
+}
+
+#else
+
+std::filesystem::path PathFromUtf8(const std::string &utf8) { return utf8; }
+
+TStreamTarget StreamTarget(void * /* handle */) { return TStreamTarget::Bytes; }
+
+TProgramStreams::TProgramStreams(int argc, char *argv[]) : FArguments(argv + 1, argv + argc) {}
+
+#endif
+
+TProgramStreams::~TProgramStreams()
+{
+    for (const TConsoleStream &console : FConsoleStreams) {
+        console.Stream->flush();
+        console.Stream->rdbuf(console.Replaced);
+    }
+}
+
+} // namespace CarluneCheck

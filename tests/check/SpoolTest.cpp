@@ -1,0 +1,45 @@
+#include "check/CommandSupport.h"
+#include "check/Spool.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace CarluneCheck;
+
+namespace {
+
+// Text kept in memory, and text past the memory's share kept in a temporary
+// file, come back whole and in order; the spool is empty afterwards.
+TEST(Spool, GivesBackAllItKeptInOrder)
+{
+    for (const std::size_t inMemory : {std::size_t{1} << 20, std::size_t{7}}) {
+        TSpool spool(inMemory);
+        std::string expected;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string row = "ligne " + std::to_string(i) + " ¤\n";
+            spool.Append(row);
+            expected += row;
+        }
+        std::ostringstream out;
+        spool.WriteTo(out);
+        EXPECT_EQ(out.str(), expected) << "in memory: " << inMemory;
+        std::ostringstream again;
+        spool.WriteTo(again);
+        EXPECT_EQ(again.str(), "") << "in memory: " << inMemory;
+    }
+}
+
+TEST(Spool, AFailedWriteIsReported)
+{
+    for (const std::size_t inMemory : {std::size_t{1} << 20, std::size_t{4}}) {
+        TSpool spool(inMemory);
+        spool.Append("01-03-25-38-47 ¤01 ¤02\n");
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        EXPECT_THROW(spool.WriteTo(out), EWriteFailed) << "in memory: " << inMemory;
+    }
+}
+
+} // namespace
