@@ -10,7 +10,7 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>/dev/n
 xvfb=$!
 cleanup() {
   kill ${window_manager:-} "$xvfb" 2>/dev/null || true
-  rm -f "$display_file"
+  rm -f "$display_file" "${wm_log:-}"
 }
 trap cleanup EXIT
 
@@ -21,15 +21,25 @@ export DISPLAY=:$(cat "$display_file")
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 # A window mapped while openbox is still starting is never managed: wait for it,
-# up to 30 s (10 s were seen to fall short on a loaded machine).
-openbox >/dev/null 2>&1 &
+# up to 60 s (10 s were seen to fall short on a loaded machine). An openbox
+# that ended before taking the display is started again.
+wm_log=$(mktemp)
+openbox >"$wm_log" 2>&1 &
 window_manager=$!
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for _ in $(seq 600); do
+  managed && break
+  if ! kill -0 "$window_manager" 2>/dev/null; then
+    openbox >>"$wm_log" 2>&1 &
+    window_manager=$!
+  fi
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-  { echo "with-display: openbox did not start" >&2; exit 1; }
+managed || {
+  echo "with-display: openbox did not start" >&2
+  cat "$wm_log" >&2
+  exit 1
+}
 
 status=0
 "$@" || status=$?
