@@ -28,9 +28,6 @@ inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante po
 // Where a history reads standard input, in paths and messages.
 inline constexpr std::string_view StandardInputPath = "-";
 
-// A rank, or "-" for none.
-std::string RankCell(std::uint8_t rank);
-
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.

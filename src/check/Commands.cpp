@@ -3,7 +3,7 @@
 #include "check/DrawRun.h"
 #include "check/GuaranteeRun.h"
 #include "check/HistoryRun.h"
-#include "check/SpreadsheetOutput.h"
+#include "history/SpreadsheetOutput.h"
 #include "core/GamePeriods.h"
 #include "history/Money.h"
 
@@ -12,6 +12,7 @@
 namespace CarluneCheck {
 
 using namespace SoftwareUtils;
+using CarluneHistory::TSpreadsheetBuffer;
 
 namespace {
 

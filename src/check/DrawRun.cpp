@@ -1,7 +1,8 @@
 #include "check/DrawRun.h"
 
 #include "check/DrawCheck.h"
-#include "check/Table.h"
+#include "history/ReportTables.h"
+#include "history/Table.h"
 #include "history/Utf8.h"
 #include "core/BuiltInCombinations.h"
 

@@ -4,30 +4,14 @@
 
 #include "check/Arguments.h"
 #include "history/HistorySummary.h"
+#include "history/ReportTables.h"
 
-#include <array>
 #include <ostream>
 #include <string>
 
 namespace CarluneCheck {
 
-// The rows of the draws, written as they are read: in text their columns
-// have set widths, since the widest cell is not known before the end.
-class TDrawRows {
-  public:
-    explicit TDrawRows(const TCommand &command);
-
-    std::string Header() const;
-    // Appends the row of `scored`, read from `fileName`, with its line end.
-    void Append(std::string &out, const CarluneHistory::TScoredDraw &scored, const std::string &fileName) const;
-
-  private:
-    void AppendCells(std::string &out, std::initializer_list<std::string_view> cells) const;
-
-    TFormat FFormat;
-    bool FNamesFiles;
-    std::array<std::size_t, 7> FWidths;
-};
+using CarluneHistory::TDrawRows;
 
 struct THistoryReport {
     const CarluneHistory::THistorySummary &Summary;

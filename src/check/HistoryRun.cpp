@@ -1,6 +1,6 @@
 #include "check/HistoryRun.h"
 
-#include "check/Chart.h"
+#include "history/Chart.h"
 #include "check/HistoryReport.h"
 #include "history/HistorySummary.h"
 #include "history/Input.h"
@@ -30,7 +30,7 @@ class THistoryRun final : public THistorySink {
   public:
     THistoryRun(const TCommand &command, TStreams streams, std::chrono::sys_days today)
         : FCommand(command), FStreams(streams), FChecks{today, !command.ChartPath.empty()},
-          FScorer(BuiltInGrids()), FRows(command)
+          FScorer(BuiltInGrids()), FRows(command.Format, command.HistoryPaths)
     {
     }
 
@@ -61,7 +61,7 @@ class THistoryRun final : public THistorySink {
     void Draw(const THistoryDraw &draw) override
     {
         if (draw.Day)
-            switch (FSeen.Insert(draw)) {
+            switch (const TSeen seen = FSeen.Insert(draw)) {
             case TSeen::New:
                 break;
             case TSeen::Again:
@@ -69,11 +69,8 @@ class THistoryRun final : public THistorySink {
                 ++FRepeats;
                 return;
             case TSeen::OtherNumbers:
-                return Problem({draw.Line, "un autre tirage a déjà été lu le " +
-                                               draw.Date + " (" + FSeen.DrawOn(*draw.Day) + ")"});
             case TSeen::OtherPayouts:
-                return Problem({draw.Line, "le tirage du " + draw.Date +
-                                               " a déjà été lu avec d'autres rapports"});
+                return Problem({draw.Line, FSeen.Conflict(seen, draw)});
             }
         ++FFileDraws;
         const TScoredDraw scored = ScoreDraw(FScorer, draw, FCommand.GridPriceCents);
@@ -150,12 +147,8 @@ class THistoryRun final : public THistorySink {
         }
         if (failure)
             return "impossible de lire " + FileName(FFile) + " : " + *failure;
-        if (FFileDraws == 0)
-            return FileName(FFile) + " : " + NotAHistory("aucune ligne ne tient un tirage");
-        if (FFileProblems > FFileDraws)
-            return FileName(FFile) + " : " +
-                   NotAHistory(std::to_string(FFileProblems) + " lignes illisibles pour " +
-                               std::to_string(FFileDraws) + " tirages");
+        if (const auto verdict = FileVerdict(FFileDraws, FFileProblems))
+            return FileName(FFile) + " : " + *verdict;
         Show();
         return std::nullopt;
     }

@@ -203,6 +203,16 @@ std::string NotAHistory(std::string_view reason)
     return "ce n'est pas un historique de tirages : " + std::string(reason);
 }
 
+std::optional<std::string> FileVerdict(unsigned draws, unsigned problems)
+{
+    if (draws == 0)
+        return NotAHistory("aucune ligne ne tient un tirage");
+    if (problems > draws)
+        return NotAHistory(std::to_string(problems) + " lignes illisibles pour " +
+                           std::to_string(draws) + " tirages");
+    return std::nullopt;
+}
+
 std::string ShownValue(std::string_view text)
 {
     std::string shown = IsValidUtf8(text) ? std::string(text) : Utf8FromWindows1252(text);

@@ -55,6 +55,10 @@ struct THistoryChecks {
 // "ce n'est pas un historique de tirages : " and `reason`.
 std::string NotAHistory(std::string_view reason);
 
+// Nothing when a file read to its end, with `draws` kept and `problems` bad
+// lines, is a history; else why not: no draw, or more bad lines than draws.
+std::optional<std::string> FileVerdict(unsigned draws, unsigned problems);
+
 // Where the reader hands what it reads.
 class THistorySink {
   public:

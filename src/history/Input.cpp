@@ -128,6 +128,7 @@ std::optional<std::string> THistoryInput::Read(char *buffer, std::size_t size, s
     const std::streamsize read =
         FIn->rdbuf() ? FIn->rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size)) : 0;
     got = read > 0 ? static_cast<std::size_t>(read) : 0;
+    FBytesRead += got;
     if (read <= 0 && errno != 0 && errno != EAGAIN)
         return ReadErrorReason(errno);
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "history/History.h"
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ class THistoryInput {
     // Reads the input to its end through `reader`. Returns why it could not
     // be read to the end, or nothing.
     std::optional<std::string> Feed(THistoryReader &reader);
+    // The bytes read so far, for a progress to show.
+    std::uint64_t BytesRead() const { return FBytesRead; }
 
   private:
     std::optional<std::string> Read(char *buffer, std::size_t size, std::size_t &got);
@@ -40,6 +43,7 @@ class THistoryInput {
     std::unique_ptr<std::istream> FFile;
     std::istream *FIn = nullptr;
     std::string FStart; // the first bytes, read by Open
+    std::uint64_t FBytesRead = 0;
 };
 
 // Both steps at once, for one stream.

@@ -87,4 +87,11 @@ std::string TSeenDraws::DrawOn(std::chrono::sys_days day) const
     return Utf8FromWindows1252(TrimText(CombinationText(draw)));
 }
 
+std::string TSeenDraws::Conflict(TSeen seen, const THistoryDraw &draw) const
+{
+    if (seen == TSeen::OtherPayouts)
+        return "le tirage du " + draw.Date + " a déjà été lu avec d'autres rapports";
+    return "un autre tirage a déjà été lu le " + draw.Date + " (" + DrawOn(*draw.Day) + ")";
+}
+
 } // namespace CarluneHistory

@@ -29,6 +29,8 @@ class TSeenDraws {
     // The numbers first read on `day`, as "01-02-03-04-05 ¤01 ¤02", numbers
     // and stars in increasing order; empty when none.
     std::string DrawOn(std::chrono::sys_days day) const;
+    // Why `draw`, found OtherNumbers or OtherPayouts, is a bad line.
+    std::string Conflict(TSeen seen, const THistoryDraw &draw) const;
 
   private:
     static constexpr std::size_t PageDays = 4096;

@@ -1,10 +1,10 @@
-#include "check/Table.h"
+#include "history/Table.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 

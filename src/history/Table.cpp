@@ -1,12 +1,10 @@
-#include "check/Table.h"
+#include "history/Table.h"
 
 #include "history/Utf8.h"
 
 #include <algorithm>
 
-namespace CarluneCheck {
-
-using namespace CarluneHistory;
+namespace CarluneHistory {
 
 void AppendCsvField(std::string &line, std::string_view field)
 {
@@ -70,4 +68,4 @@ void TTable::WriteCsv(std::ostream &out) const
     }
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

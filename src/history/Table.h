@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace CarluneCheck {
-
-using CarluneHistory::TFormat;
+namespace CarluneHistory {
 
 // `field` appended as one CSV field, separated by ";": as it is, or between
 // double quotes, its own doubled, when it holds a ";", a quote or a line end
@@ -25,6 +23,8 @@ class TTable {
     // Text: columns padded to their widest cell, two spaces apart. Csv: cells
     // joined by ";", as the draw histories are, and quoted when needed.
     void Write(std::ostream &out, TFormat format) const;
+    // The header first, then the rows, as given.
+    const std::vector<std::vector<std::string>> &Rows() const { return FRows; }
 
   private:
     void WriteText(std::ostream &out) const;
@@ -33,4 +33,4 @@ class TTable {
     std::vector<std::vector<std::string>> FRows;
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

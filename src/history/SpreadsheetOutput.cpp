@@ -1,8 +1,8 @@
-#include "check/SpreadsheetOutput.h"
+#include "history/SpreadsheetOutput.h"
 
 #include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::streamsize TSpreadsheetBuffer::xsputn(const char *text, std::streamsize siz
 
 int TSpreadsheetBuffer::sync() { return FTarget.pubsync(); }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

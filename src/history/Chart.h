@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 // One point a month, so the picture's size does not grow with the history.
 // Only dated draws (ByMonth) are drawn; the legend, the period named under
@@ -14,4 +14,7 @@ namespace CarluneCheck {
 // totals of those draws. Texts are UTF-8.
 std::string MoneyChartSvg(const CarluneHistory::THistoryMoney &money);
 
-} // namespace CarluneCheck
+// "mai 2026" for `month`, year * 12 + month - 1.
+std::string MonthText(int month);
+
+} // namespace CarluneHistory

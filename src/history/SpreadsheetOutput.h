@@ -5,7 +5,7 @@
 #include <ostream>
 #include <streambuf>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 // Writes through to `target`, a CR before each LF. A failed write of the
 // target fails this one, errno as the target left it.
@@ -24,4 +24,4 @@ class TSpreadsheetBuffer final : public std::streambuf {
     std::streambuf &FTarget;
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -1,4 +1,4 @@
-#include "check/Chart.h"
+#include "history/Chart.h"
 
 #include "history/ChartSeries.h"
 #include "history/Money.h"
@@ -10,9 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace CarluneCheck {
-
-using namespace CarluneHistory;
+namespace CarluneHistory {
 
 namespace {
 
@@ -64,11 +62,6 @@ std::string Line(double x1, double y1, double x2, double y2, const char *colour)
            "\" y2=\"" + Number(y2) + "\" stroke=\"" + colour + "\"/>\n";
 }
 
-std::string MonthText(int month) // year * 12 + month - 1
-{
-    return std::string(MonthNames[static_cast<std::size_t>(month % 12)]) + " " +
-           std::to_string(month / 12);
-}
 
 // "De février 2020 à mai 2026", "en mai 2026": the months with draws.
 std::string PeriodText(int firstMonth, int lastMonth, bool capital)
@@ -130,6 +123,12 @@ TTicks ChooseTicks(int first, int last, double plotWidth)
 }
 
 } // namespace
+
+std::string MonthText(int month)
+{
+    return std::string(MonthNames[static_cast<std::size_t>(month % 12)]) + " " +
+           std::to_string(month / 12);
+}
 
 std::string MoneyChartSvg(const THistoryMoney &money)
 {
@@ -281,4 +280,4 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     return svg + "</svg>\n";
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory
