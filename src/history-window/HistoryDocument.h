@@ -1,0 +1,87 @@
+// The history the window shows: the draws of the files opened, read by the
+// engine, and what the engine makes of them for a period: the report's
+// tables, the chart's series, the summary and the exports.
+#pragma once
+
+#include "history-window/MoneyChart.h"
+#include "history-window/Period.h"
+#include "history-window/ReportTableModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace HistoryWindow {
+
+enum class TTableKind { Draws, Ranks, Years, Grids, Skipped };
+
+// A file refused, and why: the opening keeps nothing of any file.
+struct TRefusal {
+    QString File;
+    QStringList Reasons;
+};
+
+struct TCancelled {};
+
+// The draws of one file, by date, to tell the draws new since the file's
+// last opening.
+struct TFileDates {
+    QString Path;
+    QVector<QDate> Dates;
+};
+
+class HistoryDocument {
+  public:
+    class TData;
+
+    // Bytes read so far, and of all the files.
+    using TProgress = std::function<void(std::int64_t read, std::int64_t total)>;
+    using TLoadResult = std::variant<std::shared_ptr<const HistoryDocument>, TRefusal, TCancelled>;
+
+    // Reads every file through the engine, or none: the first file refused
+    // ends the reading. `cancel` is polled between chunks; `progress` is
+    // called from the reading thread. Dated draws are checked against `today`.
+    static TLoadResult Load(const QStringList &paths, const QDate &today,
+                            const TProgress &progress, const std::atomic<bool> &cancel);
+
+    explicit HistoryDocument(std::unique_ptr<TData> data);
+    ~HistoryDocument();
+
+    QStringList Paths() const;
+    // The dated draws of each file, for the next opening's comparison.
+    QVector<TFileDates> FileDates() const;
+    // The first and last draw dates; invalid when no draw is dated.
+    QDate FirstDate() const;
+    QDate LastDate() const;
+
+    // `marks`: the draws new since last time, by (file, date).
+    TReportTable Table(TTableKind kind, const TPeriod &period,
+                       const QVector<TFileDates> &newDraws = {}) const;
+    TChartSeries Chart(const TPeriod &period) const;
+    // The summary of the period, one sentence a line.
+    QString Summary(const TPeriod &period, const QVector<TFileDates> &newDraws = {}) const;
+    // The chart's description for screen readers: its period and totals.
+    QString ChartDescription(const TPeriod &period) const;
+
+    // What carlune-check --tableur writes for the table over these draws.
+    QByteArray SpreadsheetCsv(TTableKind kind, const TPeriod &period) const;
+    // The chart's figures, a month a row, as the other spreadsheets are written.
+    QByteArray MonthsCsv(const TPeriod &period) const;
+    // What carlune-check --graphique writes for these draws.
+    QByteArray ChartSvg(const TPeriod &period) const;
+
+    // An amount as carlune-check writes it for people: "9 680,10 €".
+    static QString AmountText(std::int64_t cents);
+
+  private:
+    std::unique_ptr<TData> FData;
+};
+
+} // namespace HistoryWindow

@@ -1,0 +1,567 @@
+#include "history-window/MainWindow.h"
+
+#include "history-window/MoneyChart.h"
+#include "history-window/ReportTableModel.h"
+#include "window/components/Announcement.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <map>
+#include <set>
+
+namespace HistoryWindow {
+
+namespace {
+
+const QString RecentKey = QStringLiteral("fichiers/recents");
+const QString LastKey = QStringLiteral("fichiers/derniers");
+const QString DatesGroup = QStringLiteral("archives");
+
+QString Caption() { return QObject::tr("Carlune — historique des tirages"); }
+
+// A path as a settings key: no slash, so that it makes no group.
+QString PathKey(const QString &path)
+{
+    return QString::fromLatin1(
+        path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString DatesText(const QVector<QDate> &dates)
+{
+    QStringList days;
+    days.reserve(dates.size());
+    for (const QDate &date : dates)
+        days.push_back(date.toString(QStringLiteral("yyyyMMdd")));
+    return days.join(u',');
+}
+
+std::set<QDate> DatesOf(const QString &text)
+{
+    std::set<QDate> dates;
+    for (const QString &day : text.split(u',', Qt::SkipEmptyParts))
+        dates.insert(QDate::fromString(day, QStringLiteral("yyyyMMdd")));
+    return dates;
+}
+
+struct TTab {
+    TTableKind Kind;
+    const char *Title;
+    const char *AccessibleName;
+};
+
+constexpr std::array<TTab, 5> TableTabs = {{
+    {TTableKind::Draws, "Tirages", "Tableau des tirages"},
+    {TTableKind::Ranks, "Rangs", "Tableau des rangs"},
+    {TTableKind::Years, "Années", "Tableau des années"},
+    {TTableKind::Grids, "Grilles", "Tableau des grilles"},
+    {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées"},
+}};
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
+    : QMainWindow(parent), FSettings(settings), FToday(today)
+{
+    setWindowTitle(Caption());
+    setAcceptDrops(true);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    FSummary = new QLabel(tr("Ouvrez un historique des tirages : Fichier > Ouvrir, ou déposez "
+                             "un fichier sur la fenêtre."),
+                          central);
+    FSummary->setObjectName(QStringLiteral("Resume"));
+    FSummary->setWordWrap(true);
+    FSummary->setTextFormat(Qt::PlainText);
+    FSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FSummary->setFocusPolicy(Qt::StrongFocus);
+    FSummary->setAccessibleName(tr("Résumé"));
+    FSummary->setFrameShape(QFrame::StyledPanel);
+    FSummary->setMargin(6);
+    layout->addWidget(FSummary);
+    layout->addWidget(BuildPeriodBar());
+
+    FTabs = new QTabWidget(central);
+    FTabs->setObjectName(QStringLiteral("Onglets"));
+    FTabs->setAccessibleName(tr("Tableaux"));
+    for (std::size_t i = 0; i < TableTabs.size(); ++i) {
+        if (TableTabs[i].Kind == TTableKind::Skipped) {
+            // The chart before the lines skipped.
+            auto *chartPage = new QSplitter(Qt::Horizontal, FTabs);
+            chartPage->setObjectName(QStringLiteral("PageGraphique"));
+            FChart = new MoneyChart(&HistoryDocument::AmountText, chartPage);
+            FChart->setObjectName(QStringLiteral("Graphique"));
+            FChartModel = new ReportTableModel(this);
+            FChartView = new QTableView(chartPage);
+            FChartView->setObjectName(QStringLiteral("TableauGraphique"));
+            FChartView->setAccessibleName(tr("Tableau du graphique, par mois"));
+            FChartView->setModel(FChartModel);
+            FChartView->setTabKeyNavigation(false);
+            FChartView->setSelectionBehavior(QAbstractItemView::SelectRows);
+            FChartView->verticalHeader()->hide();
+            FChartView->verticalHeader()->setDefaultSectionSize(
+                FChartView->fontMetrics().height() * 3 / 2);
+            FChartView->horizontalHeader()->setStretchLastSection(true);
+            chartPage->addWidget(FChart);
+            chartPage->addWidget(FChartView);
+            chartPage->setStretchFactor(0, 1);
+            chartPage->setStretchFactor(1, 0);
+            chartPage->setCollapsible(0, false);
+            chartPage->setCollapsible(1, false);
+            FTabs->addTab(chartPage, tr("Graphique"));
+        }
+        FViews[i] = AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
+    }
+    layout->addWidget(FTabs, 1);
+    setCentralWidget(central);
+
+    FProgress = new QProgressBar(this);
+    FProgress->setObjectName(QStringLiteral("Progression"));
+    FProgress->setAccessibleName(tr("Lecture des fichiers"));
+    FProgress->setRange(0, 1000);
+    FProgress->setFormat(tr("%p %"));
+    FProgress->hide();
+    FCancelButton = new QPushButton(tr("Annuler"), this);
+    FCancelButton->setObjectName(QStringLiteral("Annuler"));
+    FCancelButton->hide();
+    FStatus = new QLabel(this);
+    FStatus->setObjectName(QStringLiteral("Etat"));
+    statusBar()->addWidget(FStatus, 1);
+    statusBar()->addPermanentWidget(FProgress);
+    statusBar()->addPermanentWidget(FCancelButton);
+    connect(FCancelButton, &QPushButton::clicked, &FLoader, &HistoryLoader::Cancel);
+
+    connect(&FLoader, &HistoryLoader::Started, this, &MainWindow::LoadStarted);
+    connect(&FLoader, &HistoryLoader::Progress, this, &MainWindow::LoadProgress);
+    connect(&FLoader, &HistoryLoader::Loaded, this, &MainWindow::LoadEnded);
+    connect(&FLoader, &HistoryLoader::Refused, this, &MainWindow::LoadRefused);
+    connect(&FLoader, &HistoryLoader::Cancelled, this, &MainWindow::LoadCancelled);
+
+    BuildMenus();
+    resize(1000, 700);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenus()
+{
+    QMenu *file = menuBar()->addMenu(tr("&Fichier"));
+    QAction *open = file->addAction(tr("&Ouvrir…"), this, &MainWindow::OpenFromDialog);
+    open->setShortcut(QKeySequence::Open);
+    FRecentMenu = file->addMenu(tr("Fichiers &récents"));
+    file->addSeparator();
+    FExportTable = file->addAction(tr("&Exporter le tableau en CSV…"), this,
+                                   &MainWindow::ExportFromDialog);
+    FExportTable->setShortcut(QKeySequence(tr("Ctrl+E")));
+    FExportSvg = file->addAction(tr("Exporter le graphique en &SVG…"), this,
+                                 [this] { ExportChartFromDialog(true); });
+    FExportPng = file->addAction(tr("Exporter le graphique en &PNG…"), this,
+                                 [this] { ExportChartFromDialog(false); });
+    for (QAction *action : {FExportTable, FExportSvg, FExportPng})
+        action->setEnabled(false);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quitter"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *edit = menuBar()->addMenu(tr("É&dition"));
+    QAction *copy = edit->addAction(tr("&Copier les lignes choisies"), this,
+                                    &MainWindow::CopySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    UpdateRecentMenu();
+}
+
+QWidget *MainWindow::BuildPeriodBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto dateEdit = [&](const QString &label, const QString &name) {
+        auto *caption = new QLabel(label, bar);
+        auto *edit = new QDateEdit(bar);
+        edit->setObjectName(name);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setCalendarPopup(true);
+        edit->setEnabled(false);
+        caption->setBuddy(edit);
+        row->addWidget(caption);
+        row->addWidget(edit);
+        connect(edit, &QDateEdit::dateChanged, this, &MainWindow::DatesEdited);
+        return edit;
+    };
+    FFrom = dateEdit(tr("&Du"), QStringLiteral("Du"));
+    FTo = dateEdit(tr("&au"), QStringLiteral("Au"));
+    row->addSpacing(12);
+    const auto quick = [&](const QString &text, const QString &name, auto period) {
+        auto *button = new QPushButton(text, bar);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, this, [this, period] { SetPeriod(period()); });
+        row->addWidget(button);
+    };
+    quick(tr("Cette &année"), QStringLiteral("CetteAnnee"), [this] { return ThisYear(FToday); });
+    quick(tr("Les &12 derniers mois"), QStringLiteral("DouzeMois"),
+          [this] { return LastTwelveMonths(FToday); });
+    quick(tr("&Tout"), QStringLiteral("Tout"), [] { return WholeHistory(); });
+    row->addStretch(1);
+    return bar;
+}
+
+QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessibleName,
+                                    ReportTableModel *&model)
+{
+    model = new ReportTableModel(this);
+    auto *sorted = new ReportSortModel(this);
+    sorted->setSourceModel(model);
+    auto *view = new QTableView(FTabs);
+    view->setObjectName(QStringLiteral("Tableau") + QString(title).remove(u' '));
+    view->setAccessibleName(accessibleName);
+    view->setModel(sorted);
+    view->setSortingEnabled(true);
+    view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
+    // Tab leaves the table; the arrows move within it.
+    view->setTabKeyNavigation(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() * 3 / 2);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    FTabs->addTab(view, title);
+    return view;
+}
+
+void MainWindow::Open(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    FLoader.Start(paths, FToday);
+}
+
+bool MainWindow::ReopenLast()
+{
+    QStringList paths = FSettings.value(LastKey).toStringList();
+    if (paths.isEmpty())
+        return false;
+    for (const QString &path : paths)
+        if (!QFileInfo::exists(path))
+            return false;
+    Open(paths);
+    return true;
+}
+
+void MainWindow::LoadStarted()
+{
+    FFocusBeforeLoad = QApplication::focusWidget();
+    FProgress->setValue(0);
+    FProgress->show();
+    FCancelButton->show();
+    FStatus->setText(tr("Lecture en cours…"));
+    Components::Announce(FFocusBeforeLoad, tr("Lecture des fichiers en cours"));
+}
+
+void MainWindow::LoadProgress(qint64 read, qint64 total)
+{
+    FProgress->setValue(total <= 0 ? 0 : static_cast<int>(read * 1000 / total));
+}
+
+void MainWindow::LoadEnded()
+{
+    FProgress->hide();
+    FCancelButton->hide();
+    FDocument = FLoader.Document();
+    RememberOpening(FLoader.Paths());
+    FPeriod = WholeHistory();
+    ShowDocument();
+    const QString done = tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
+    FStatus->setText(done);
+    QWidget *focus = QApplication::focusWidget();
+    Components::Announce(focus != nullptr ? focus : FSummary, done);
+}
+
+void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
+{
+    FProgress->hide();
+    FCancelButton->hide();
+    FStatus->setText(tr("Fichier refusé : %1").arg(file));
+    // The message box is the one announcement of the refusal: screen readers
+    // read a dialog as it opens.
+    QMessageBox box(QMessageBox::Warning, Caption(),
+                    tr("Le fichier %1 ne peut être ouvert ; la vue reste celle d'avant.")
+                        .arg(file),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("Refus"));
+    box.setInformativeText(reasons.join(u'\n'));
+    box.exec();
+}
+
+void MainWindow::LoadCancelled()
+{
+    FProgress->hide();
+    FCancelButton->hide();
+    const QString text = tr("Lecture annulée ; la vue reste celle d'avant.");
+    FStatus->setText(text);
+    QWidget *focus = QApplication::focusWidget();
+    Components::Announce(focus != nullptr ? focus : FSummary, text);
+}
+
+void MainWindow::RememberOpening(const QStringList &paths)
+{
+    QStringList absolute;
+    for (const QString &path : paths)
+        absolute.push_back(QFileInfo(path).absoluteFilePath());
+    FSettings.setValue(LastKey, absolute);
+    QStringList recent = FSettings.value(RecentKey).toStringList();
+    for (auto it = absolute.crbegin(); it != absolute.crend(); ++it) {
+        recent.removeAll(*it);
+        recent.prepend(*it);
+    }
+    while (recent.size() > MostRecentFiles)
+        recent.removeLast();
+    FSettings.setValue(RecentKey, recent);
+
+    // What each archive held last time; the draws it did not hold then are new.
+    FNewDraws.clear();
+    FSettings.beginGroup(DatesGroup);
+    for (const TFileDates &file : FDocument->FileDates()) {
+        const QString key = PathKey(QFileInfo(file.Path).absoluteFilePath());
+        if (FSettings.contains(key)) {
+            const std::set<QDate> before = DatesOf(FSettings.value(key).toString());
+            TFileDates fresh{file.Path, {}};
+            for (const QDate &date : file.Dates)
+                if (before.count(date) == 0)
+                    fresh.Dates.push_back(date);
+            if (!fresh.Dates.isEmpty())
+                FNewDraws.push_back(std::move(fresh));
+        }
+        FSettings.setValue(key, DatesText(file.Dates));
+    }
+    FSettings.endGroup();
+    FSettings.sync();
+    UpdateRecentMenu();
+}
+
+void MainWindow::UpdateRecentMenu()
+{
+    FRecentMenu->clear();
+    const QStringList recent = FSettings.value(RecentKey).toStringList();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString &path = recent[i];
+        FRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,
+                               [this, path] { Open({path}); });
+    }
+    FRecentMenu->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::ShowDocument()
+{
+    const QDate first = FDocument->FirstDate(), last = FDocument->LastDate();
+    for (QDateEdit *edit : {FFrom, FTo}) {
+        const QSignalBlocker blocker(edit);
+        edit->setEnabled(first.isValid());
+        if (first.isValid())
+            edit->setDateRange(first, std::max(last, FToday));
+    }
+    for (QAction *action : {FExportTable, FExportSvg, FExportPng})
+        action->setEnabled(true);
+    Refresh();
+}
+
+void MainWindow::SetPeriod(const TPeriod &period)
+{
+    FPeriod = period;
+    if (FDocument)
+        Refresh();
+}
+
+void MainWindow::DatesEdited()
+{
+    if (!FDocument)
+        return;
+    FPeriod = {FFrom->date(), FTo->date()};
+    Refresh();
+}
+
+void MainWindow::Refresh()
+{
+    const HistoryDocument &document = *FDocument;
+    {
+        const QSignalBlocker fromBlocker(FFrom), toBlocker(FTo);
+        FFrom->setDate(FPeriod.From.isValid() ? FPeriod.From : document.FirstDate());
+        FTo->setDate(FPeriod.To.isValid() ? FPeriod.To : document.LastDate());
+    }
+    FSummary->setText(document.Summary(FPeriod, FNewDraws));
+    FSummary->setAccessibleDescription(FSummary->text());
+    for (std::size_t i = 0; i < TableTabs.size(); ++i) {
+        FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
+        FViews[i]->resizeColumnsToContents();
+    }
+    const TChartSeries series = document.Chart(FPeriod);
+    FChart->SetSeries(series);
+    FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
+    TReportTable months;
+    months.Header = {tr("Mois"), tr("Mise cumulée"), tr("Gains cumulés")};
+    for (const TChartMonth &month : series.Months)
+        months.Rows.push_back({month.Name,
+                               HistoryDocument::AmountText(month.Stake),
+                               HistoryDocument::AmountText(month.Winnings)});
+    FChartModel->SetTable(std::move(months));
+    FChartView->resizeColumnsToContents();
+    // The months' table shown whole in width beside the chart.
+    int width = FChartView->frameWidth() * 2 + FChartView->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < FChartModel->columnCount(); ++column)
+        width += FChartView->columnWidth(column);
+    FChartView->setMinimumWidth(width);
+}
+
+QTableView *MainWindow::CurrentView() const
+{
+    for (QWidget *focus = QApplication::focusWidget(); focus != nullptr;
+         focus = focus->parentWidget())
+        if (auto *view = qobject_cast<QTableView *>(focus); view != nullptr && isAncestorOf(view))
+            return view;
+    QWidget *page = FTabs->currentWidget();
+    if (auto *view = qobject_cast<QTableView *>(page))
+        return view;
+    return page == FChartView->parentWidget() ? FChartView : nullptr;
+}
+
+TTableKind MainWindow::CurrentKind() const
+{
+    for (std::size_t i = 0; i < FViews.size(); ++i)
+        if (FTabs->currentWidget() == FViews[i])
+            return TableTabs[i].Kind;
+    return TTableKind::Draws;
+}
+
+QString MainWindow::SelectedRowsText() const
+{
+    const QTableView *view = CurrentView();
+    if (view == nullptr || view->selectionModel() == nullptr)
+        return {};
+    const QAbstractItemModel *model = view->model();
+    QStringList lines;
+    QStringList header;
+    for (int column = 0; column < model->columnCount(); ++column)
+        header.push_back(model->headerData(column, Qt::Horizontal).toString());
+    lines.push_back(header.join(u'\t'));
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &row : rows) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells.push_back(model->index(row.row(), column).data().toString());
+        lines.push_back(cells.join(u'\t'));
+    }
+    return lines.size() == 1 ? QString() : lines.join(u'\n') + u'\n';
+}
+
+void MainWindow::CopySelection() const
+{
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+bool MainWindow::ExportTable(const QString &path) const
+{
+    if (!FDocument)
+        return false;
+    if (FTabs->currentWidget() == FChartView->parentWidget())
+        return WriteFile(path, FDocument->MonthsCsv(FPeriod));
+    return WriteFile(path, FDocument->SpreadsheetCsv(CurrentKind(), FPeriod));
+}
+
+bool MainWindow::ExportChartSvg(const QString &path) const
+{
+    return FDocument && WriteFile(path, FDocument->ChartSvg(FPeriod));
+}
+
+bool MainWindow::ExportChartPng(const QString &path) const
+{
+    if (!FDocument)
+        return false;
+    MoneyChart chart(&HistoryDocument::AmountText);
+    chart.SetSeries(FChart->Series());
+    chart.resize(900, 500);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && chart.grab().save(&file, "PNG") && file.commit();
+}
+
+void MainWindow::OpenFromDialog()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(
+        this, tr("Ouvrir un historique des tirages"), QString(),
+        tr("Historiques (*.csv *.txt *.zip *.gz);;Tous les fichiers (*)"));
+    Open(paths);
+}
+
+void MainWindow::ExportFromDialog()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Exporter le tableau"), QString(),
+                                                      tr("Tableur CSV (*.csv)"));
+    if (!path.isEmpty() && !ExportTable(path))
+        QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
+}
+
+void MainWindow::ExportChartFromDialog(bool svg)
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Exporter le graphique"), QString(),
+        svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (!(svg ? ExportChartSvg(path) : ExportChartPng(path)))
+        QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile());
+    event->acceptProposedAction();
+    Open(paths);
+}
+
+} // namespace HistoryWindow

@@ -1,0 +1,114 @@
+// The window of the history: a summary at the top, the period, and one tab a
+// table (draws, ranks, years, grids, the chart with its figures, the lines
+// skipped); files opened from the menu, the command line or a drop, read off
+// the UI thread.
+#pragma once
+
+#include "history-window/HistoryDocument.h"
+#include "history-window/HistoryLoader.h"
+#include "history-window/Period.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QTabWidget;
+class QTableView;
+
+namespace HistoryWindow {
+
+class MoneyChart;
+class ReportTableModel;
+
+inline constexpr int MostRecentFiles = 8;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    // `settings` keeps the recent files and what each archive held; `today`
+    // bounds the dates read and sets the quick periods.
+    MainWindow(QSettings &settings, const QDate &today, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Reads `paths` off the UI thread; the view changes only if every file
+    // reads.
+    void Open(const QStringList &paths);
+    // The files of the last opening, if they are still there; false if none.
+    bool ReopenLast();
+    void SetPeriod(const TPeriod &period);
+    TPeriod Period() const { return FPeriod; }
+
+    HistoryLoader &Loader() { return FLoader; }
+    std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
+
+    // The selected rows of the table with the focus, or of the current tab,
+    // tab-separated under their headers.
+    QString SelectedRowsText() const;
+    // Writes the current tab's table as carlune-check --tableur does; the
+    // chart's tab writes its table of months.
+    bool ExportTable(const QString &path) const;
+    bool ExportChartSvg(const QString &path) const;
+    bool ExportChartPng(const QString &path) const;
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+  private:
+    void BuildMenus();
+    QWidget *BuildPeriodBar();
+    QTableView *AddTableTab(const QString &title, const QString &accessibleName,
+                            ReportTableModel *&model);
+    void ShowDocument();
+    void Refresh();
+    void LoadStarted();
+    void LoadProgress(qint64 read, qint64 total);
+    void LoadEnded();
+    void LoadRefused(const QString &file, const QStringList &reasons);
+    void LoadCancelled();
+    void RememberOpening(const QStringList &paths);
+    void UpdateRecentMenu();
+    void DatesEdited();
+    void OpenFromDialog();
+    void ExportFromDialog();
+    void ExportChartFromDialog(bool svg);
+    void CopySelection() const;
+    QTableView *CurrentView() const;
+    TTableKind CurrentKind() const;
+
+    QSettings &FSettings;
+    QDate FToday;
+    HistoryLoader FLoader;
+    std::shared_ptr<const HistoryDocument> FDocument;
+    QVector<TFileDates> FNewDraws;
+    TPeriod FPeriod;
+
+    QLabel *FSummary = nullptr;
+    QDateEdit *FFrom = nullptr;
+    QDateEdit *FTo = nullptr;
+    QTabWidget *FTabs = nullptr;
+    std::array<ReportTableModel *, 5> FModels{};
+    std::array<QTableView *, 5> FViews{};
+    MoneyChart *FChart = nullptr;
+    ReportTableModel *FChartModel = nullptr;
+    QTableView *FChartView = nullptr;
+    QProgressBar *FProgress = nullptr;
+    QPushButton *FCancelButton = nullptr;
+    QLabel *FStatus = nullptr;
+    QMenu *FRecentMenu = nullptr;
+    QAction *FExportTable = nullptr;
+    QAction *FExportSvg = nullptr;
+    QAction *FExportPng = nullptr;
+    QWidget *FFocusBeforeLoad = nullptr;
+};
+
+} // namespace HistoryWindow

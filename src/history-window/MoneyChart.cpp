@@ -1,0 +1,179 @@
+#include "history-window/MoneyChart.h"
+
+#include <QHelpEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace HistoryWindow {
+
+namespace {
+
+const QColor StakeColour(0xc0, 0x39, 0x2b);
+const QColor WinningsColour(0x1e, 0x6f, 0xb8);
+
+// A round step for the vertical axis: 1, 2 or 5 times a power of ten, so
+// that about four lines cover `top` cents.
+std::int64_t AxisStep(std::int64_t top)
+{
+    for (std::int64_t power = 100;; power *= 10)
+        for (const std::int64_t factor : {1, 2, 5})
+            if (top / (power * factor) <= 5)
+                return power * factor;
+}
+
+} // namespace
+
+MoneyChart::MoneyChart(TAmountText amountText, QWidget *parent)
+    : QWidget(parent), FAmountText(std::move(amountText))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setAccessibleName(tr("Graphique des mises et des gains cumulés"));
+}
+
+void MoneyChart::SetSeries(TChartSeries series)
+{
+    FSeries = std::move(series);
+    FTop = 0;
+    for (const TChartMonth &month : FSeries.Months)
+        FTop = std::max({FTop, month.Stake, month.Winnings});
+    update();
+}
+
+QSize MoneyChart::sizeHint() const { return {640, 360}; }
+QSize MoneyChart::minimumSizeHint() const { return {240, 160}; }
+
+QRectF MoneyChart::PlotRect() const
+{
+    const QFontMetricsF metrics(font());
+    const double left = metrics.horizontalAdvance(FAmountText(FTop)) + 12;
+    const double line = metrics.height();
+    return QRectF(left, line * 2.5, std::max(10.0, width() - left - 16),
+                  std::max(10.0, height() - line * 5));
+}
+
+double MoneyChart::X(int index) const
+{
+    const QRectF plot = PlotRect();
+    const int count = static_cast<int>(FSeries.Months.size());
+    return count <= 1 ? plot.center().x() : plot.left() + plot.width() * index / (count - 1);
+}
+
+int MoneyChart::MonthAt(int x) const
+{
+    const int count = static_cast<int>(FSeries.Months.size());
+    if (count == 0)
+        return -1;
+    const QRectF plot = PlotRect();
+    if (x < plot.left() - 8 || x >= width())
+        return -1;
+    if (count == 1)
+        return 0;
+    const double at = (x - plot.left()) / plot.width() * (count - 1);
+    return std::clamp(static_cast<int>(at + 0.5), 0, count - 1);
+}
+
+QString MoneyChart::MonthText(int index) const
+{
+    if (index < 0 || index >= FSeries.Months.size())
+        return {};
+    const TChartMonth &month = FSeries.Months[index];
+    return tr("%1\nMise cumulée : %2\nGains cumulés : %3")
+        .arg(month.Name, FAmountText(month.Stake),
+             FAmountText(month.Winnings));
+}
+
+bool MoneyChart::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const int index = MonthAt(help->pos().x());
+        if (index < 0)
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), MonthText(index), this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MoneyChart::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette().base());
+    const QRectF plot = PlotRect();
+    const QFontMetricsF metrics(font());
+    painter.setPen(palette().text().color());
+    if (FSeries.Months.isEmpty()) {
+        painter.drawText(rect(), Qt::AlignCenter, tr("Aucun tirage daté dans la période"));
+        return;
+    }
+    const std::int64_t top = std::max<std::int64_t>(FTop, 100);
+    const std::int64_t step = AxisStep(top);
+    const auto y = [&](std::int64_t cents) {
+        return plot.bottom() - plot.height() * static_cast<double>(cents) / static_cast<double>(top);
+    };
+    // The amounts' lines.
+    for (std::int64_t at = 0; at <= top; at += step) {
+        painter.setPen(QPen(palette().mid().color(), 0, at == 0 ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(QPointF(plot.left(), y(at)), QPointF(plot.right(), y(at)));
+        painter.setPen(palette().text().color());
+        const QString label = FAmountText(at);
+        painter.drawText(QPointF(plot.left() - 6 - metrics.horizontalAdvance(label),
+                                 y(at) + metrics.ascent() / 2 - 1),
+                         label);
+    }
+    // The years under the axis, each at its first month, spaced so that
+    // they stay clear of each other.
+    double lastRight = -1e9;
+    for (int i = 0; i < FSeries.Months.size(); ++i) {
+        if (i != 0 && FSeries.Months[i].Year == FSeries.Months[i - 1].Year)
+            continue;
+        const QString year = QString::number(FSeries.Months[i].Year);
+        const double width = metrics.horizontalAdvance(year);
+        const double left = std::clamp(X(i) - width / 2, 0.0, this->width() - width);
+        if (left < lastRight + 8)
+            continue;
+        painter.drawLine(QPointF(X(i), plot.bottom()), QPointF(X(i), plot.bottom() + 4));
+        painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), year);
+        lastRight = left + width;
+    }
+    const auto curve = [&](std::int64_t TChartMonth::*field, const QColor &colour) {
+        QPainterPath path;
+        for (int i = 0; i < FSeries.Months.size(); ++i) {
+            const QPointF point(X(i), y(FSeries.Months[i].*field));
+            if (i == 0)
+                path.moveTo(point);
+            else
+                path.lineTo(point);
+        }
+        painter.setPen(QPen(colour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        if (FSeries.Months.size() == 1)
+            painter.drawEllipse(QPointF(X(0), y(FSeries.Months[0].*field)), 3, 3);
+    };
+    curve(&TChartMonth::Stake, StakeColour);
+    curve(&TChartMonth::Winnings, WinningsColour);
+    // The legend, above the plot, with the totals.
+    const TChartMonth &last = FSeries.Months.back();
+    double x = plot.left();
+    const double legendY = metrics.height() * 1.2;
+    for (const auto &[colour, text] :
+         {std::pair{StakeColour, tr("Mise cumulée : %1").arg(FAmountText(last.Stake))},
+          std::pair{WinningsColour, tr("Gains cumulés : %1").arg(FAmountText(last.Winnings))}}) {
+        painter.setPen(QPen(colour, 3));
+        painter.drawLine(QPointF(x, legendY - metrics.ascent() / 3),
+                         QPointF(x + 20, legendY - metrics.ascent() / 3));
+        painter.setPen(palette().text().color());
+        painter.drawText(QPointF(x + 26, legendY), text);
+        x += 26 + metrics.horizontalAdvance(text) + 24;
+    }
+}
+
+} // namespace HistoryWindow

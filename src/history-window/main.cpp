@@ -1,0 +1,32 @@
+#include "history-window/MainWindow.h"
+#include "window/components/Application.h"
+#include "window/components/StartupMessages.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    Components::StartupMessages startupMessages;
+    Components::Application application(argc, argv);
+    startupMessages.Release();
+    QCoreApplication::setOrganizationName(QStringLiteral("Carlune"));
+    QCoreApplication::setApplicationName(QStringLiteral("CarluneHistorique"));
+    // Lets the desktop match the window with its installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.carlune.Carlune36.Historique"));
+
+    QSettings settings;
+    // Today in UTC, as carlune-check takes it: never a day behind Paris.
+    HistoryWindow::MainWindow window(settings, QDateTime::currentDateTimeUtc().date());
+    window.show();
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty())
+        window.Open(files);
+    else
+        window.ReopenLast();
+    if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    return application.exec();
+}

@@ -1,0 +1,260 @@
+// The history as the window reads it through the engine: the figures of the
+// operator's archive, over the whole history and a period, and the exports,
+// byte for byte those of carlune-check.
+#include "history-window/HistoryDocument.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace HistoryWindow;
+
+namespace {
+
+const QString Archive = QStringLiteral(CARLUNE_TEST_DATA "/euromillions_202002.csv");
+const QDate Today(2026, 12, 17);
+const TPeriod Year2021{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+
+std::shared_ptr<const HistoryDocument> Read(const QStringList &paths)
+{
+    std::atomic<bool> cancel = false;
+    auto result = HistoryDocument::Load(paths, Today, {}, cancel);
+    if (auto *document = std::get_if<std::shared_ptr<const HistoryDocument>>(&result))
+        return *document;
+    return nullptr;
+}
+
+TRefusal Refusal(const QStringList &paths)
+{
+    std::atomic<bool> cancel = false;
+    auto result = HistoryDocument::Load(paths, Today, {}, cancel);
+    if (auto *refusal = std::get_if<TRefusal>(&result))
+        return *refusal;
+    return {};
+}
+
+QByteArray CheckOutput(const QStringList &arguments)
+{
+    QProcess check;
+    check.start(QStringLiteral(CARLUNE_CHECK_PROGRAM), arguments);
+    if (!check.waitForFinished(60000) || check.exitCode() != 0)
+        return "carlune-check failed: " + check.readAllStandardError();
+    return check.readAllStandardOutput();
+}
+
+// The archive's header and its rows of `year` only.
+QString YearOnly(const QTemporaryDir &dir, int year)
+{
+    QFile in(Archive);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = dir.filePath(QStringLiteral("annee.csv"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(in.readLine());
+    // The draw's date is the third field.
+    const QByteArray suffix = '/' + QByteArray::number(year);
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine();
+        if (line.split(';').value(2).endsWith(suffix))
+            out.write(line);
+    }
+    return path;
+}
+
+QString Cell(const TReportTable &table, const QString &firstCell, int column)
+{
+    for (const QStringList &row : table.Rows)
+        if (row.value(0) == firstCell)
+            return row.value(column);
+    return QStringLiteral("(no row %1)").arg(firstCell);
+}
+
+} // namespace
+
+class HistoryDocumentTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void archiveGivesItsTotals_data()
+    {
+        QTest::addColumn<TPeriod>("period");
+        QTest::addColumn<QString>("draws");
+        QTest::addColumn<QString>("stake");
+        QTest::addColumn<QString>("winnings");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("everything") << WholeHistory() << "657" << "59 130,00 €" << "9 680,10 €"
+                                    << "-49 449,90 €";
+        QTest::newRow("2021") << Year2021 << "105" << "9 450,00 €" << "1 417,70 €"
+                              << "-8 032,30 €";
+    }
+    void archiveGivesItsTotals()
+    {
+        QFETCH(TPeriod, period);
+        QFETCH(QString, draws);
+        QFETCH(QString, stake);
+        QFETCH(QString, winnings);
+        QFETCH(QString, net);
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        const TReportTable years = document->Table(TTableKind::Years, period);
+        QCOMPARE(Cell(years, "Total", 1), draws);
+        QCOMPARE(Cell(years, "Total", 2), stake);
+        QCOMPARE(Cell(years, "Total", 3), winnings);
+        QCOMPARE(Cell(years, "Total", 4), net);
+        QCOMPARE(Cell(document->Table(TTableKind::Ranks, period), "Total", 6), winnings);
+        // The grids' own totals add up to the report's.
+        QCOMPARE(Cell(document->Table(TTableKind::Grids, period), "Total", 16), winnings);
+        QCOMPARE(document->Table(TTableKind::Draws, period).Rows.size(), draws.toInt());
+        const QString summary = document->Summary(period);
+        QVERIFY2(summary.contains("Mise : " + stake + ". Gains : " + winnings +
+                                  ". Résultat net : " + net + "."),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains(draws + " tirages"), qPrintable(summary));
+        QVERIFY(document->ChartDescription(period).contains(winnings));
+    }
+
+    void summaryNamesTheLatestDrawAndItsGrids()
+    {
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        const QString summary = document->Summary(WholeHistory());
+        QVERIFY2(summary.contains("Période : du 04/02/2020 au 19/05/2026, 657 tirages."),
+                 qPrintable(summary));
+        // 19/05/2026, 12 20 45 38 02 stars 5 2: grid 3, 01-10-38-43-45 ¤01 ¤04,
+        // shares 38 and 45, rank 13, as carlune-check's row says.
+        QVERIFY2(summary.contains("Dernier tirage : mardi 19/05/2026, 12-20-45-38-02 ¤05 ¤02 : "
+                                  "1 grille gagnante, 4,30 € (grille 3, rang 13, 4,30 €)."),
+                 qPrintable(summary));
+        const TReportTable draws = document->Table(TTableKind::Draws, WholeHistory());
+        QCOMPARE(draws.Header, (QStringList{"Ligne", "Date", "Jour", "Tirage", "Meilleur rang",
+                                            "Grilles gagnantes", "Gains", "Étoile 12",
+                                            "Nouveau"}));
+        QCOMPARE(draws.Rows.front(), (QStringList{"2", "19/05/2026", "mardi",
+                                                  "12-20-45-38-02 ¤05 ¤02", "13", "1", "4,30 €",
+                                                  "non", ""}));
+    }
+
+    void exportsAreCarluneChecksBytes_data()
+    {
+        QTest::addColumn<TTableKind>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("year2021");
+        QTest::newRow("draws") << TTableKind::Draws << "tirages" << false;
+        QTest::newRow("ranks") << TTableKind::Ranks << "rangs" << false;
+        QTest::newRow("years") << TTableKind::Years << "annees" << false;
+        QTest::newRow("ranks, 2021") << TTableKind::Ranks << "rangs" << true;
+        QTest::newRow("years, 2021") << TTableKind::Years << "annees" << true;
+    }
+    void exportsAreCarluneChecksBytes()
+    {
+        QFETCH(TTableKind, kind);
+        QFETCH(QString, table);
+        QFETCH(bool, year2021);
+        QTemporaryDir dir;
+        const QString input = year2021 ? YearOnly(dir, 2021) : Archive;
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        const QByteArray expected = CheckOutput(
+            {"--tableur", "--tableau", table, "--historique", input});
+        QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory()), expected);
+    }
+
+    void chartIsCarluneChecksPicture_data()
+    {
+        QTest::addColumn<bool>("year2021");
+        QTest::newRow("everything") << false;
+        QTest::newRow("2021") << true;
+    }
+    void chartIsCarluneChecksPicture()
+    {
+        QFETCH(bool, year2021);
+        QTemporaryDir dir;
+        const QString input = year2021 ? YearOnly(dir, 2021) : Archive;
+        const QString svg = dir.filePath("gains.svg");
+        CheckOutput({"--tableau", "comptes", "--historique", input, "--graphique", svg});
+        QFile picture(svg);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        QCOMPARE(document->ChartSvg(year2021 ? Year2021 : WholeHistory()), picture.readAll());
+    }
+
+    void chartSeriesEndsOnTheTotals()
+    {
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        const TChartSeries series = document->Chart(Year2021);
+        QCOMPARE(series.Months.size(), 12);
+        QCOMPARE(series.Months.front().Month, 1);
+        QCOMPARE(series.Months.back().Year, 2021);
+        QCOMPARE(series.Months.back().Stake, 945000);
+        QCOMPARE(series.Months.back().Winnings, 141770);
+    }
+
+    void anyRefusedFileRefusesTheOpening_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no draw") << QByteArray("bonjour\nau revoir\n")
+                                 << "ce n'est pas un historique de tirages";
+        QTest::newRow("empty") << QByteArray() << "fichier vide";
+        QTest::newRow("no boule_1") << QByteArray("date;numero\n01/02/2020;3\n")
+                                    << "l'en-tête ne nomme pas boule_1";
+    }
+    void anyRefusedFileRefusesTheOpening()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString bad = dir.filePath("mauvais.csv");
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        // The good archive first: nothing of it is kept either.
+        const TRefusal refusal = Refusal({Archive, bad});
+        QCOMPARE(refusal.File, bad);
+        QVERIFY2(refusal.Reasons.join('\n').contains(reason), qPrintable(refusal.Reasons.join('\n')));
+        QVERIFY(refusal.Reasons.join('\n').contains(bad));
+    }
+
+    void missingFileIsNamed()
+    {
+        const QString missing = QStringLiteral(CARLUNE_TEST_DATA "/absent.csv");
+        const TRefusal refusal = Refusal({missing});
+        QCOMPARE(refusal.File, missing);
+        QCOMPARE(refusal.Reasons.size(), 1);
+        QVERIFY(refusal.Reasons.front().startsWith("impossible de lire " + missing + " : "));
+    }
+
+    void badLinesAreListedWithTheirFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("brouillon.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("01 02 03 04 05 01 02\n01 02 03 04 05 01\n06 07 08 09 10 03 04\n"
+                   "11 12 13 14 15 05 06\n");
+        file.close();
+        const auto document = Read({path});
+        QVERIFY(document);
+        const TReportTable skipped = document->Table(TTableKind::Skipped, WholeHistory());
+        QCOMPARE(skipped.Rows.size(), 1);
+        QCOMPARE(skipped.Rows.front().value(0), path);
+        QCOMPARE(skipped.Rows.front().value(1), "2");
+        QVERIFY(skipped.Rows.front().value(2).contains("7 numéros attendus, 6 lus"));
+        // Undated draws are in the whole history only.
+        QCOMPARE(document->Table(TTableKind::Draws, WholeHistory()).Rows.size(), 3);
+        QCOMPARE(document->Table(TTableKind::Draws, Year2021).Rows.size(), 0);
+        QVERIFY(!document->FirstDate().isValid());
+    }
+};
+
+Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
+Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
+
+QTEST_GUILESS_MAIN(HistoryDocumentTest)
+#include "HistoryDocumentTest.moc"
