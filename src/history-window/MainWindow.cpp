@@ -552,6 +552,8 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
     if (!urls.isEmpty() &&
         std::all_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void MainWindow::dropEvent(QDropEvent *event)

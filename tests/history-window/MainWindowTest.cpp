@@ -12,7 +12,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -204,6 +207,55 @@ class MainWindowTest : public QObject {
             marked += draws->index(row, 0).data(ReportTableModel::MarkedRole).toBool();
         QCOMPARE(marked, 3);
         QCOMPARE(FSettings->value("fichiers/recents").toStringList(), QStringList{path});
+    }
+
+    void exportsWriteTheTabShown()
+    {
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {Archive}));
+        const TPeriod year2021{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+        window.SetPeriod(year2021);
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        tabs->setCurrentWidget(View(window, "TableauAnnées"));
+        const QString csv = FDir.filePath("annees.csv");
+        QVERIFY(window.ExportTable(csv));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), window.Document()->SpreadsheetCsv(TTableKind::Years, year2021));
+        const QString svg = FDir.filePath("gains.svg");
+        QVERIFY(window.ExportChartSvg(svg));
+        QFile picture(svg);
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QCOMPARE(picture.readAll(), window.Document()->ChartSvg(year2021));
+        const QString png = FDir.filePath("gains.png");
+        QVERIFY(window.ExportChartPng(png));
+        const QImage image(png);
+        QCOMPARE(image.size(), QSize(900, 500));
+        QVERIFY(!window.ExportTable(FDir.filePath("absent/annees.csv")));
+    }
+
+    void droppedFilesOpen()
+    {
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(Archive)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QSignalSpy loaded(&window.Loader(), &HistoryLoader::Loaded);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(window.Loader().Paths(), QStringList{Archive});
+        // Only files are taken.
+        QMimeData web;
+        web.setUrls({QUrl("https://www.carlune.fr/tirages.csv")});
+        QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton,
+                                Qt::NoModifier);
+        QApplication::sendEvent(&window, &refused);
+        QVERIFY(!refused.isAccepted());
     }
 
     // Not a check: with CARLUNE_HISTORY_PICTURES set to a folder, each tab
