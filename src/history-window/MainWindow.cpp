@@ -386,11 +386,13 @@ void MainWindow::UpdateRecentMenu()
 void MainWindow::ShowDocument()
 {
     const QDate first = FDocument->FirstDate(), last = FDocument->LastDate();
+    // 13/02/2004: the first draw (core/GamePeriods.cpp).
+    // Any day of the game may be typed, whatever the files hold: a range
+    // bound by the files would refuse a date typed a section at a time.
     for (QDateEdit *edit : {FFrom, FTo}) {
         const QSignalBlocker blocker(edit);
         edit->setEnabled(first.isValid());
-        if (first.isValid())
-            edit->setDateRange(first, std::max(last, FToday));
+        edit->setDateRange(QDate(2004, 2, 13), std::max(last, FToday));
     }
     for (QAction *action : {FExportTable, FExportSvg, FExportPng})
         action->setEnabled(true);
@@ -415,11 +417,16 @@ void MainWindow::DatesEdited()
 void MainWindow::Refresh()
 {
     const HistoryDocument &document = *FDocument;
-    {
-        const QSignalBlocker fromBlocker(FFrom), toBlocker(FTo);
-        FFrom->setDate(FPeriod.From.isValid() ? FPeriod.From : document.FirstDate());
-        FTo->setDate(FPeriod.To.isValid() ? FPeriod.To : document.LastDate());
-    }
+    // A date being typed is left alone: setting it again would move the
+    // typing back to its first section.
+    for (const auto &[edit, date] : {std::pair{FFrom, FPeriod.From.isValid() ? FPeriod.From
+                                                                            : document.FirstDate()},
+                                     std::pair{FTo, FPeriod.To.isValid() ? FPeriod.To
+                                                                         : document.LastDate()}})
+        if (date.isValid() && edit->date() != date) {
+            const QSignalBlocker blocker(edit);
+            edit->setDate(date);
+        }
     FSummary->setText(document.Summary(FPeriod, FNewDraws));
     FSummary->setAccessibleDescription(FSummary->text());
     for (std::size_t i = 0; i < TableTabs.size(); ++i) {
