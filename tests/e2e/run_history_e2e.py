@@ -4,18 +4,17 @@ screen reader's means: the summary's totals through the accessibility tree.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
 is up (scripts/with-display.sh, scripts/with-accessibility-bus.sh), with
-settings of its own.
+settings of its own; the archive is named by $CARLUNE_HISTORY_ARCHIVE.
 
-Usage: run_history_e2e.py CARLUNEHISTORIQUE_EXECUTABLE ARTIFACT_FOLDER ARCHIVE
+Usage: run_history_e2e.py CARLUNEHISTORIQUE_EXECUTABLE ARTIFACT_FOLDER
 """
 
 import os
 import subprocess
 import sys
 import tempfile
-from pathlib import Path
 
-from e2e_common import Failure, stop
+from e2e_common import main, stop
 from run_accessibility_e2e import Session, find, wait_until
 
 import pyatspi
@@ -42,11 +41,10 @@ def summary_with(window, *texts):
     return wait_until(f"a summary with {texts}", probe)
 
 
-def run(executable, artifacts, archive):
-    session = Session(artifacts)
+def test_program(session, executable):
+    archive = os.environ["CARLUNE_HISTORY_ARCHIVE"]
     with tempfile.TemporaryDirectory() as settings:
-        environment = dict(os.environ, XDG_CONFIG_HOME=settings, QT_ACCESSIBILITY="1",
-                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        environment = dict(os.environ, XDG_CONFIG_HOME=settings)
         program = subprocess.Popen([executable, archive], env=environment)
         try:
             window = find_window()
@@ -57,20 +55,5 @@ def run(executable, artifacts, archive):
             stop(program)
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(__doc__, file=sys.stderr)
-        return 2
-    artifacts = Path(sys.argv[2])
-    artifacts.mkdir(parents=True, exist_ok=True)
-    try:
-        run(sys.argv[1], artifacts, sys.argv[3])
-    except Failure as failure:
-        print(f"FAILED: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed; screenshots in {artifacts}")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(__doc__, Session, test_program))
