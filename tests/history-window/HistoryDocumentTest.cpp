@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
+Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
+
 using namespace HistoryWindow;
 
 namespace {
@@ -253,8 +256,6 @@ class HistoryDocumentTest : public QObject {
     }
 };
 
-Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
-Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
 
 QTEST_GUILESS_MAIN(HistoryDocumentTest)
 #include "HistoryDocumentTest.moc"

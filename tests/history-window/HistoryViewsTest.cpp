@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTest>
 
+Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
+
 using namespace HistoryWindow;
 
 namespace {
@@ -206,7 +208,6 @@ class HistoryViewsTest : public QObject {
     }
 };
 
-Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
 
 QTEST_MAIN(HistoryViewsTest)
 #include "HistoryViewsTest.moc"
