@@ -4,7 +4,8 @@
 # Usage: scripts/install-deps.sh GROUP...
 #   build   to build, run and package the programs (scripts/run.sh)
 #   test    what scripts/test.sh needs beyond build: the test suites, the real
-#           X display, the package checks, the fuzzers, the Windows build under Wine
+#           X display, the package checks, the fuzzers, the format check, the
+#           Windows build under Wine
 #   extras  what scripts/bench.sh, scripts/screenshot.sh and
 #           scripts/render-pictures.sh need beyond build
 set -euo pipefail
@@ -35,6 +36,8 @@ test=(
   desktop-file-utils appstream
   # the fuzzers
   clang libclang-rt-14-dev
+  # the sources' layout, checked against .clang-format (scripts/check-format.sh)
+  clang-format
   # the core built for Windows and run under Wine
   g++-mingw-w64-x86-64-posix wine wine64
   # Qt for Windows built from Debian's source (scripts/build-qt-windows.sh), and
