@@ -7,7 +7,7 @@
 #include "window/HandlerGuard.h"
 #include "window/components/MessageBox.h"
 #include "window/SpokenTexts.h"
-#include "WebAddresses.h"
+#include "window/WebAddresses.h"
 #include "core/Windows1252.h"
 #include "ui_MainForm.h"
 

@@ -1,7 +1,7 @@
 // The window as it starts, fits its grid, paints, and answers the link, the
 // splitter, the clover and the keyboard.
 #include "MainFormDriver.h"
-#include "WebAddresses.h"
+#include "window/WebAddresses.h"
 #include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 
