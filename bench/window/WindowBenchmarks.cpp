@@ -55,20 +55,20 @@ class ShownWindow {
             if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 box->accept();
         });
-        QTest::mouseClick(FForm->ButtonTestStart, Qt::LeftButton);
+        QTest::mouseClick(FForm->ButtonTestStart(), Qt::LeftButton);
         QApplication::processEvents();
     }
 
     // As Ctrl+V does: over the selection, kept for undo.
     void PasteDraw(const QString &draw)
     {
-        FForm->EditCombinaisonGagnante->insert(draw);
+        FForm->EditCombinaisonGagnante()->insert(draw);
         QApplication::processEvents();
     }
 
     void SetDraw(const QString &draw)
     {
-        FForm->EditCombinaisonGagnante->setText(draw);
+        FForm->EditCombinaisonGagnante()->setText(draw);
         QApplication::processEvents();
     }
 
@@ -82,7 +82,7 @@ void CheckRun(benchmark::State &state, const QString &draw)
     window.SetDraw(draw);
     for (auto _ : state)
         window.ClickTest();
-    benchmark::DoNotOptimize(window.Form().GridCombinations->Cell(1, 1));
+    benchmark::DoNotOptimize(window.Form().GridCombinations()->Cell(1, 1));
 }
 
 void CheckTypedDraw(benchmark::State &state)

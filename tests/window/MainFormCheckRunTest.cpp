@@ -72,7 +72,7 @@ void CheckFailingDraw(MainFormDriver &window, const QString &draw, const ShownBo
 {
     window.Check(WorkedDraw);
     window.ClickCell(1, 4);
-    window.Form().PageControl1->setCurrentWidget(window.Form().TBFichierCombinaisons);
+    window.Form().PageControl1()->setCurrentWidget(window.Form().TBFichierCombinaisons());
     const WindowState before = StateOf(window);
 
     window.TypeDraw(draw);
@@ -341,7 +341,7 @@ void MainFormCheckRunTest::pastedDrawWithTabsListsTheSameRows()
 {
     MainFormDriver window;
     QApplication::clipboard()->setText(QStringLiteral("01\t03\t25\t38\t47\t01\t02"));
-    QTest::keyClick(window.Form().EditCombinaisonGagnante, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window.Form().EditCombinaisonGagnante(), Qt::Key_V, Qt::ControlModifier);
     window.ClickTest();
     QVERIFY(window.Boxes().isEmpty());
     QCOMPARE(window.Rows(1, 5), WorkedRows);
@@ -410,7 +410,7 @@ void MainFormCheckRunTest::changingTheDrawEmptiesTheResults()
     window.ClickCell(1, 4);
     const WindowState before = StateOf(window);
 
-    Components::Edit *draw = window.Form().EditCombinaisonGagnante;
+    Components::Edit *draw = window.Form().EditCombinaisonGagnante();
     QTest::keyClick(draw, Qt::Key_End);
     if (change == QLatin1String("type")) {
         QTest::keyClick(draw, Qt::Key_3);
