@@ -17,8 +17,11 @@ build=(
   qt6-qpa-plugins qt6-translations-l10n
   # the window's Tahoma, and the font lookup
   fonts-wine fontconfig
-  # the Debian package: CPack's dependency computation
-  dpkg-dev file
+  # the Debian package: CPack's dependency computation, Debian's hardening flags
+  # (dpkg-buildflags), the man pages made from the programs' help (help2man, in
+  # French: the locale sources of locales), and where bash completions go
+  # (bash-completion's pkg-config file)
+  dpkg-dev file help2man locales bash-completion
 )
 test=(
   libgtest-dev googletest libbenchmark-dev python3
@@ -34,6 +37,9 @@ test=(
   librsvg2-bin
   # the validators of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
+  # the Debian package's checks: lintian, hardening-check (devscripts), the man
+  # pages rendered (man -l)
+  lintian devscripts man-db
   # the fuzzers
   clang libclang-rt-14-dev
   # the sources' layout, checked against .clang-format (scripts/check-format.sh)
