@@ -187,9 +187,9 @@ int StringGrid::TopRow() const { return verticalScrollBar()->value() + FixedTrac
 
 QSize StringGrid::ClientSize() const
 {
-    return FGeometry.ClientSize(contentsRect().size(),
-                                QSize(verticalScrollBar()->sizeHint().width(),
-                                      horizontalScrollBar()->sizeHint().height()));
+    return FGeometry.ClientSize(
+        contentsRect().size(),
+        QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()));
 }
 
 void StringGrid::UpdateScrollBars()

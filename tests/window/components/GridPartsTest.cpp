@@ -139,7 +139,7 @@ void GridPartsTest::viewPlacesTheTracksInSight()
     QCOMPARE(view.CellRect(1, 5), QRect(65, 19, 64, 18));
     QCOMPARE(view.CellRect(2, 5), QRect());
     QCOMPARE(view.CellRect(3, 5), QRect(130, 19, 64, 18));
-    QCOMPARE(view.CellRect(1, 4), QRect()); // scrolled past
+    QCOMPARE(view.CellRect(1, 4), QRect());  // scrolled past
     QCOMPARE(view.CellRect(1, 10), QRect()); // beyond the client area
     QCOMPARE(view.Extent(), QSize(260, 114));
 
@@ -148,7 +148,7 @@ void GridPartsTest::viewPlacesTheTracksInSight()
     QVERIFY(view.CellAt(QPoint(140, 40), col, row));
     QCOMPARE(col, 3);
     QCOMPARE(row, 6);
-    QVERIFY(!view.CellAt(QPoint(64, 40), col, row));  // a grid line
+    QVERIFY(!view.CellAt(QPoint(64, 40), col, row));   // a grid line
     QVERIFY(!view.CellAt(QPoint(190, 200), col, row)); // below the rows
 }
 
