@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -119,6 +120,47 @@ void PasteManyNumbersAsTheUserDoes(benchmark::State &state)
     Paste(state, &ShownWindow::PasteDraw);
 }
 BENCHMARK(PasteManyNumbersAsTheUserDoes)->Unit(benchmark::kMillisecond);
+
+// Moving through a long text: each move finds again which characters are in
+// view and where the cursor lies among them, and the box is repainted. The
+// cursor starts at the end of 10 MB of numbers and separators.
+void MoveThroughLongDraw(benchmark::State &state, const std::function<void(QWidget *)> &move)
+{
+    ShownWindow window;
+    window.SetDraw(ManyNumbers());
+    QWidget *box = window.Form().EditCombinaisonGagnante;
+    box->setFocus();
+    for (auto _ : state) {
+        move(box);
+        QApplication::processEvents();
+    }
+}
+// Left then Right: the view stays, the cursor moves within it.
+void CursorKeysInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Right);
+    });
+}
+BENCHMARK(CursorKeysInLongDraw)->Unit(benchmark::kMicrosecond);
+// Home then End: the view jumps to each end of the text.
+void HomeEndInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_End);
+    });
+}
+BENCHMARK(HomeEndInLongDraw)->Unit(benchmark::kMicrosecond);
+// A click near the right edge: the position under the mouse is found.
+void ClickInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    });
+}
+BENCHMARK(ClickInLongDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
