@@ -9,8 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace CarluneHistory {
+
+// Where a history reads standard input, in paths and messages.
+inline constexpr std::string_view StandardInputPath = "-";
 
 // The longest line kept; a longer one is skipped, so memory stays bounded
 // whatever the file holds.
@@ -25,7 +29,7 @@ std::string ReadErrorReason(int error);
 class THistoryInput {
   public:
     // Nothing, or why `path` cannot be read: missing, a folder and permission
-    // errors are told apart.
+    // errors are told apart. The one place where a path becomes bytes.
     std::optional<std::string> Open(const std::string &path);
     // Nothing, or why `in` cannot be read.
     std::optional<std::string> Open(std::istream &in);

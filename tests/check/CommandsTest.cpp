@@ -107,8 +107,10 @@ TEST(Commands, HistoryReportsEachDrawAndTheSummary)
 {
     const RunResult run = RunWith({"--csv", "--history", CARLUNE_TEST_DATA "/history-example.txt"});
     EXPECT_EQ(run.exitCode, ExitChecked);
-    EXPECT_EQ(run.err, "");
-    // A plain text gives no payouts: what its winning draws won is unknown.
+    // A plain text gives no payouts: what its winning draws won is unknown,
+    // said once.
+    EXPECT_EQ(run.err, "carlune-check: aucun rapport des gains dans l'historique : gains "
+                       "inconnus, seule la mise est comptée\n");
     EXPECT_TRUE(
         run.out.starts_with("Ligne;Date;Tirage;Meilleur rang;Grilles gagnantes;Gains;Étoile 12\n"
                             "2;;01-03-25-38-47 ¤01 ¤02;1;5;inconnu;non\n"
@@ -117,7 +119,8 @@ TEST(Commands, HistoryReportsEachDrawAndTheSummary)
         << run.out;
     EXPECT_NE(run.out.find("\n\nRang;Trouvé;Tirages;Grilles gagnantes;Tirages étoile 12;"
                            "Grilles gagnantes étoile 12;Gains\n"
-                           "1;5 + 2;1;1;0;0;0,00\n"),
+                           "1;5 + 2;1;1;0;0;inconnu\n"
+                           "2;5 + 1;0;0;0;0;0,00\n"),
               std::string::npos)
         << run.out;
 }
@@ -205,8 +208,9 @@ TEST(Commands, WritesOneTableOrTheSpreadsheetForm)
          at = whole.out.find('\n', at + 1), ++lineEnds)
         EXPECT_TRUE(at > 0 && whole.out[at - 1] == '\r') << at;
     EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\r'), lineEnds);
-    // 4 lines of draws, 16 of ranks, 3 of years, 2 of counts and 3 between.
-    EXPECT_EQ(lineEnds, 28u);
+    // 4 lines of draws, 16 of ranks, 38 of grids, 3 of years, 2 of counts
+    // and 4 between.
+    EXPECT_EQ(lineEnds, 67u);
 }
 
 TEST(Commands, AFileNameWithASemicolonStaysInItsField)
