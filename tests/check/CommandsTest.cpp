@@ -103,6 +103,48 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
     }
 }
 
+// Standard input that repeats `text` without end, as `yes` writes it, and
+// counts what was taken from it.
+class EndlessInput final : public std::streambuf {
+  public:
+    explicit EndlessInput(std::string text) : FText(std::move(text)) {}
+    std::size_t Taken = 0;
+
+  protected:
+    int_type underflow() override
+    {
+        // A bound, so that a reading that never stops fails instead of hanging.
+        if (Taken > (std::size_t{64} << 20))
+            return traits_type::eof();
+        Taken += FText.size();
+        setg(FText.data(), FText.data(), FText.data() + FText.size());
+        return traits_type::to_int_type(FText[0]);
+    }
+
+  private:
+    std::string FText;
+};
+
+// One draw on standard input stops at the first number too many, or at a
+// number too large, whatever follows.
+TEST(Commands, ADrawOnEndlessInputStopsWhereItIsRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1\n", "Il y a un numéro en trop.\n"},
+        {"01 03 25 38 47 01 02 ", "Il y a un numéro en trop.\n"},
+        {"99999999999 ", "'99999999999' n'est pas une valeur entière correcte.\n"},
+    };
+    for (const auto &[repeated, err] : cases) {
+        EndlessInput endless(repeated);
+        std::istream in(&endless);
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunCommand(TCommand{}, {in, out, errors}), ExitRefused) << repeated;
+        EXPECT_EQ(errors.str(), err);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_LT(endless.Taken, 1000u) << repeated;
+    }
+}
+
 TEST(Commands, HistoryReportsEachDrawAndTheSummary)
 {
     const RunResult run = RunWith({"--csv", "--history", CARLUNE_TEST_DATA "/history-example.txt"});
