@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,28 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
                              "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(VersionText().starts_with("carlune-check (Carlune 36) "));
+}
+
+// The help and the reader share one table: every option the help names,
+// alias included, is one the reader knows.
+TEST(Arguments, EveryOptionTheHelpNamesIsRead)
+{
+    const std::string help = HelpText();
+    std::istringstream words(help.substr(help.find("Options :"), help.find("Codes de sortie")));
+    std::vector<std::string> named;
+    for (std::string word; words >> word;) {
+        while (!word.empty() && (word.back() == ',' || word.back() == '.'))
+            word.pop_back();
+        if (word.starts_with("-") && word.size() > 1 && word != "-")
+            named.push_back(word);
+    }
+    EXPECT_GE(named.size(), 12u) << help;
+    for (const std::string &option : named) {
+        const auto parsed = ParseArguments(std::vector<std::string_view>{option, "x"});
+        const auto *error = std::get_if<TUsageError>(&parsed);
+        EXPECT_TRUE(error == nullptr || !error->Message.starts_with("option inconnue"))
+            << option << ": " << error->Message;
+    }
 }
 
 } // namespace
