@@ -1,7 +1,8 @@
 #include "check/Chart.h"
 
-#include "check/Money.h"
-#include "check/Utf8.h"
+#include "history/ChartSeries.h"
+#include "history/Money.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 namespace {
 
@@ -130,26 +133,15 @@ TTicks ChooseTicks(int first, int last, double plotWidth)
 
 std::string MoneyChartSvg(const THistoryMoney &money)
 {
-    struct TPoint {
-        int Month;
-        std::int64_t Stake, Winnings;
-    };
-    // Each month with draws goes from the totals before it, at its start, to
-    // its own, at its end; between months without draws the totals stay.
-    std::vector<TPoint> points;
-    TMoney dated;
-    for (const auto &[month, figures] : money.ByMonth) {
-        if (points.empty() || points.back().Month != month)
-            points.push_back({month, dated.Stake, dated.Winnings});
-        dated.Draws += figures.Draws;
-        dated.Stake += figures.Stake;
-        dated.Winnings += figures.Winnings;
-        points.push_back({month + 1, dated.Stake, dated.Winnings});
-    }
+    const TChartSeries series = MonthlySeries(money);
+    const std::vector<TChartPoint> &points = series.Points;
+    const TMoney &dated = series.Dated;
     const int first = points.empty() ? 0 : points.front().Month;
     const int last = points.empty() ? 1 : points.back().Month;
 
     constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    // Winnings unknown on some draw: no sum of them is drawn or told.
+    const bool unknown = dated.UnknownWinnings != 0;
     const std::int64_t top = std::max<std::int64_t>({dated.Stake, dated.Winnings, 100});
     const std::int64_t step = AmountStep(top);
     // Rounded up to a step, unless that would pass the largest amount.
@@ -175,8 +167,10 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     };
     std::vector<TEntry> legend = {
         {"#c0392b", "Mise cumulée : " + AmountText(dated.Stake, TFormat::Text)},
-        {"#1e8449", "Gains cumulés : " + AmountText(dated.Winnings, TFormat::Text)},
-        {nullptr, "Résultat net : " + AmountText(dated.Net(), TFormat::Text)}};
+        {unknown ? nullptr : "#1e8449", "Gains cumulés : " + (unknown ? std::string("inconnus")
+                                                  : AmountText(dated.Winnings, TFormat::Text))},
+        {nullptr, "Résultat net : " +
+                      (unknown ? std::string("inconnu") : AmountText(dated.Net(), TFormat::Text))}};
     double legendX = left;
     int legendRows = 1;
     for (TEntry &entry : legend) {
@@ -203,12 +197,17 @@ std::string MoneyChartSvg(const THistoryMoney &money)
         title += ", " + PeriodText(first, last - 1, false);
         const std::int64_t net = dated.Net();
         description = period + ", sur " + draws + ", les 36 grilles ont coûté " +
-                      AmountText(dated.Stake, TFormat::Text) + " et gagné " +
-                      AmountText(dated.Winnings, TFormat::Text) + " : " +
-                      (net < 0   ? "une perte nette de " + AmountText(-net, TFormat::Text)
-                       : net > 0 ? "un gain net de " + AmountText(net, TFormat::Text)
-                                 : std::string("un résultat net nul")) +
-                      ".";
+                      AmountText(dated.Stake, TFormat::Text);
+        if (unknown)
+            description += " ; gains inconnus : " + DrawCount(dated.UnknownWinnings) +
+                           (dated.UnknownWinnings == 1 ? " gagnant" : " gagnants") +
+                           " sans rapport des gains.";
+        else
+            description += " et gagné " + AmountText(dated.Winnings, TFormat::Text) + " : " +
+                           (net < 0   ? "une perte nette de " + AmountText(-net, TFormat::Text)
+                            : net > 0 ? "un gain net de " + AmountText(net, TFormat::Text)
+                                      : std::string("un résultat net nul")) +
+                           ".";
         period += " : " + draws;
     }
     if (const unsigned undated =
@@ -271,12 +270,13 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     const auto polyline = [&](auto value, const char *colour) {
         std::string path = "<polyline fill=\"none\" stroke-width=\"2.5\" stroke=\"" +
                            std::string(colour) + "\" points=\"";
-        for (const TPoint &point : points)
+        for (const TChartPoint &point : points)
             path += Number(x(point.Month)) + "," + Number(y(value(point))) + " ";
         return path + "\"/>\n";
     };
-    svg += polyline([](const TPoint &p) { return p.Stake; }, legend[0].Colour);
-    svg += polyline([](const TPoint &p) { return p.Winnings; }, legend[1].Colour);
+    svg += polyline([](const TChartPoint &p) { return p.Stake; }, legend[0].Colour);
+    if (!unknown)
+        svg += polyline([](const TChartPoint &p) { return p.Winnings; }, legend[1].Colour);
 
     for (const TEntry &entry : legend) {
         const double rowY = legendTop + 20 * entry.Row;

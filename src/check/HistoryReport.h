@@ -1,38 +1,44 @@
 // What the history mode writes: the rows of the draws, as they are read, and
-// the closing tables of ranks, years and counts.
+// the closing tables of ranks, grids, years and counts.
 #pragma once
 
 #include "check/Arguments.h"
-#include "check/HistorySummary.h"
+#include "check/Spool.h"
+#include "history/HistoryEngine.h"
 
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace CarluneCheck {
 
-// The rows of the draws, written as they are read: in text their columns
-// have set widths, since the widest cell is not known before the end.
-class TDrawRows {
+// The rows of the draws, one a record, kept back in a spool until the run
+// has succeeded: in text their columns have set widths, since the widest
+// cell is not known before the end. A record handed over late is put back
+// in the place where its draw was read.
+class TDrawRows final : public CarluneHistory::TRecordSink {
   public:
     explicit TDrawRows(const TCommand &command);
 
-    std::string Header() const;
-    // Appends the row of `scored`, read from `fileName`, with its line end.
-    void Append(std::string &out, const TScoredDraw &scored, const std::string &fileName) const;
+    void Record(const CarluneHistory::TScoredDraw &scored) override;
+    // The header and every row. Throws EWriteFailed.
+    void WriteTo(std::ostream &out);
 
   private:
-    void AppendCells(std::string &out, std::initializer_list<std::string_view> cells) const;
+    void Append(std::string &out, std::initializer_list<std::string_view> cells) const;
 
-    TFormat FFormat;
+    const TCommand &FCommand;
     bool FNamesFiles;
     std::array<std::size_t, 7> FWidths;
+    TSpool FSpool;
+    std::vector<TSpool::TInsert> FLate;
+    std::string FRow;
 };
 
 struct THistoryReport {
-    const THistorySummary &Summary;
-    const THistoryMoney &Money;
-    unsigned Skipped = 0, Repeats = 0;
+    const CarluneHistory::THistoryTotals &Totals;
+    const CarluneHistory::THistoryCounts &Counts;
 };
 
 // The tables after the rows, or the one `command.Table` picks.

@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # A source of each part, whose compile command the probes take.
 set(_source_of_core src/core/SoftwareUtils.cpp)
+set(_source_of_history src/history/History.cpp)
 set(_source_of_check src/check/Arguments.cpp)
 set(_source_of_components src/window/components/Label.cpp)
 set(_source_of_window src/window/MainForm.cpp)
@@ -18,19 +19,27 @@ set(_cases
   "core|check/Arguments.h|refused"
   "core|window/components/Label.h|refused"
   "core|window/MainForm.h|refused"
+  "core|history/History.h|refused"
+  "history|history/Money.h|compiles"
+  "history|core/SoftwareUtils.h|compiles"
+  "history|check/Arguments.h|refused"
+  "history|window/components/Label.h|refused"
   "check|check/Arguments.h|compiles"
+  "check|history/History.h|compiles"
   "check|core/SoftwareUtils.h|compiles"
   "check|window/components/Label.h|refused"
   "check|window/MainForm.h|refused"
   "components|window/components/Label.h|compiles"
   "components|core/SoftwareUtils.h|refused"
   "components|check/Arguments.h|refused"
+  "components|history/History.h|refused"
   "components|window/MainForm.h|refused"
   "window|window/SpokenTexts.h|compiles"
   "window|window/WebAddresses.h|compiles"
   "window|window/components/Label.h|compiles"
   "window|core/SoftwareUtils.h|compiles"
   "window|check/Arguments.h|refused"
+  "window|history/History.h|refused"
   "app|window/MainForm.h|compiles"
   "app|check/Arguments.h|refused")
 

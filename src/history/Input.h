@@ -3,14 +3,18 @@
 // read.
 #pragma once
 
-#include "check/History.h"
+#include "history/History.h"
 
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
+
+// Where a history reads standard input, in paths and messages.
+inline constexpr std::string_view StandardInputPath = "-";
 
 // The longest line kept; a longer one is skipped, so memory stays bounded
 // whatever the file holds.
@@ -25,7 +29,7 @@ std::string ReadErrorReason(int error);
 class THistoryInput {
   public:
     // Nothing, or why `path` cannot be read: missing, a folder and permission
-    // errors are told apart.
+    // errors are told apart. The one place where a path becomes bytes.
     std::optional<std::string> Open(const std::string &path);
     // Nothing, or why `in` cannot be read.
     std::optional<std::string> Open(std::istream &in);
@@ -45,4 +49,4 @@ class THistoryInput {
 // Both steps at once, for one stream.
 std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader);
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory
