@@ -36,9 +36,9 @@ REFUSED_DRAW = "01 02 03"
 REFUSAL = ("La combinaison doit contenir 7 numéros en tout, "
            "incluant les étoiles ou le complémentaire.")
 # A line of the debug file: SPEECH OUTPUT: 'text' {'established': False}
-# Runs of the whole test when Orca itself ends on the way (its own watchdog
-# ends it when a call hangs on a loaded machine): that says nothing of the
-# program, and the run is taken again from the start.
+# Runs of the whole test when Orca itself ends on the way (a crash of its
+# own): that says nothing of the program, and the run is taken again from
+# the start.
 RUNS_WHEN_ORCA_ENDS = 2
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established")
 # A line of the debug file for an event Orca received from the program:
@@ -86,7 +86,7 @@ class Orca:
             self.log.unlink(missing_ok=True)
             self.read = 0
             self.process = subprocess.Popen(
-                [sys.executable, str(HERE / "orca_line_buffered.py"), str(self.log), "--replace"],
+                [sys.executable, str(HERE / "start_orca.py"), str(self.log)],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 self.wait_for("Screen reader on.", timeout=ORCA_START_TIMEOUT)
