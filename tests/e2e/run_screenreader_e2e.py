@@ -27,7 +27,7 @@ from e2e_common import DEADLINE, Failure, expect, main, poll, stop
 HERE = Path(__file__).resolve().parent
 TIMEOUT = DEADLINE
 # Orca starting on a loaded machine, its speech server with it.
-ORCA_START_TIMEOUT = 60.0
+ORCA_START_TIMEOUT = 120.0
 ORCA_TRIES = 3
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
