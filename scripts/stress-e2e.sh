@@ -74,6 +74,18 @@ for report in sorted(reports.glob("*.xml")):
         elif failed:
             others[name] += 1
 
+# A run whose ctest wrote no report (ctest itself failed, or was stopped):
+# a failure of the run, told by ctest's first error line.
+for log in sorted(reports.glob("alone-*.log")):
+    test = log.stem[len("alone-"):].rsplit("-", 1)[0]
+    if (test, "alone") in results and not log.with_suffix(".xml").exists():
+        lines = log.read_text(errors="replace").splitlines()
+        error = next((line for line in lines if "Error" in line), lines[-1] if lines else "")
+        results[test, "alone"].append(f"ctest gave no report: {error.strip()}"[:300])
+for log in sorted(reports.glob("beside-*.log")):
+    if not log.with_suffix(".xml").exists():
+        others[f"round {log.stem} (ctest gave no report)"] += 1
+
 elapsed = int(time.time()) - started
 print(f"\n== e2e stress: {reports} ({elapsed // 60} min {elapsed % 60} s)")
 print(f"{'Test':<24} {'Alone':>14} {'Beside the rest':>16}")
@@ -88,7 +100,7 @@ for test in tests:
         for message, count in Counter(r for r in results[test, kind] if r).items():
             print(f"  {test} ({kind}), {count}x: {message}")
 for name, count in others.items():
-    print(f"  beside: {name} (not an e2e test) failed {count}x")
+    print(f"  beside: {name} failed {count}x (not an e2e test)")
 EOF
 }
 trap 'summary; exit 130' INT TERM
