@@ -183,9 +183,9 @@ def test_program(session, executable):
             if program.poll() is not None:
                 raise Failure(f"the program ended at start with code {program.returncode}")
             raise
-        # Visible means mapped by the window manager, in its frame; the
-        # window asks for the focus as it opens.
-        session.wait_for_focus(window, "as the window opened")
+        # Visible means mapped by the window manager, in its frame, at its
+        # size. Which window has the focus is the window manager's choice:
+        # each step that types waits for it after its click.
         session.screenshot("started")
         _, _, width, height = session.geometry(window)
         expect((width, height) == CLIENT_SIZE,
