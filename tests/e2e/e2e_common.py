@@ -27,13 +27,15 @@ def poll(what, probe, timeout=DEADLINE, interval=0.05):
     """Calls `probe` until it gives a true value, and returns that value;
     fails after `timeout` seconds with the last value seen. A probe that
     raises is taken as not yet true (a window or a tree may change under a
-    query)."""
+    query), unless it raises a Failure, which ends the wait."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
         try:
             last = probe()
-        except Exception as error:  # noqa: BLE001: any error is "not yet"
+        except Failure:
+            raise
+        except Exception as error:  # noqa: BLE001: any other error is "not yet"
             last = error
         else:
             if last:
