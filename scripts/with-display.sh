@@ -8,8 +8,13 @@ set -euo pipefail
 display_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb=$!
+# openbox is ended first: one that loses its display aborts (SIGABRT).
 cleanup() {
-  kill ${window_manager:-} "$xvfb" 2>/dev/null || true
+  if [[ -n ${window_manager:-} ]]; then
+    kill "$window_manager" 2>/dev/null || true
+    wait "$window_manager" 2>/dev/null || true
+  fi
+  kill "$xvfb" 2>/dev/null || true
   rm -f "$display_file" "${wm_log:-}"
 }
 trap cleanup EXIT
