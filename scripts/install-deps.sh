@@ -18,6 +18,8 @@ build=(
   fonts-wine fontconfig
   # the Debian package: CPack's dependency computation
   dpkg-dev file
+  # carlune-check reading the operator's ZIP archives and gzip'd files
+  libzip-dev zlib1g-dev
 )
 test=(
   libgtest-dev googletest libbenchmark-dev python3
@@ -35,8 +37,10 @@ test=(
   desktop-file-utils appstream
   # the fuzzers
   clang libclang-rt-14-dev
-  # the core built for Windows and run under Wine
-  g++-mingw-w64-x86-64-posix wine wine64
+  # an encrypted ZIP for the history tests (Python's zipfile cannot write one)
+  zip
+  # the core built for Windows and run under Wine, with zlib for its libzip
+  g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev
   # Qt for Windows built from Debian's source (scripts/build-qt-windows.sh), and
   # the Windows installer
   dpkg-dev perl nsis
