@@ -1,6 +1,6 @@
 #include "check/Arguments.h"
 
-#include "check/Money.h"
+#include "history/Money.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,8 @@
 #include <optional>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 namespace {
 

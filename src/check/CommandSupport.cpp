@@ -1,37 +1,12 @@
 #include "check/CommandSupport.h"
 
 #include <cerrno>
-#include <limits>
 
 namespace CarluneCheck {
 
-std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
+using namespace CarluneHistory;
 
-std::string ErrorReason(int error, TAccess access)
-{
-    const bool reading = access == TAccess::Read;
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return reading ? "fichier introuvable" : "dossier introuvable";
-    case EACCES:
-    case EPERM:
-        return "permission refusée";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
-    case ENOMEM:
-        return "mémoire insuffisante";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EPIPE:
-        return "la sortie a été fermée avant la fin";
-    case EBADF:
-        return "elle est fermée";
-    default:
-        return std::string(reading ? "erreur de lecture" : "erreur d'écriture") + " (code " +
-               std::to_string(error) + ")";
-    }
-}
+std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
 
 std::string WriteErrorReason(int error) { return ErrorReason(error, TAccess::Write); }
 
@@ -40,20 +15,6 @@ EWriteFailed::EWriteFailed(std::string_view where, int error)
                          WriteErrorReason(error)),
       FPipeClosed(error == EPIPE)
 {
-}
-
-EAmountTooLarge::EAmountTooLarge()
-    : std::runtime_error("montants trop grands pour être additionnés au centime près")
-{
-}
-
-void AddExactly(std::int64_t &sum, std::int64_t value)
-{
-    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
-    if (value > 0 ? sum > Most - value : sum < Least - value)
-        throw EAmountTooLarge();
-    sum += value;
 }
 
 void CheckWritten(std::ostream &out, std::string_view where)

@@ -2,6 +2,8 @@
 // streams, the exit codes, the program's name, rank cells and failed writes.
 #pragma once
 
+#include "history/SystemErrors.h"
+
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -29,11 +31,6 @@ inline constexpr std::string_view StandardInputPath = "-";
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 
-enum class TAccess { Read, Write };
-
-// Why a file or stream could not be read or written, from the system's
-// error number, in French.
-std::string ErrorReason(int error, TAccess access);
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.
@@ -47,15 +44,6 @@ class EWriteFailed : public std::runtime_error {
   private:
     bool FPipeClosed;
 };
-
-// Some figures went past what the sums hold exactly.
-class EAmountTooLarge : public std::runtime_error {
-  public:
-    EAmountTooLarge();
-};
-
-// `sum` + `value`, or EAmountTooLarge.
-void AddExactly(std::int64_t &sum, std::int64_t value);
 
 // Throws EWriteFailed when `out` failed a write.
 void CheckWritten(std::ostream &out, std::string_view where = "la sortie standard");

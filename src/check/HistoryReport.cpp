@@ -1,15 +1,17 @@
 #include "check/HistoryReport.h"
 
 #include "check/CommandSupport.h"
-#include "check/Money.h"
+#include "history/Money.h"
 #include "check/Table.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"
 
 #include <algorithm>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 

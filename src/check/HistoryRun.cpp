@@ -2,16 +2,18 @@
 
 #include "check/Chart.h"
 #include "check/HistoryReport.h"
-#include "check/HistorySummary.h"
-#include "check/Input.h"
+#include "history/HistorySummary.h"
+#include "history/Input.h"
 #include "check/ReplacingFile.h"
-#include "check/SeenDraws.h"
+#include "history/SeenDraws.h"
 #include "check/Spool.h"
 #include "core/BuiltInCombinations.h"
 
 #include <memory>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 

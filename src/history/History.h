@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 inline constexpr std::int64_t UnknownPayout = -1;
 
@@ -98,4 +98,4 @@ class THistoryReader {
 // characters with "…" after.
 std::string ShownValue(std::string_view text);
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory
