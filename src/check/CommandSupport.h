@@ -25,9 +25,6 @@ struct TStreams {
 
 inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante pour continuer";
 
-// Where a history reads standard input, in paths and messages.
-inline constexpr std::string_view StandardInputPath = "-";
-
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 

@@ -80,14 +80,13 @@ void WriteCounts(std::ostream &out, const TCommand &command, const THistoryRepor
 
 } // namespace
 
-TDrawRows::TDrawRows(const TCommand &command)
-    : FFormat(command.Format), FNamesFiles(command.HistoryPaths.size() > 1),
-      FWidths{6, 10, 22, 13, 17, 14, 9}
+TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames)
+    : FFormat(command.Format), FNamesFiles(fileNames.size() > 1), FWidths{6, 10, 22, 13, 17, 14, 9}
 {
     // "file:line", the line number given six places.
     if (FNamesFiles)
-        for (const std::string &path : command.HistoryPaths)
-            FWidths[0] = std::max(FWidths[0], Utf8Width(path) + 1 + 6);
+        for (const std::string &name : fileNames)
+            FWidths[0] = std::max(FWidths[0], Utf8Width(name) + 1 + 6);
 }
 
 std::string TDrawRows::Header() const

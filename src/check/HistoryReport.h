@@ -8,6 +8,7 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace CarluneCheck {
 
@@ -15,7 +16,8 @@ namespace CarluneCheck {
 // have set widths, since the widest cell is not known before the end.
 class TDrawRows {
   public:
-    explicit TDrawRows(const TCommand &command);
+    // `fileNames`: of the texts read, named in the rows when there are several.
+    TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames);
 
     std::string Header() const;
     // Appends the row of `scored`, read from `fileName`, with its line end.

@@ -30,7 +30,7 @@ class THistoryRun final : public THistorySink {
   public:
     THistoryRun(const TCommand &command, TStreams streams, std::chrono::sys_days today)
         : FCommand(command), FStreams(streams), FChecks{today, !command.ChartPath.empty()},
-          FScorer(BuiltInGrids()), FRows(command)
+          FScorer(BuiltInGrids()), FSources(command.HistoryPaths, streams.In)
     {
     }
 
@@ -38,17 +38,17 @@ class THistoryRun final : public THistorySink {
     {
         if (!OpenInputs())
             return ExitFailure;
+        FRows.emplace(FCommand, FSources.TextNames());
         std::unique_ptr<TReplacingFile> chart;
         if (!FCommand.ChartPath.empty())
             chart = std::make_unique<TReplacingFile>(FCommand.ChartPath);
         if (FCommand.Table == TTablePick::All || FCommand.Table == TTablePick::Draws)
-            FHeldRows.Append(FRows.Header());
-        for (FFile = 0; FFile < FInputs.size(); ++FFile)
-            if (const std::optional<std::string> refusal = ReadFile()) {
-                WriteHeldProblems(RefusalReasons);
-                FStreams.Err << ProgramName << ": " << *refusal << '\n';
-                return ExitFailure;
-            }
+            FHeldRows.Append(FRows->Header());
+        if (const std::optional<std::string> refusal = ReadTexts()) {
+            WriteHeldProblems(RefusalReasons);
+            FStreams.Err << ProgramName << ": " << *refusal << '\n';
+            return ExitFailure;
+        }
         FHeldRows.WriteTo(FStreams.Out);
         WriteHistoryReport(FStreams.Out, FCommand, {FSummary, FMoney, FSkipped, FRepeats});
         FStreams.Out.flush();
@@ -82,7 +82,7 @@ class THistoryRun final : public THistorySink {
         if (FCommand.Table != TTablePick::All && FCommand.Table != TTablePick::Draws)
             return;
         FRow.clear();
-        FRows.Append(FRow, scored, FileName(FFile));
+        FRows->Append(FRow, scored, FName);
         Out(FRow);
     }
 
@@ -90,7 +90,7 @@ class THistoryRun final : public THistorySink {
     {
         ++FFileProblems;
         ++FSkipped;
-        std::string text = std::string(ProgramName) + ": " + FileName(FFile) + ':' +
+        std::string text = std::string(ProgramName) + ": " + FName + ':' +
                            std::to_string(problem.Line) + ": " + problem.Message +
                            " ; ligne sautée\n";
         if (FShowing)
@@ -109,51 +109,61 @@ class THistoryRun final : public THistorySink {
     // The reasons shown for a file refused as no history.
     static constexpr std::size_t RefusalReasons = 10;
 
-    // Every input opened and its start read; false, with the message
-    // written, when one cannot be read.
+    // Every input opened and the start of each of its texts checked; false,
+    // with the message written, when one cannot be read.
     bool OpenInputs()
     {
-        FInputs.resize(FCommand.HistoryPaths.size());
-        for (std::size_t file = 0; file < FInputs.size(); ++file) {
-            const std::string &path = FCommand.HistoryPaths[file];
-            const std::optional<std::string> failure = path == StandardInputPath
-                                                           ? FInputs[file].Open(FStreams.In)
-                                                           : FInputs[file].Open(path);
-            if (failure) {
-                FStreams.Err << ProgramName << ": impossible de lire " << FileName(file) << " : "
-                             << *failure << '\n';
-                return false;
-            }
+        try {
+            FSources.Check();
+        } catch (const EUnreadable &refusal) {
+            FStreams.Err << ProgramName << ": " << Unreadable(refusal) << '\n';
+            return false;
         }
         return true;
     }
 
-    std::string FileName(std::size_t file) const
+    static std::string Unreadable(const EUnreadable &refusal)
     {
-        const std::string &path = FCommand.HistoryPaths[file];
-        return path == StandardInputPath ? "(entrée standard)" : path;
+        return "impossible de lire " + refusal.Name() + " : " + refusal.Reason();
     }
 
-    // Nothing, or why the file is refused.
-    std::optional<std::string> ReadFile()
+    // Every text, one after another, each a file of its own: nothing, or why
+    // one is refused.
+    std::optional<std::string> ReadTexts()
+    {
+        for (;;) {
+            std::unique_ptr<THistoryText> text;
+            try {
+                text = FSources.Next();
+            } catch (const EUnreadable &refusal) {
+                return Unreadable(refusal);
+            }
+            if (!text)
+                return std::nullopt;
+            FName = text->Name();
+            if (std::optional<std::string> refusal = ReadText(*text))
+                return refusal;
+        }
+    }
+
+    // Nothing, or why the text is refused.
+    std::optional<std::string> ReadText(THistoryText &text)
     {
         FFileDraws = FFileProblems = 0;
         FShowing = false; // the header stays held until the first file shows
         THistoryReader reader(*this, FChecks);
-        std::optional<std::string> failure;
         try {
-            failure = FInputs[FFile].Feed(reader);
-            if (!failure)
-                reader.Finish();
+            FeedLines(text, reader);
+            reader.Finish();
         } catch (const ENotAHistory &error) {
-            return FileName(FFile) + " : " + error.what();
+            return FName + " : " + error.what();
+        } catch (const EUnreadable &refusal) {
+            return Unreadable(refusal);
         }
-        if (failure)
-            return "impossible de lire " + FileName(FFile) + " : " + *failure;
         if (FFileDraws == 0)
-            return FileName(FFile) + " : " + NotAHistory("aucune ligne ne tient un tirage");
+            return FName + " : " + NotAHistory("aucune ligne ne tient un tirage");
         if (FFileProblems > FFileDraws)
-            return FileName(FFile) + " : " +
+            return FName + " : " +
                    NotAHistory(std::to_string(FFileProblems) + " lignes illisibles pour " +
                                std::to_string(FFileDraws) + " tirages");
         Show();
@@ -173,7 +183,7 @@ class THistoryRun final : public THistorySink {
             FStreams.Err << FHeldErr[i];
         const std::size_t untold = FUnheldProblems + FHeldErr.size() - std::min(most, FHeldErr.size());
         if (untold != 0)
-            FStreams.Err << ProgramName << ": " << FileName(FFile) << " : " << untold
+            FStreams.Err << ProgramName << ": " << FName << " : " << untold
                          << " autres lignes sautées, non détaillées\n";
         FHeldErr.clear();
         FUnheldProblems = 0;
@@ -191,12 +201,13 @@ class THistoryRun final : public THistorySink {
     TStreams FStreams;
     THistoryChecks FChecks;
     TGridScorer FScorer;
-    TDrawRows FRows;
+    std::optional<TDrawRows> FRows; // once the texts are known
     THistorySummary FSummary;
     THistoryMoney FMoney;
     TSeenDraws FSeen;
-    std::vector<THistoryInput> FInputs;
-    std::size_t FFile = 0, FUnheldProblems = 0;
+    THistorySources FSources;
+    std::string FName; // of the text being read
+    std::size_t FUnheldProblems = 0;
     unsigned FFileDraws = 0, FFileProblems = 0, FSkipped = 0, FRepeats = 0;
     bool FShowing = false;
     TSpool FHeldRows;

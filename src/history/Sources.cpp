@@ -1,5 +1,8 @@
 #include "history/Sources.h"
 
+#include "history/SystemErrors.h"
+#include "history/Utf8.h"
+
 #include <zip.h>
 #include <zlib.h>
 
@@ -77,16 +80,6 @@ std::optional<std::string> StartProblem(std::string_view start)
     if (LooksLikeUtf16(start))
         return "fichier en UTF-16 : " + std::string(SaveAsText);
     return std::nullopt;
-}
-
-std::filesystem::path PathOf(const std::string &utf8)
-{
-#ifdef _WIN32
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t *>(utf8.data()), utf8.size()));
-#else
-    return utf8;
-#endif
 }
 
 FILE *OpenFile(const std::filesystem::path &path)
@@ -438,8 +431,10 @@ std::string MemberList(const std::vector<std::string> &names)
 } // namespace
 
 EUnreadable::EUnreadable(std::string name, int error, std::string reason)
-    : std::runtime_error(name + " : " + (reason.empty() ? "erreur système" : reason)),
-      FName(std::move(name)), FReason(std::move(reason)), FError(error)
+    : std::runtime_error(name + " : " +
+                         (reason.empty() ? ErrorReason(error, TAccess::Read) : reason)),
+      FName(std::move(name)), FReason(reason.empty() ? ErrorReason(error, TAccess::Read) : reason),
+      FError(error)
 {
 }
 
@@ -560,7 +555,7 @@ std::unique_ptr<TInput> THistorySources::OpenInput(std::size_t index,
     } else if (standardInput) {
         raw = std::make_shared<TRawBytes>(name, FStandardInput, FInputRead);
     } else {
-        const std::filesystem::path file = PathOf(path);
+        const std::filesystem::path file = PathFromUtf8(path);
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(file, error);
         if (std::filesystem::is_directory(status))
@@ -595,12 +590,12 @@ std::unique_ptr<TInput> THistorySources::OpenInput(std::size_t index,
 
 void THistorySources::Check()
 {
-    FTextCount = 0;
+    FTextNames.clear();
     std::uint64_t total = 0;
     for (std::size_t index = 0; index < FPaths.size(); ++index) {
         const std::unique_ptr<TInput> input = OpenInput(index, true);
-        while (input->Next())
-            ++FTextCount;
+        while (const std::unique_ptr<THistoryText> text = input->Next())
+            FTextNames.push_back(text->Name());
         if (FKept[index])
             FKept[index]->Record(false);
         total += FSizes[index];

@@ -24,9 +24,9 @@ class TRawBytes;
 // Where a history reads standard input, in the list of paths.
 inline constexpr std::string_view StandardInputPath = "-";
 
-// An input, or a text within it, that cannot be read. `Error` is the
-// system's error number when the system refused, 0 otherwise; `Reason` then
-// says why, in French.
+// An input, or a text within it, that cannot be read, and why, in French.
+// `Error` is the system's error number when the system refused (the reason
+// then its words), 0 otherwise.
 class EUnreadable : public std::runtime_error {
   public:
     EUnreadable(std::string name, int error, std::string reason);
@@ -81,8 +81,8 @@ class THistorySources {
     // closes it again (standard input's bytes are kept to be read again).
     // Throws EUnreadable for the first that cannot be read.
     void Check();
-    // How many texts the inputs hold, once checked.
-    std::size_t TextCount() const { return FTextCount; }
+    // The names of the texts the inputs hold, in order, once checked.
+    const std::vector<std::string> &TextNames() const { return FTextNames; }
 
     // The next text, in order, or nothing after the last; a text is read
     // whole before the next is asked for. Throws EUnreadable.
@@ -99,7 +99,7 @@ class THistorySources {
     std::vector<std::string> FPaths;
     std::istream &FStandardInput;
     std::vector<std::uint64_t> FSizes;
-    std::size_t FTextCount = 0;
+    std::vector<std::string> FTextNames;
     std::size_t FNextInput = 0;
     std::unique_ptr<TInput> FInput; // the one being read
     // The inputs that cannot be opened again (standard input, a pipe), kept

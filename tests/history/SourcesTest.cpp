@@ -52,7 +52,7 @@ std::string Gzip(const std::string &text)
     z_stream stream{};
     // 16 + the window: a gzip header and trailer (zlib.h).
     EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
     stream.next_out = reinterpret_cast<Bytef *>(out.data());
@@ -266,18 +266,20 @@ TEST_F(SourcesTest, GzipRefusals)
     }
 }
 
-TEST_F(SourcesTest, SystemRefusalsGiveTheErrorNumber)
+TEST_F(SourcesTest, SystemRefusalsInWords)
 {
     fs::create_directory(Dir / "folder");
     const struct {
         std::string Path;
         int Error;
-    } cases[] = {{Path("missing.csv"), ENOENT}, {Path("folder"), EISDIR}};
+        std::string Reason;
+    } cases[] = {{Path("missing.csv"), ENOENT, "fichier introuvable"},
+                 {Path("folder"), EISDIR, "c'est un dossier, pas un fichier"}};
     for (const auto &c : cases) {
         const TRead read = ReadPaths({c.Path});
         EXPECT_TRUE(read.RefusedAtCheck);
         EXPECT_EQ(read.Error, c.Error) << c.Path;
-        EXPECT_EQ(read.Refused, c.Path + " : ");
+        EXPECT_EQ(read.Refused, c.Path + " : " + c.Reason);
     }
 }
 
