@@ -171,6 +171,16 @@ TEST_F(SourcesTest, StandardInputReadAgainAfterItsCheck)
     }
 }
 
+TEST_F(SourcesTest, ZipOnStandardInputRefused)
+{
+    std::istringstream in(ReadBytes(Zip(Path("a.zip"), {{"a.csv", Csv}})));
+    THistorySources sources({"-"}, in);
+    const TRead read = ReadAll(sources);
+    EXPECT_TRUE(read.RefusedAtCheck);
+    EXPECT_EQ(read.Refused, "(entrée standard) : une archive ZIP se lit dans un fichier, pas dans "
+                            "un flux : enregistrez-la d'abord");
+}
+
 TEST_F(SourcesTest, WhatIsNoTextIsNamed)
 {
     const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0\n\0", 10);
