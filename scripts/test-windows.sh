@@ -107,7 +107,7 @@ compare windows-help /dev/null /?
 
 # The operator's archive as it publishes it, and ZIPs refused with their
 # reasons, made here with Python's zipfile and gzip (and zip -P, encrypted).
-real=$data/archives/euromillions_202002.csv
+real=$data/euromillions_202002.csv
 python3 - "$real" "$runs" <<'PYTHON'
 import gzip, sys, zipfile
 real, runs = sys.argv[1], sys.argv[2]

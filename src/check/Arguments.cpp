@@ -27,9 +27,10 @@ struct TTableName {
     std::string_view Name;
     TTablePick Table;
 };
-constexpr std::array<TTableName, 5> TableNames = {{
+constexpr std::array<TTableName, 6> TableNames = {{
     {"tirages", TTablePick::Draws},
     {"rangs", TTablePick::Ranks},
+    {"grilles", TTablePick::Grids},
     {"annees", TTablePick::Years},
     {"années", TTablePick::Years},
     {"comptes", TTablePick::Counts},
@@ -115,7 +116,7 @@ class TArgumentReader {
                                         [&](const TTableName &t) { return t.Name == name; });
         if (found == TableNames.end())
             return Fail(std::string(TableOption) +
-                        " demande tirages, rangs, annees ou comptes : « " + std::string(name) +
+                        " demande tirages, rangs, grilles, annees ou comptes : « " + std::string(name) +
                         " »");
         FCommand.Table = found->Table;
     }
@@ -253,8 +254,9 @@ Options :
       --graphique IMAGE.svg
                          dessine la mise et les gains cumulés, mois par mois ;
                          chaque tirage doit alors être daté
-      --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, annees ou
-                         comptes
+      --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, grilles
+                         (chaque grille : ses rangs gagnés, ses gains, son
+                         meilleur tirage), annees ou comptes
       --garantie         calcule la garantie des grilles sur tous les ensembles
                          de cinq numéros de 1 à 50
       --csv              écrit des tableaux séparés par « ; » pour les scripts

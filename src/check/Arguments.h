@@ -16,7 +16,7 @@ namespace CarluneCheck {
 enum class TMode { Draw, History, Guarantee, Help, Version };
 
 // The tables of a history's report: all of them, or the one --tableau names.
-enum class TTablePick { All, Draws, Ranks, Years, Counts };
+enum class TTablePick { All, Draws, Ranks, Grids, Years, Counts };
 
 // The lowest and highest --prix, in cents.
 inline constexpr std::int64_t LeastGridPriceCents = 10;

@@ -98,7 +98,7 @@ TEST(Arguments, ReadsThePriceAndTheChart)
 TEST(Arguments, PicksOneTableAndTheSpreadsheetForm)
 {
     const std::vector<std::pair<std::string_view, TTablePick>> cases = {
-        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks},
+        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks}, {"grilles", TTablePick::Grids},
         {"annees", TTablePick::Years},  {"années", TTablePick::Years},
         {"comptes", TTablePick::Counts},
     };
@@ -134,7 +134,7 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
         {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --garantie"},
         {{"--csv", "--history"}, "--historique demande un nom de fichier"},
         {{"--historique", "a", "--tableau", "mois"},
-         "--tableau demande tirages, rangs, annees ou comptes : « mois »"},
+         "--tableau demande tirages, rangs, grilles, annees ou comptes : « mois »"},
         {{"--historique", "-", "a", "-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
         {{"--historique", "-", "--history=-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
     };
