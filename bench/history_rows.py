@@ -34,12 +34,14 @@ SYSTEM = re.compile(r"System time \(seconds\): ([\d.]+)")
 PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 
-def run(command, output=subprocess.DEVNULL):
-    """One run: wall and CPU seconds, peak resident MiB."""
+def run(command, output=subprocess.DEVNULL, exit_code=0):
+    """One run, ending with `exit_code`: wall and CPU seconds, peak resident MiB."""
     begin = time.perf_counter()
     finished = subprocess.run(["/usr/bin/time", "-v", *command], stdout=output,
-                              stderr=subprocess.PIPE, text=True, check=True)
+                              stderr=subprocess.PIPE, text=True)
     wall = time.perf_counter() - begin
+    if finished.returncode != exit_code:
+        sys.exit(f"{command}: exit code {finished.returncode}, not {exit_code}:\n{finished.stderr}")
     report = finished.stderr
     cpu = float(USER.search(report).group(1)) + float(SYSTEM.search(report).group(1))
     return wall, cpu, int(PEAK_MEMORY.search(report).group(1)) / 1024

@@ -22,6 +22,8 @@ build=(
   # French: the locale sources of locales), and where bash completions go
   # (bash-completion's pkg-config file)
   dpkg-dev file help2man locales bash-completion
+  # carlune-check reading the operator's ZIP archives and gzip'd files
+  libzip-dev zlib1g-dev
 )
 test=(
   libgtest-dev googletest libbenchmark-dev python3
@@ -44,8 +46,10 @@ test=(
   clang libclang-rt-14-dev
   # the sources' layout, checked against .clang-format (scripts/check-format.sh)
   clang-format
-  # the core built for Windows and run under Wine
-  g++-mingw-w64-x86-64-posix wine wine64
+  # an encrypted ZIP for the history tests (Python's zipfile cannot write one)
+  zip
+  # the core built for Windows and run under Wine, with zlib for its libzip
+  g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev
   # Qt for Windows built from Debian's source (scripts/build-qt-windows.sh), and
   # the Windows installer
   dpkg-dev perl nsis

@@ -34,10 +34,9 @@ std::string RankShares(std::uint8_t rank)
 }
 
 // "file:line" when several files were read, else the line.
-std::string LineCell(const TCommand &command, std::size_t file, std::size_t line)
+std::string LineCell(const std::vector<std::string> &fileNames, std::size_t file, std::size_t line)
 {
-    return (command.HistoryPaths.size() > 1 ? InputName(command.HistoryPaths[file]) + ":" : "") +
-           std::to_string(line);
+    return (fileNames.size() > 1 ? fileNames[file] + ":" : "") + std::to_string(line);
 }
 
 TTable SummaryTable(const THistoryReport &report, TFormat format)
@@ -88,7 +87,7 @@ TTable GridTable(const TCommand &command, const THistoryReport &report)
         row.insert(row.end(),
                    {AmountCell(grid.Winnings, grid.UnknownWins != 0, format), RankCell(best.Rank),
                     best.Rank == 0      ? std::string()
-                    : best.Date.empty() ? "ligne " + LineCell(command, best.File, best.Line)
+                    : best.Date.empty() ? "ligne " + LineCell(report.FileNames, best.File, best.Line)
                                         : best.Date});
         table.AddRow(std::move(row));
         all.WinningDraws += grid.WinningDraws;
@@ -152,14 +151,13 @@ void WriteCounts(std::ostream &out, const TCommand &command, const THistoryRepor
 
 } // namespace
 
-TDrawRows::TDrawRows(const TCommand &command)
-    : FCommand(command),
-      FNamesFiles(command.HistoryPaths.size() > 1), FWidths{6, 10, 22, 13, 17, 14, 9}
+TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames)
+    : FCommand(command), FFileNames(fileNames), FWidths{6, 10, 22, 13, 17, 14, 9}
 {
     // "file:line", the line number given six places.
-    if (FNamesFiles)
-        for (const std::string &path : command.HistoryPaths)
-            FWidths[0] = std::max(FWidths[0], Utf8Width(InputName(path)) + 1 + 6);
+    if (FFileNames.size() > 1)
+        for (const std::string &name : FFileNames)
+            FWidths[0] = std::max(FWidths[0], Utf8Width(name) + 1 + 6);
     Append(FRow,
            {"Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"});
     FSpool.Append(FRow);
@@ -172,7 +170,7 @@ void TDrawRows::Record(const TScoredDraw &scored)
     for (unsigned wins : outcome.WinsByRank)
         winning += wins;
     FRow.clear();
-    Append(FRow, {LineCell(FCommand, scored.Draw.File, scored.Draw.Line), scored.Draw.Date,
+    Append(FRow, {LineCell(FFileNames, scored.Draw.File, scored.Draw.Line), scored.Draw.Date,
                   Utf8FromWindows1252(TrimText(CombinationText(scored.Draw.Draw))),
                   RankCell(outcome.BestRank), Count(winning),
                   scored.Winnings ? AmountText(*scored.Winnings, FCommand.Format) : Unknown,

@@ -19,7 +19,8 @@ namespace CarluneCheck {
 // in the place where its draw was read.
 class TDrawRows final : public CarluneHistory::TRecordSink {
   public:
-    explicit TDrawRows(const TCommand &command);
+    // `fileNames`: of the texts read, named in the rows when there are several.
+    TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames);
 
     void Record(const CarluneHistory::TScoredDraw &scored) override;
     // The header and every row. Throws EWriteFailed.
@@ -29,7 +30,7 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
     void Append(std::string &out, std::initializer_list<std::string_view> cells) const;
 
     const TCommand &FCommand;
-    bool FNamesFiles;
+    const std::vector<std::string> &FFileNames; // by their index
     std::array<std::size_t, 7> FWidths;
     TSpool FSpool;
     std::vector<TSpool::TInsert> FLate;
@@ -39,6 +40,7 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
 struct THistoryReport {
     const CarluneHistory::THistoryTotals &Totals;
     const CarluneHistory::THistoryCounts &Counts;
+    const std::vector<std::string> &FileNames; // of the texts read, by their index
 };
 
 // The tables after the rows, or the one `command.Table` picks.

@@ -12,31 +12,53 @@ namespace CarluneCheck {
 
 using namespace CarluneHistory;
 
-// The inputs are read one at a time by the engine, which hands each draw to
-// the rows and the totals. The rows are kept back until every input has been
-// read, so that a run refused anywhere writes nothing on standard output.
+// Every input is checked first, one at a time (a ZIP's CSV members are texts
+// of their own), then its texts are read one at a time by the engine, which
+// hands each draw to the rows and the totals. The rows are kept back until
+// every input has been read, so that a run refused anywhere writes nothing
+// on standard output.
 int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_days today)
 {
     TLog log(streams.Err);
+    THistorySources sources(command.HistoryPaths, streams.In);
+    try {
+        sources.Check();
+    } catch (const EUnreadable &refusal) {
+        log.Write(Unreadable(refusal));
+        return ExitFailure;
+    }
+    const std::vector<std::string> &names = sources.TextNames();
     std::unique_ptr<TReplacingFile> chart;
     if (!command.ChartPath.empty())
         chart = std::make_unique<TReplacingFile>(command.ChartPath);
     const bool rowsWanted = command.Table == TTablePick::All || command.Table == TTablePick::Draws;
     std::unique_ptr<TDrawRows> rows;
     if (rowsWanted)
-        rows = std::make_unique<TDrawRows>(command);
+        rows = std::make_unique<TDrawRows>(command, names);
     THistoryTotals totals;
     TRecordSinks sinks = rows ? TRecordSinks{rows.get(), &totals} : TRecordSinks{&totals};
     THistoryEngine engine({today, !command.ChartPath.empty()}, command.GridPriceCents, sinks, log);
-    for (const std::string &path : command.HistoryPaths)
-        if (const std::optional<std::string> refusal = engine.Read(path, streams.In)) {
+    for (;;) {
+        std::unique_ptr<THistoryText> text;
+        std::optional<std::string> refusal;
+        try {
+            text = sources.Next();
+        } catch (const EUnreadable &unreadable) {
+            refusal = Unreadable(unreadable);
+        }
+        if (text)
+            refusal = engine.Read(*text);
+        if (refusal) {
             log.Write(*refusal);
             return ExitFailure;
         }
+        if (!text)
+            break;
+    }
     engine.Finish();
     if (rows)
         rows->WriteTo(streams.Out);
-    WriteHistoryReport(streams.Out, command, {totals, engine.Counts()});
+    WriteHistoryReport(streams.Out, command, {totals, engine.Counts(), names});
     streams.Out.flush();
     CheckWritten(streams.Out);
     if (chart)

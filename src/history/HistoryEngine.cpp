@@ -11,9 +11,9 @@ namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
-std::string InputName(const std::string &path)
+std::string Unreadable(const EUnreadable &refusal)
 {
-    return path == StandardInputPath ? "(entrée standard)" : path;
+    return "impossible de lire " + refusal.Name() + " : " + refusal.Reason();
 }
 
 std::string NoPayoutsMessage()
@@ -30,27 +30,21 @@ class THistoryEngine::TState final : public THistorySink {
     {
     }
 
-    std::optional<std::string> Read(const std::string &path, std::istream &standardInput)
+    std::optional<std::string> Read(THistoryText &text)
     {
-        FName = InputName(path);
+        FName = text.Name();
         FFileDraws = FFileProblems = 0;
         FShowing = false;
-        THistoryInput input;
-        std::optional<std::string> failure =
-            path == StandardInputPath ? input.Open(standardInput) : input.Open(path);
-        if (failure)
-            return "impossible de lire " + FName + " : " + *failure;
         THistoryReader reader(*this, FChecks);
         try {
-            failure = input.Feed(reader);
-            if (!failure)
-                reader.Finish();
+            FeedLines(text, reader);
+            reader.Finish();
         } catch (const ENotAHistory &error) {
             return Refused(FName + " : " + error.what());
+        } catch (const EUnreadable &refusal) {
+            return Refused(Unreadable(refusal));
         }
         ++FFile;
-        if (failure)
-            return Refused("impossible de lire " + FName + " : " + *failure);
         if (FFileDraws == 0)
             return Refused(FName + " : " + NotAHistory("aucune ligne ne tient un tirage"));
         if (FFileProblems > FFileDraws)
@@ -203,10 +197,21 @@ THistoryEngine::THistoryEngine(const THistoryChecks &checks,
 
 THistoryEngine::~THistoryEngine() = default;
 
+std::optional<std::string> THistoryEngine::Read(THistoryText &text) { return FState->Read(text); }
+
 std::optional<std::string> THistoryEngine::Read(const std::string &path,
                                                 std::istream &standardInput)
 {
-    return FState->Read(path, standardInput);
+    THistorySources sources({path}, standardInput);
+    try {
+        sources.Check();
+        while (const std::unique_ptr<THistoryText> text = sources.Next())
+            if (std::optional<std::string> refusal = Read(*text))
+                return refusal;
+    } catch (const EUnreadable &refusal) {
+        return Unreadable(refusal);
+    }
+    return std::nullopt;
 }
 
 void THistoryEngine::Finish() { FState->Finish(); }

@@ -6,6 +6,7 @@
 #include "history/GridTotals.h"
 #include "history/History.h"
 #include "history/HistorySummary.h"
+#include "history/Sources.h"
 
 #include <cstdint>
 #include <istream>
@@ -62,8 +63,8 @@ struct THistoryCounts {
     unsigned Repeats = 0; // draws read twice, counted once
 };
 
-// "(entrée standard)" for "-", else the path.
-std::string InputName(const std::string &path);
+// "impossible de lire NAME : REASON".
+std::string Unreadable(const EUnreadable &refusal);
 
 // Reads the inputs one at a time, so any number of them may be given. A
 // dated draw whose file gives no payout is held back until the end: a copy
@@ -80,9 +81,11 @@ class THistoryEngine {
     THistoryEngine(const THistoryEngine &) = delete;
     THistoryEngine &operator=(const THistoryEngine &) = delete;
 
-    // Reads `path` ("-": `standardInput`) to its end, as the next input.
+    // Reads `text` (history/Sources.h) to its end, as the next file.
     // Nothing, or why it is refused, for the log: unreadable, or no history;
     // its first bad lines are written first.
+    std::optional<std::string> Read(THistoryText &text);
+    // Reads every text of `path` ("-": `standardInput`) in turn, the same way.
     std::optional<std::string> Read(const std::string &path, std::istream &standardInput);
     // Hands over the draws held back, in the order they were read; when no
     // draw had a payout, says so once.
