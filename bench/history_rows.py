@@ -9,8 +9,10 @@ one run of each before the measured ones fills the file cache. The yearly
 totals of both are compared, so the figures are for the same work.
 
 Usage: history_rows.py PROGRAM ARCHIVE COMBINATION_FILE WORKDIR RUNS
+       history_rows.py --plain PROGRAM WORKDIR   (the undated plain draws alone)
 """
 import os
+import random
 import pathlib
 import re
 import statistics
@@ -32,12 +34,14 @@ SYSTEM = re.compile(r"System time \(seconds\): ([\d.]+)")
 PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 
-def run(command, output=subprocess.DEVNULL):
-    """One run: wall and CPU seconds, peak resident MiB."""
+def run(command, output=subprocess.DEVNULL, exit_code=0):
+    """One run, ending with `exit_code`: wall and CPU seconds, peak resident MiB."""
     begin = time.perf_counter()
     finished = subprocess.run(["/usr/bin/time", "-v", *command], stdout=output,
-                              stderr=subprocess.PIPE, text=True, check=True)
+                              stderr=subprocess.PIPE, text=True)
     wall = time.perf_counter() - begin
+    if finished.returncode != exit_code:
+        sys.exit(f"{command}: exit code {finished.returncode}, not {exit_code}:\n{finished.stderr}")
     report = finished.stderr
     cpu = float(USER.search(report).group(1)) + float(SYSTEM.search(report).group(1))
     return wall, cpu, int(PEAK_MEMORY.search(report).group(1)) / 1024
@@ -61,6 +65,44 @@ def written_history(archive, workdir, size_mb):
         subprocess.run([sys.executable, HERE / "history" / "make_history.py", archive,
                         str(size_mb), history], check=True)
     return history, sum(1 for _ in open(history, encoding="utf-8")) - 1
+
+
+PLAIN_TIME_AIM_S = 3
+PLAIN_COUNTS_TIME_AIM_S = 1.5
+
+
+def written_plain_history(workdir, size_mb):
+    """Undated draws, one a line ("03 17 22 41 48 02 11"), to size_mb MB: a
+    fixed-seed pool of draws in a fixed-seed order."""
+    history = os.path.join(workdir, f"plain-{size_mb}mb.txt")
+    if not os.path.exists(history):
+        generator = random.Random(36)
+        pool = []
+        for _ in range(4096):
+            numbers = generator.sample(range(1, 51), 5)
+            stars = generator.sample(range(1, 13), 2)
+            pool.append(" ".join(f"{n:02d}" for n in numbers + stars) + "\n")
+        draws = size_mb * 1000 * 1000 // len(pool[0])
+        with open(history, "w", encoding="ascii") as out:
+            for start in range(0, draws, 100000):
+                out.write("".join(generator.choices(pool, k=min(100000, draws - start))))
+    return history, sum(1 for _ in open(history, encoding="ascii"))
+
+
+def plain_rows(program, workdir, runs):
+    history, draws = written_plain_history(workdir, SIZE_MB)
+    what = f"{SIZE_MB} MB of undated plain draws, {draws:,} draws"
+    for label, extra, aim in (("with the rows", [], PLAIN_TIME_AIM_S),
+                              ("--tableau comptes", ["--tableau", "comptes"],
+                               PLAIN_COUNTS_TIME_AIM_S)):
+        command = [program, *extra, "--history", history]
+        run(command)
+        runs_done = [run(command) for _ in range(runs)]
+        wall, cpu, memory = (statistics.median(r[i] for r in runs_done) for i in range(3))
+        print(row(f"carlune-check --history, {what}, {label}: wall time", duration_text(wall),
+                  f"median of {runs} runs; CPU time {duration_text(cpu)}; aim under {aim} s"))
+        print(row(f"carlune-check --history, {what}, {label}: peak resident memory",
+                  f"{memory:.1f} MiB", f"aim under {MEMORY_AIM_MIB} MiB"))
 
 
 def main(program, archive, combinations, workdir, runs):
@@ -99,7 +141,12 @@ def main(program, archive, combinations, workdir, runs):
     print(row(f"carlune-check --history, {what}: peak resident memory", f"{memory:.1f} MiB",
               f"aim under {MEMORY_AIM_MIB} MiB, as for 200 MB"))
     os.remove(large)
+    plain_rows(program, workdir, runs)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))
+    if len(sys.argv) == 4 and sys.argv[1] == "--plain":
+        # history_rows.py --plain PROGRAM WORKDIR: the plain draws' rows alone.
+        plain_rows(sys.argv[2], sys.argv[3], 3)
+    else:
+        main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))

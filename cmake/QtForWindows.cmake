@@ -8,15 +8,8 @@
 # kit's own qt.toolchain.cmake does.
 set(CARLUNE_QT_WINDOWS "" CACHE PATH
     "Prefix of Qt for Windows; empty: where scripts/build-qt-windows.sh puts it")
-set(CARLUNE_QT_WINDOWS_PREFIX "${CARLUNE_QT_WINDOWS}")
-if(NOT CARLUNE_QT_WINDOWS_PREFIX)
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows.sh --prefix
-                  OUTPUT_VARIABLE CARLUNE_QT_WINDOWS_PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _result ERROR_QUIET)
-  if(NOT _result EQUAL 0)
-    set(CARLUNE_QT_WINDOWS_PREFIX "")
-  endif()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/WindowsCache.cmake)
+carlune_cached_prefix(CARLUNE_QT_WINDOWS_PREFIX "${CARLUNE_QT_WINDOWS}" build-qt-windows.sh)
 
 if(CARLUNE_QT_WINDOWS_PREFIX AND EXISTS ${CARLUNE_QT_WINDOWS_PREFIX}/lib/cmake/Qt6/Qt6Config.cmake)
   set(CARLUNE_QT_WINDOWS_FOUND TRUE)

@@ -15,6 +15,7 @@
 #        scripts/build-qt-windows.sh --prefix   only print where the prefix is (or would be)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/cached-build.sh"
 
 # The source must be the host Qt's version: the cross build runs the host's
 # moc, rcc and uic, and its CMake files are checked against the host's.
@@ -94,13 +95,7 @@ key=$(printf '%s\n' "$host_version" "$toolchain" "${reverted_patches[@]}" "${con
 cache=${CARLUNE_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/carlune36}
 prefix=$cache/qt-$qt_version-$key
 
-if [[ ${1:-} == --prefix ]]; then
-  echo "$prefix"
-  exit 0
-elif (($# > 0)); then
-  echo "Usage: $0 [--prefix]" >&2
-  exit 1
-fi
+prefix_option "$prefix" "$@"
 
 # Qt's own French texts, which the window loads from Qt's translations folder:
 # Debian's (qt6-translations-l10n), the same files on every platform.
@@ -116,53 +111,11 @@ if [[ -d $prefix ]]; then
   exit 0
 fi
 
-mkdir -p "$cache"
-exec 9>"$prefix.lock"
-echo "Waiting for the lock $prefix.lock"
-flock 9
-if [[ -d $prefix ]]; then  # built by another run meanwhile
-  echo "$prefix"
-  exit 0
-fi
-
-work=$(mktemp -d "$prefix.building.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-start=$(date +%s)
+cached_build_start "$prefix"
 
 echo "== Debian's qt6-base $host_version source"
-# A private list of the machine's Debian archives, as deb-src, so that /etc
-# is left alone. The archives are those apt already uses for Debian packages.
-apt_dir=$work/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-apt-cache policy | awk '
-  / [0-9]+ [a-z]+:\/\/[^ ]+ [^ ]+ [a-z0-9]+ Packages$/ { uri = $2; suite = $3; next }
-  uri != "" && /release .*o=Debian/ {
-    split(suite, part, "/")
-    print "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] " uri " " part[1] " " part[2]
-  }
-  { uri = "" }' | sort -u >"$apt_dir/sources.list"
-if [[ ! -s $apt_dir/sources.list ]]; then
-  echo "$0: no Debian archive among apt's sources" >&2
-  exit 1
-fi
-cat "$apt_dir/sources.list"
-apt_options=(
-  -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-  -o "Dir::Etc::SourceParts=/nonexistent"
-  -o "Dir::State::Lists=$apt_dir/lists"
-  -o "Dir::Cache=$apt_dir/cache"
-  -o "APT::Sandbox::User=root"
-)
-apt-get "${apt_options[@]}" update >"$work/apt-update.log"
-(cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$host_version")
-dsc=("$work"/qt6-base_*.dsc)
 # Unpacking applies Debian's patch series; the reverted ones are then undone.
-dpkg-source --no-check -x "${dsc[0]}" "$work/src" >/dev/null
-source_version=$(dpkg-parsechangelog -l "$work/src/debian/changelog" -S Version)
-if [[ $source_version != "$host_version" ]]; then
-  echo "$0: the source is qt6-base $source_version, the host Qt is $host_version" >&2
-  exit 1
-fi
+debian_source "$work" qt6-base "$host_version"
 for patch in "${reverted_patches[@]}"; do
   patch -d "$work/src" -R -p1 --quiet <"$work/src/debian/patches/$patch"
 done

@@ -4,7 +4,8 @@
 # Usage: scripts/install-deps.sh GROUP...
 #   build   to build, run and package the programs (scripts/run.sh)
 #   test    what scripts/test.sh needs beyond build: the test suites, the real
-#           X display, the package checks, the fuzzers, the Windows build under Wine
+#           X display, the package checks, the fuzzers, the format check, the
+#           Windows build under Wine
 #   extras  what scripts/bench.sh, scripts/screenshot.sh and
 #           scripts/render-pictures.sh need beyond build
 set -euo pipefail
@@ -16,8 +17,13 @@ build=(
   qt6-qpa-plugins qt6-translations-l10n
   # the window's Tahoma, and the font lookup
   fonts-wine fontconfig
-  # the Debian package: CPack's dependency computation
-  dpkg-dev file
+  # the Debian package: CPack's dependency computation, Debian's hardening flags
+  # (dpkg-buildflags), the man pages made from the programs' help (help2man, in
+  # French: the locale sources of locales), and where bash completions go
+  # (bash-completion's pkg-config file)
+  dpkg-dev file help2man locales bash-completion
+  # carlune-check reading the operator's ZIP archives and gzip'd files
+  libzip-dev zlib1g-dev
 )
 test=(
   libgtest-dev googletest libbenchmark-dev python3
@@ -33,10 +39,17 @@ test=(
   librsvg2-bin
   # the validators of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
+  # the Debian package's checks: lintian, hardening-check (devscripts), the man
+  # pages rendered (man -l)
+  lintian devscripts man-db
   # the fuzzers
   clang libclang-rt-14-dev
-  # the core built for Windows and run under Wine
-  g++-mingw-w64-x86-64-posix wine wine64
+  # the sources' layout, checked against .clang-format (scripts/check-format.sh)
+  clang-format
+  # an encrypted ZIP for the history tests (Python's zipfile cannot write one)
+  zip
+  # the core built for Windows and run under Wine, with zlib for its libzip
+  g++-mingw-w64-x86-64-posix wine wine64 libz-mingw-w64-dev
   # Qt for Windows built from Debian's source (scripts/build-qt-windows.sh), and
   # the Windows installer
   dpkg-dev perl nsis

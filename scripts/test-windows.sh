@@ -15,6 +15,8 @@ linux=$(realpath "$1")
 cd "$(dirname "$0")/.."
 
 build=build/windows
+# libzip for Windows, once; later runs find it in the cache.
+scripts/build-libzip-windows.sh >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows --parallel "$(nproc)"
 ctest --preset windows --parallel "$(nproc)"
@@ -102,6 +104,46 @@ compare one-table "$archive" --csv --tableau rangs --historique -
 compare spreadsheet /dev/null --tableur --historique "$archive"
 compare guarantee-french-names /dev/null --garantie --csv
 compare windows-help /dev/null /?
+
+# The operator's archive as it publishes it, and ZIPs refused with their
+# reasons, made here with Python's zipfile and gzip (and zip -P, encrypted).
+real=$data/euromillions_202002.csv
+python3 - "$real" "$runs" <<'PYTHON'
+import gzip, sys, zipfile
+real, runs = sys.argv[1], sys.argv[2]
+data = open(real, "rb").read()
+lines = data.splitlines(keepends=True)
+def pack(name, members, method=zipfile.ZIP_DEFLATED):
+    with zipfile.ZipFile(f"{runs}/{name}", "w", method) as z:
+        for member, content in members:
+            z.writestr(member, content)
+pack("operateur.zip", [("euromillions_202002.csv", data)])
+open(f"{runs}/operateur.csv.gz", "wb").write(gzip.compress(data))
+pack("deux.zip", [("2026.csv", b"".join(lines[:300])), ("notes.txt", b"x"),
+                  ("anciens/2023.csv", lines[0] + b"".join(lines[300:]))])
+pack("aucun.zip", [("notes.txt", b"x"), ("tirages.xls", b"y")])
+pack("classeur.xlsx", [("[Content_Types].xml", b"<Types/>"), ("xl/workbook.xml", b"<w/>")])
+pack("crc.zip", [("euromillions_202002.csv", data)], zipfile.ZIP_STORED)
+damaged = bytearray(open(f"{runs}/crc.zip", "rb").read())
+damaged[damaged.index(b"jour_de_tirage")] ^= 0x20
+open(f"{runs}/crc.zip", "wb").write(damaged)
+whole = open(f"{runs}/operateur.zip", "rb").read()
+open(f"{runs}/coupe.zip", "wb").write(whole[:len(whole) // 2])
+PYTHON
+zip -q -j -P secret "$runs/chiffre.zip" "$real"
+compare zip /dev/null --historique "$runs/operateur.zip"
+compare zip-csv /dev/null --csv --historique "$runs/operateur.zip"
+compare gzip /dev/null --csv --historique "$runs/operateur.csv.gz"
+compare zip-two-members /dev/null --historique "$runs/deux.zip"
+compare zip-no-csv /dev/null --historique "$runs/aucun.zip"
+compare zip-workbook /dev/null --historique "$runs/classeur.xlsx"
+compare zip-bad-crc /dev/null --historique "$real" "$runs/crc.zip"
+compare zip-cut /dev/null --historique "$runs/coupe.zip"
+compare zip-encrypted /dev/null --historique "$runs/chiffre.zip"
+if ! cmp -s <("$linux" --historique "$real") "$runs/zip.windows.out"; then
+  echo "FAIL: carlune-check.exe does not read the ZIP as the CSV inside it" >&2
+  failures=$((failures + 1))
+fi
 
 # The chart, to a name outside ASCII: the same picture from both.
 for system in linux windows; do

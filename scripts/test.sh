@@ -6,36 +6,65 @@
 # Wine, the Windows installer installed, used and uninstalled under Wine, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer (preset sanitize), then
 # each fuzz target for a bounded time (preset fuzz).
+# Each step prints how long it took, and a table of the steps ends the run,
+# also when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+steps=() step_seconds=() step='' step_start=0 run_start=$SECONDS
+duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+end_step() {
+  [[ -n $step ]] || return 0
+  steps+=("$step${1:-}") step_seconds+=($((SECONDS - step_start)))
+  echo "-- $step: $(duration "${step_seconds[-1]}")${1:-}"
+  step=''
+}
+begin_step() {
+  end_step
+  step=$1 step_start=$SECONDS
+  echo "== $1"
+}
+timings() {
+  local status=$?
+  end_step " (failed)"
+  echo "== Time taken by each step"
+  for i in "${!steps[@]}"; do
+    printf '%-70s %s\n' "${steps[i]}" "$(duration "${step_seconds[i]}")"
+  done
+  printf '%-70s %s\n' "Total" "$(duration $((SECONDS - run_start)))"
+  return "$status"
+}
+trap timings EXIT
+
+begin_step "Packages"
 scripts/install-deps.sh build test
 
 jobs=$(nproc)
 
-echo "== Build and test (RelWithDebInfo, warnings as errors)"
+begin_step "Build and test (RelWithDebInfo, warnings as errors)"
 cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
 ctest --preset ci --parallel "$jobs"
 
-echo "== Debian package"
+begin_step "Debian package"
 scripts/check-package.sh ci
 
-echo "== Qt for Windows, from Debian's source (built once, then taken from its cache)"
+begin_step "Qt for Windows, from Debian's source (built once, then taken from its cache)"
 scripts/build-qt-windows.sh
 
-echo "== The core, carlune-check and the window on Windows (mingw-w64, under Wine)"
+begin_step "The core, carlune-check and the window on Windows (mingw-w64, under Wine)"
 scripts/test-windows.sh build/ci/src/check/carlune-check
 
-echo "== Carlune.exe installed under Wine, driven by X input, uninstalled"
+begin_step "Carlune.exe installed under Wine, driven by X input, uninstalled"
 scripts/test-windows-window.sh build/ci/src/app/Carlune
 
-echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+begin_step "Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize
 cmake --build --preset sanitize --parallel "$jobs"
 ctest --preset sanitize --parallel "$jobs"
 
-echo "== Fuzz targets, a bounded run"
+begin_step "Fuzz targets, a bounded run"
 scripts/fuzz.sh
 
+end_step
 echo "== All tests passed"

@@ -11,15 +11,18 @@ if [[ ${CARLUNE_IN_ACCESSIBILITY_BUS:-} != 1 ]]; then
   exec dbus-run-session -- "$0" "$@"
 fi
 
-# Asking for the bus's address starts it; the registry starts with it.
-for _ in $(seq 50); do
+# Asking for the bus's address starts it; the registry starts with it. The
+# wait ends as soon as it answers; its bound lies far beyond a loaded
+# machine's slowest start.
+address() {
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    --method org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+until address; do
+  ((SECONDS < 120)) ||
+    { echo "with-accessibility-bus: the accessibility bus did not start in 120 s" >&2; exit 1; }
   sleep 0.1
 done
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-  --method org.a11y.Bus.GetAddress >/dev/null ||
-  { echo "with-accessibility-bus: the accessibility bus did not start" >&2; exit 1; }
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$@"

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -55,20 +56,20 @@ class ShownWindow {
             if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 box->accept();
         });
-        QTest::mouseClick(FForm->ButtonTestStart, Qt::LeftButton);
+        QTest::mouseClick(FForm->ButtonTestStart(), Qt::LeftButton);
         QApplication::processEvents();
     }
 
     // As Ctrl+V does: over the selection, kept for undo.
     void PasteDraw(const QString &draw)
     {
-        FForm->EditCombinaisonGagnante->insert(draw);
+        FForm->EditCombinaisonGagnante()->insert(draw);
         QApplication::processEvents();
     }
 
     void SetDraw(const QString &draw)
     {
-        FForm->EditCombinaisonGagnante->setText(draw);
+        FForm->EditCombinaisonGagnante()->setText(draw);
         QApplication::processEvents();
     }
 
@@ -82,7 +83,7 @@ void CheckRun(benchmark::State &state, const QString &draw)
     window.SetDraw(draw);
     for (auto _ : state)
         window.ClickTest();
-    benchmark::DoNotOptimize(window.Form().GridCombinations->Cell(1, 1));
+    benchmark::DoNotOptimize(window.Form().GridCombinations()->Cell(1, 1));
 }
 
 void CheckTypedDraw(benchmark::State &state)
@@ -119,6 +120,47 @@ void PasteManyNumbersAsTheUserDoes(benchmark::State &state)
     Paste(state, &ShownWindow::PasteDraw);
 }
 BENCHMARK(PasteManyNumbersAsTheUserDoes)->Unit(benchmark::kMillisecond);
+
+// Moving through a long text: each move finds again which characters are in
+// view and where the cursor lies among them, and the box is repainted. The
+// cursor starts at the end of 10 MB of numbers and separators.
+void MoveThroughLongDraw(benchmark::State &state, const std::function<void(QWidget *)> &move)
+{
+    ShownWindow window;
+    window.SetDraw(ManyNumbers());
+    QWidget *box = window.Form().EditCombinaisonGagnante;
+    box->setFocus();
+    for (auto _ : state) {
+        move(box);
+        QApplication::processEvents();
+    }
+}
+// Left then Right: the view stays, the cursor moves within it.
+void CursorKeysInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Right);
+    });
+}
+BENCHMARK(CursorKeysInLongDraw)->Unit(benchmark::kMicrosecond);
+// Home then End: the view jumps to each end of the text.
+void HomeEndInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_End);
+    });
+}
+BENCHMARK(HomeEndInLongDraw)->Unit(benchmark::kMicrosecond);
+// A click near the right edge: the position under the mouse is found.
+void ClickInLongDraw(benchmark::State &state)
+{
+    MoveThroughLongDraw(state, [](QWidget *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+    });
+}
+BENCHMARK(ClickInLongDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

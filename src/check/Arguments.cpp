@@ -1,6 +1,7 @@
 #include "check/Arguments.h"
 
 #include "history/Money.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -23,13 +24,66 @@ constexpr std::string_view TableOption = "--tableau";
 constexpr std::string_view HistoryAlias = "--history";
 constexpr std::string_view GuaranteeAlias = "--guarantee";
 
+enum class TOptionId { History, Price, Chart, Table, Guarantee, Csv, Spreadsheet, Help, Version };
+
+struct TOption {
+    TOptionId Id;
+    std::string_view Short, Name, Alias;
+    std::string_view Value; // what follows it; empty: it takes none
+    std::string_view Help;  // one paragraph, wrapped by HelpText
+};
+
+// Every option, in the order --aide lists them: the reader knows them by
+// these names, and the help says them from here.
+constexpr std::array<TOption, 9> Options = {{
+    {TOptionId::History, "", HistoryOption, HistoryAlias, "FICHIER...",
+     "vérifie chaque tirage d'un ou plusieurs historiques (« - » : l'entrée standard, une "
+     "fois) : les archives de l'opérateur depuis 2004 (séparées par « ; », colonnes "
+     "date_de_tirage, boule_1 à boule_5, etoile_1, etoile_2 et, s'il y en a, les rapports des "
+     "rangs) ou un texte d'un tirage par ligne, précédé ou non d'une date jj/mm/aaaa ; les "
+     "lignes vides ou qui commencent par « # » sont ignorées. Chaque tirage est classé selon "
+     "les règles de sa date ; un tirage lu deux fois ne compte qu'une fois ; une date future, "
+     "un jour sans tirage ou un second tirage à la même date est une ligne sautée. Un rang "
+     "gagné sans son rapport des gains est « inconnu », jamais compté pour zéro"},
+    {TOptionId::Price, "", PriceOption, "", "EUROS",
+     "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
+     "prix en vigueur à chaque date"},
+    {TOptionId::Chart, "", ChartOption, "", "IMAGE.svg",
+     "dessine la mise et les gains cumulés, mois par mois ; chaque tirage doit alors être daté"},
+    {TOptionId::Table, "", TableOption, "", "TABLEAU",
+     "n'écrit qu'un tableau : tirages, rangs, grilles (chaque grille : ses rangs gagnés, ses "
+     "gains, son meilleur tirage), annees ou comptes"},
+    {TOptionId::Guarantee, "", GuaranteeOption, GuaranteeAlias, "",
+     "calcule la garantie des grilles sur tous les ensembles de cinq numéros de 1 à 50"},
+    {TOptionId::Csv, "", "--csv", "", "",
+     "écrit des tableaux séparés par « ; » pour les scripts (RFC 4180, virgule décimale)"},
+    {TOptionId::Spreadsheet, "", "--tableur", "", "",
+     "le même CSV, que les tableurs ouvrent avec ses accents : marque d'ordre UTF-8 et fins de "
+     "ligne CR LF"},
+    {TOptionId::Help, "-h", "--aide", "--help", "", "affiche cette aide et quitte (aussi « /? »)"},
+    {TOptionId::Version, "-V", "--version", "", "", "affiche la version et quitte"},
+}};
+
+const TOption &OptionOf(TOptionId id)
+{
+    return *std::find_if(Options.begin(), Options.end(),
+                         [id](const TOption &option) { return option.Id == id; });
+}
+
+bool Names(const TOption &option, std::string_view argument)
+{
+    return argument == option.Name || (!option.Alias.empty() && argument == option.Alias) ||
+           (!option.Short.empty() && argument == option.Short);
+}
+
 struct TTableName {
     std::string_view Name;
     TTablePick Table;
 };
-constexpr std::array<TTableName, 5> TableNames = {{
+constexpr std::array<TTableName, 6> TableNames = {{
     {"tirages", TTablePick::Draws},
     {"rangs", TTablePick::Ranks},
+    {"grilles", TTablePick::Grids},
     {"annees", TTablePick::Years},
     {"années", TTablePick::Years},
     {"comptes", TTablePick::Counts},
@@ -78,24 +132,45 @@ class TArgumentReader {
   private:
     void Option(std::string_view argument)
     {
-        if (argument == "--csv")
+        for (const TOption &option : Options) {
+            if (Names(option, argument))
+                return Take(option, option.Value.empty() ? std::nullopt : NextValue());
+            if (!option.Value.empty())
+                if (const auto value = ValueOf(argument, option.Name, option.Alias))
+                    return Take(option, value);
+        }
+        FError = "option inconnue : " + std::string(argument);
+    }
+
+    // `value`: what followed the option, or nothing when it lacks one.
+    void Take(const TOption &option, std::optional<std::string_view> value)
+    {
+        switch (option.Id) {
+        case TOptionId::Csv:
             FCommand.Format = TFormat::Csv;
-        else if (argument == "--tableur")
+            break;
+        case TOptionId::Spreadsheet:
             FCommand.Format = TFormat::Csv, FCommand.Spreadsheet = true;
-        else if (argument == GuaranteeOption || argument == GuaranteeAlias)
+            break;
+        case TOptionId::Guarantee:
             SetMode(TMode::Guarantee, GuaranteeOption);
-        else if (argument == HistoryOption || argument == HistoryAlias)
-            History(NextValue());
-        else if (const auto path = ValueOf(argument, HistoryOption, HistoryAlias))
-            History(*path);
-        else if (const auto price = Valued(argument, PriceOption))
-            Price(*price), FHistoryOnly = PriceOption;
-        else if (const auto chart = Valued(argument, ChartOption))
-            Chart(*chart), FHistoryOnly = ChartOption;
-        else if (const auto table = Valued(argument, TableOption))
-            Table(*table), FHistoryOnly = TableOption;
-        else
-            FError = "option inconnue : " + std::string(argument);
+            break;
+        case TOptionId::History:
+            History(value);
+            break;
+        case TOptionId::Price:
+            Price(value.value_or("")), FHistoryOnly = PriceOption;
+            break;
+        case TOptionId::Chart:
+            Chart(value.value_or("")), FHistoryOnly = ChartOption;
+            break;
+        case TOptionId::Table:
+            Table(value.value_or("")), FHistoryOnly = TableOption;
+            break;
+        case TOptionId::Help:
+        case TOptionId::Version:
+            break; // taken before any other (ParseArguments)
+        }
     }
 
     // The value of "--option=VALUE" under either name.
@@ -115,8 +190,8 @@ class TArgumentReader {
                                         [&](const TTableName &t) { return t.Name == name; });
         if (found == TableNames.end())
             return Fail(std::string(TableOption) +
-                        " demande tirages, rangs, annees ou comptes : « " + std::string(name) +
-                        " »");
+                        " demande tirages, rangs, grilles, annees ou comptes : « " +
+                        std::string(name) + " »");
         FCommand.Table = found->Table;
     }
 
@@ -127,17 +202,6 @@ class TArgumentReader {
         if (FCommand.Mode != TMode::History)
             SetMode(TMode::History, HistoryOption);
         FCommand.HistoryPaths.emplace_back(*path);
-    }
-
-    // The value of "--option VALUE" or "--option=VALUE", when `argument` is
-    // that option; an empty value when it lacks one.
-    std::optional<std::string_view> Valued(std::string_view argument, std::string_view option)
-    {
-        if (argument == option)
-            return NextValue().value_or("");
-        if (argument.starts_with(std::string(option) + "="))
-            return argument.substr(option.size() + 1);
-        return std::nullopt;
     }
 
     void Price(std::string_view text)
@@ -191,26 +255,78 @@ class TArgumentReader {
     std::optional<std::string> FError;
 };
 
-bool Asks(std::span<const std::string_view> arguments,
-          std::initializer_list<std::string_view> names)
+// `option` among the arguments before "--"; "/?" too for the help, as
+// Windows tools take it.
+bool Asks(std::span<const std::string_view> arguments, TOptionId id)
 {
+    const TOption &option = OptionOf(id);
     const auto end = std::find(arguments.begin(), arguments.end(), "--");
     return std::any_of(arguments.begin(), end, [&](std::string_view a) {
-        return std::find(names.begin(), names.end(), a) != names.end();
+        return Names(option, a) || (id == TOptionId::Help && a == "/?");
     });
+}
+
+constexpr std::size_t HelpWidth = 78, HelpColumn = 25;
+
+// `text` wrapped at HelpWidth, each line after the first `indent` spaces in.
+std::string Wrapped(std::string_view text, std::size_t at, std::size_t indent)
+{
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find(' ');
+        const std::string_view word = text.substr(0, end);
+        const std::size_t width = Utf8Width(word);
+        if (at > indent && at + 1 + width > HelpWidth) {
+            out += '\n' + std::string(indent, ' ');
+            at = indent;
+        } else if (at > indent) {
+            out += ' ';
+            ++at;
+        }
+        out += word;
+        at += width;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return out + '\n';
+}
+
+// The options' part of the help, from the table.
+std::string OptionsHelp()
+{
+    std::string help = "Options :\n";
+    std::string aliases;
+    for (const TOption &option : Options) {
+        std::string names =
+            option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+        names += option.Name;
+        if (!option.Value.empty())
+            names += " " + std::string(option.Value);
+        const std::size_t width = Utf8Width(names);
+        help += names;
+        if (width + 2 > HelpColumn)
+            help += "\n" + std::string(HelpColumn, ' ');
+        else
+            help.append(HelpColumn - width, ' ');
+        help += Wrapped(option.Help, HelpColumn, HelpColumn);
+        if (!option.Alias.empty())
+            aliases += (aliases.empty() ? "" : ", ") + std::string(option.Alias);
+    }
+    const std::size_t last = aliases.rfind(", ");
+    if (last != std::string::npos)
+        aliases.replace(last, 2, " et ");
+    return help + "Les noms " + aliases + " restent acceptés.\n";
 }
 
 } // namespace
 
 std::variant<TCommand, TUsageError> ParseArguments(std::span<const std::string_view> arguments)
 {
-    // "/?" as Windows tools take it.
-    if (Asks(arguments, {"-h", "--aide", "--help", "/?"})) {
+    if (Asks(arguments, TOptionId::Help)) {
         TCommand help;
         help.Mode = TMode::Help;
         return help;
     }
-    if (Asks(arguments, {"-V", "--version"})) {
+    if (Asks(arguments, TOptionId::Version)) {
         TCommand version;
         version.Mode = TMode::Version;
         return version;
@@ -233,38 +349,7 @@ chiffre sépare les numéros. Affiche les grilles que la fenêtre liste (au
 moins deux numéros trouvés), puis les grilles qui gagnent le rang 11 (un
 numéro et deux étoiles) sans être listées, marquées « non ».
 
-Options :
-      --historique FICHIER...
-                         vérifie chaque tirage d'un ou plusieurs historiques
-                         (« - » : l'entrée standard, une fois) : les archives
-                         de l'opérateur depuis 2004 (séparées par « ; »,
-                         colonnes date_de_tirage, boule_1 à boule_5, etoile_1,
-                         etoile_2 et, s'il y en a, les rapports des rangs) ou
-                         un texte d'un tirage par ligne, précédé ou non d'une
-                         date jj/mm/aaaa ; les lignes vides ou qui commencent
-                         par « # » sont ignorées. Chaque tirage est classé
-                         selon les règles de sa date ; un tirage lu deux fois
-                         ne compte qu'une fois ; une date future, un jour sans
-                         tirage ou un second tirage à la même date est une
-                         ligne sautée
-      --prix EUROS       prix d'une grille pour tous les tirages, de 0,10 à
-                         10,00 (2,50) ; sans cette option, le prix en vigueur
-                         à chaque date
-      --graphique IMAGE.svg
-                         dessine la mise et les gains cumulés, mois par mois ;
-                         chaque tirage doit alors être daté
-      --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, annees ou
-                         comptes
-      --garantie         calcule la garantie des grilles sur tous les ensembles
-                         de cinq numéros de 1 à 50
-      --csv              écrit des tableaux séparés par « ; » pour les scripts
-                         (RFC 4180, virgule décimale)
-      --tableur          le même CSV, que les tableurs ouvrent avec ses
-                         accents : marque d'ordre UTF-8 et fins de ligne CR LF
-  -h, --aide             affiche cette aide et quitte (aussi « /? »)
-  -V, --version          affiche la version et quitte
-Les noms --history, --guarantee et --help restent acceptés.
-
+)" + OptionsHelp() + R"(
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)

@@ -1,7 +1,7 @@
 // The command line of carlune-check.
 #pragma once
 
-#include "history/Table.h"
+#include "check/Table.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,12 +13,10 @@
 
 namespace CarluneCheck {
 
-using CarluneHistory::TFormat;
-
 enum class TMode { Draw, History, Guarantee, Help, Version };
 
 // The tables of a history's report: all of them, or the one --tableau names.
-enum class TTablePick { All, Draws, Ranks, Years, Counts };
+enum class TTablePick { All, Draws, Ranks, Grids, Years, Counts };
 
 // The lowest and highest --prix, in cents.
 inline constexpr std::int64_t LeastGridPriceCents = 10;

@@ -2,6 +2,7 @@
 // streams, the exit codes, the program's name, rank cells and failed writes.
 #pragma once
 
+#include "history/Input.h"
 #include "history/SystemErrors.h"
 
 #include <cstdint>
@@ -25,8 +26,10 @@ struct TStreams {
 
 inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante pour continuer";
 
-// Where a history reads standard input, in paths and messages.
-inline constexpr std::string_view StandardInputPath = "-";
+using CarluneHistory::StandardInputPath;
+
+// A rank, or "-" for none.
+std::string RankCell(std::uint8_t rank);
 
 std::string WriteErrorReason(int error);
 

@@ -3,7 +3,8 @@
 #include "check/DrawRun.h"
 #include "check/GuaranteeRun.h"
 #include "check/HistoryRun.h"
-#include "history/SpreadsheetOutput.h"
+#include "check/Log.h"
+#include "check/SpreadsheetOutput.h"
 #include "core/GamePeriods.h"
 #include "history/Money.h"
 
@@ -12,7 +13,6 @@
 namespace CarluneCheck {
 
 using namespace SoftwareUtils;
-using CarluneHistory::TSpreadsheetBuffer;
 
 namespace {
 
@@ -70,19 +70,19 @@ int RunCommand(const TCommand &command, TStreams streams)
     } catch (const EWriteFailed &error) {
         // As grep or cat: the reader of a pipe went away, nothing to say.
         if (!error.PipeClosed())
-            streams.Err << ProgramName << ": " << error.what() << '\n';
+            TLog(streams.Err).Write(error.what());
     } catch (const CarluneHistory::EAmountTooLarge &error) {
-        streams.Err << ProgramName << ": " << error.what() << '\n';
+        TLog(streams.Err).Write(error.what());
     } catch (const std::bad_alloc &) {
-        streams.Err << ProgramName << ": " << OutOfMemoryMessage << '\n';
+        TLog(streams.Err).Write(OutOfMemoryMessage);
     }
     return ExitFailure;
 }
 
 int ReportUsageError(const TUsageError &error, std::ostream &err)
 {
-    err << ProgramName << ": " << error.Message << "\nEssayez « " << ProgramName
-        << " --aide » pour plus d'informations.\n";
+    TLog(err).Write(error.Message);
+    err << "Essayez « " << ProgramName << " --aide » pour plus d'informations.\n";
     return ExitFailure;
 }
 

@@ -1,6 +1,6 @@
 #include "check/GuaranteeRun.h"
 
-#include "history/Table.h"
+#include "check/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "core/Guarantee.h"
 
@@ -10,7 +10,6 @@
 namespace CarluneCheck {
 
 using namespace SoftwareUtils;
-using CarluneHistory::TTable;
 
 namespace {
 

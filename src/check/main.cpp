@@ -1,6 +1,7 @@
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
 #include "check/Console.h"
+#include "check/Log.h"
 
 #include <csignal>
 #include <iostream>
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
             return ReportUsageError(*error, std::cerr);
         return RunCommand(std::get<TCommand>(parsed), {std::cin, std::cout, std::cerr});
     } catch (const std::bad_alloc &) {
-        std::cerr << ProgramName << ": " << OutOfMemoryMessage << '\n';
+        TLog(std::cerr).Write(OutOfMemoryMessage);
         return ExitFailure;
     }
 }

@@ -1,6 +1,7 @@
-// The rules of a check run that are the game's and not the window's: which
-// draws are refused and with what message, which grids are listed, and the
-// "found" text of a listed grid. Texts are Windows-1252.
+// The rules of a check run that the window and carlune-check share: which
+// draws are refused and with what message, how an error's message is worded
+// in the error box, which grids are listed, and the "found" text of a listed
+// grid. Texts are Windows-1252.
 #pragma once
 
 #include "core/SoftwareUtils.h"

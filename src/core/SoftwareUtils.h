@@ -43,7 +43,9 @@ struct TGameRules {
 // from 1 to 11 at positions 6 and 7; a grid is listed from two shared numbers.
 inline constexpr TGameRules EuroMillionsRules{1, 5, 6, 7, 2, 0, 1, 50, 1, 11, 7};
 
-// Module state: all 0 until the window is created, which sets them once.
+// Module state: all 0 until a program sets it once, at its start: the window
+// when it is created (EuroMillionsRules, the grids' stars 1 to 11), and
+// carlune-check when its command starts (the same, with today's highest star).
 extern TGameRules GameRules;
 
 // The grids read from the combination file, in file order.

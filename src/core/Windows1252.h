@@ -1,5 +1,5 @@
-// The boundary between the core's 8-bit Windows-1252 texts and the window's
-// Unicode texts.
+// The boundary between the core's 8-bit Windows-1252 texts and the Unicode
+// texts of the programs: the window's UTF-16, carlune-check's UTF-8.
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/GamePeriods.h"
 #include "history/Chart.h"
 #include "history/GridScorer.h"
-#include "history/GridTotals.h"
+#include "history/GridTable.h"
 #include "history/HistoryBook.h"
 #include "history/HistorySummary.h"
 #include "history/Money.h"
@@ -266,7 +266,7 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
                    : ReportOf(YearTable(figures.Money, TFormat::Text), 1);
     }
     case TTableKind::Grids: {
-        TGridTotals totals(data.Grids);
+        TGridTable totals(data.Grids);
         for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
             if (period.Contains(data.Dates[i]))
                 totals.Add(data.Score(i));
@@ -413,7 +413,7 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
             return;
         }
         case TTableKind::Grids: {
-            TGridTotals totals(data.Grids);
+            TGridTable totals(data.Grids);
             for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
                 if (period.Contains(data.Dates[i]))
                     totals.Add(data.Score(i));

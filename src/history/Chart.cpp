@@ -139,6 +139,8 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     const int last = points.empty() ? 1 : points.back().Month;
 
     constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    // Winnings unknown on some draw: no sum of them is drawn or told.
+    const bool unknown = dated.UnknownWinnings != 0;
     const std::int64_t top = std::max<std::int64_t>({dated.Stake, dated.Winnings, 100});
     const std::int64_t step = AmountStep(top);
     // Rounded up to a step, unless that would pass the largest amount.
@@ -164,8 +166,10 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     };
     std::vector<TEntry> legend = {
         {"#c0392b", "Mise cumulée : " + AmountText(dated.Stake, TFormat::Text)},
-        {"#1e8449", "Gains cumulés : " + AmountText(dated.Winnings, TFormat::Text)},
-        {nullptr, "Résultat net : " + AmountText(dated.Net(), TFormat::Text)}};
+        {unknown ? nullptr : "#1e8449", "Gains cumulés : " + (unknown ? std::string("inconnus")
+                                                  : AmountText(dated.Winnings, TFormat::Text))},
+        {nullptr, "Résultat net : " +
+                      (unknown ? std::string("inconnu") : AmountText(dated.Net(), TFormat::Text))}};
     double legendX = left;
     int legendRows = 1;
     for (TEntry &entry : legend) {
@@ -192,12 +196,17 @@ std::string MoneyChartSvg(const THistoryMoney &money)
         title += ", " + PeriodText(first, last - 1, false);
         const std::int64_t net = dated.Net();
         description = period + ", sur " + draws + ", les 36 grilles ont coûté " +
-                      AmountText(dated.Stake, TFormat::Text) + " et gagné " +
-                      AmountText(dated.Winnings, TFormat::Text) + " : " +
-                      (net < 0   ? "une perte nette de " + AmountText(-net, TFormat::Text)
-                       : net > 0 ? "un gain net de " + AmountText(net, TFormat::Text)
-                                 : std::string("un résultat net nul")) +
-                      ".";
+                      AmountText(dated.Stake, TFormat::Text);
+        if (unknown)
+            description += " ; gains inconnus : " + DrawCount(dated.UnknownWinnings) +
+                           (dated.UnknownWinnings == 1 ? " gagnant" : " gagnants") +
+                           " sans rapport des gains.";
+        else
+            description += " et gagné " + AmountText(dated.Winnings, TFormat::Text) + " : " +
+                           (net < 0   ? "une perte nette de " + AmountText(-net, TFormat::Text)
+                            : net > 0 ? "un gain net de " + AmountText(net, TFormat::Text)
+                                      : std::string("un résultat net nul")) +
+                           ".";
         period += " : " + draws;
     }
     if (const unsigned undated =
@@ -265,7 +274,8 @@ std::string MoneyChartSvg(const THistoryMoney &money)
         return path + "\"/>\n";
     };
     svg += polyline([](const TChartPoint &p) { return p.Stake; }, legend[0].Colour);
-    svg += polyline([](const TChartPoint &p) { return p.Winnings; }, legend[1].Colour);
+    if (!unknown)
+        svg += polyline([](const TChartPoint &p) { return p.Winnings; }, legend[1].Colour);
 
     for (const TEntry &entry : legend) {
         const double rowY = legendTop + 20 * entry.Row;

@@ -1,5 +1,7 @@
 #include "history/GridScorer.h"
 
+#include <bit>
+
 namespace CarluneHistory {
 
 using namespace SoftwareUtils;
@@ -70,12 +72,11 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
             const std::uint8_t rank = ranks[n][s];
             if (rank == 0)
                 continue;
-            unsigned wins = 0;
-            for (std::uint64_t grids = withNumbers & exactly(stars, s); grids != 0;
-                 grids &= grids - 1)
-                ++wins;
+            const std::uint64_t grids = withNumbers & exactly(stars, s);
+            const auto wins = static_cast<unsigned>(std::popcount(grids));
             if (wins == 0)
                 continue;
+            outcome.GridsByRank[rank - 1u] |= grids;
             outcome.WinsByRank[rank - 1u] += wins;
             outcome.WinsByTodaysRank[FTodaysRanks[n][s] - 1u] += wins;
             if (outcome.BestRank == 0 || rank < outcome.BestRank)

@@ -19,6 +19,8 @@ using TRankCounts = std::array<unsigned, SoftwareUtils::PrizeRankCount>; // inde
 struct TDrawOutcome {
     std::uint8_t BestRank = 0; // in the draw's period; 0: no prize
     TRankCounts WinsByRank{};  // the draw period's ranks
+    // The grids that won each of the period's ranks: bit g for grid g + 1.
+    std::array<std::uint64_t, SoftwareUtils::PrizeRankCount> GridsByRank{};
     // The same wins under today's rank of what was found, so that draws of
     // every period add up in one table.
     TRankCounts WinsByTodaysRank{};

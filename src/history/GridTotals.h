@@ -1,55 +1,40 @@
-// What each of the 36 grids won over a history: how often it won each rank,
+// What each of the 36 grids did over a history: how often it won each rank,
 // what it won, and its best draw.
 #pragma once
 
-#include "history/GridScorer.h"
 #include "history/HistorySummary.h"
-#include "history/Table.h"
 
-#include <chrono>
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace CarluneHistory {
 
-// One grid's win on one draw, in the draw's period.
-struct TGridWin {
-    std::size_t Grid = 0;               // 0 to 35
-    std::uint8_t Rank = 0;              // the draw period's rank
-    std::uint8_t TodaysRank = 0;        // today's rank of what it found
-    std::optional<std::int64_t> Payout; // nothing: the file gives none
+// The draw on which a grid did best: its best rank, then its largest payout
+// known, then the first read.
+struct TGridBest {
+    std::uint8_t Rank = 0; // today's rank of what was found; 0: never won
+    std::optional<std::int64_t> Winnings;
+    std::string Date; // dd/mm/yyyy; empty for an undated draw
+    std::size_t File = 0, Line = 0;
 };
 
-// The grids that won on `draw`, in grid order.
-std::vector<TGridWin> GridWins(std::span<const SoftwareUtils::TCombination> grids,
-                               const TScoredDraw &scored);
-
-struct TGridTotal {
-    TRankCounts WinsByTodaysRank{};
+struct TGridTotals {
+    TRankCounts WinsByRank{}; // today's ranks
     unsigned WinningDraws = 0;
-    std::int64_t Winnings = 0;    // of the draws whose winnings are known
-    unsigned UnknownWinnings = 0; // wins on draws whose winnings are not
-    std::uint8_t BestRank = 0;    // today's rank; 0: never won
-    std::string BestDate;         // of the best draw, its earliest
-    std::optional<std::chrono::sys_days> BestDay;
+    std::int64_t Winnings = 0; // the wins whose payout is known
+    unsigned UnknownWins = 0;  // wins without a payout
+    TGridBest Best;
 };
 
-class TGridTotals {
+class TGridTally final : public TRecordSink {
   public:
-    explicit TGridTotals(std::vector<SoftwareUtils::TCombination> grids);
-
-    // Throws EAmountTooLarge rather than lose a cent.
-    void Add(const TScoredDraw &scored);
-    const std::vector<TGridTotal> &Totals() const { return FTotals; }
-    // One row a grid, then the total, whose winnings are the report's.
-    TTable Table(TFormat format) const;
+    void Record(const TScoredDraw &scored) override;
+    const std::array<TGridTotals, GridCount> &Grids() const { return FGrids; }
 
   private:
-    std::vector<SoftwareUtils::TCombination> FGrids;
-    std::vector<TGridTotal> FTotals;
+    std::array<TGridTotals, GridCount> FGrids{};
 };
 
 } // namespace CarluneHistory

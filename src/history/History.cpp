@@ -198,6 +198,12 @@ struct TLayout {
 
 } // namespace
 
+bool HasPayouts(const THistoryDraw &draw)
+{
+    return std::any_of(draw.PayoutCents.begin(), draw.PayoutCents.end(),
+                       [](std::int64_t cents) { return cents != UnknownPayout; });
+}
+
 std::string NotAHistory(std::string_view reason)
 {
     return "ce n'est pas un historique de tirages : " + std::string(reason);
@@ -290,16 +296,24 @@ class THistoryReader::TState {
 
     void ArchiveRow(std::string_view line)
     {
-        SplitFields(line, FFields, FLayout.UsedFields);
         // A row that names boule_1 where a date or a field should be is the
         // header of the next archive, joined after this one.
         const auto isHeader = [&] { return line.find(ValueNames[0]) != std::string_view::npos; };
-        if (FFields.size() < FLayout.LeastFields) {
-            if (isHeader())
-                return Header(line);
-            return Problem(std::to_string(FFields.size()) + " champs au lieu d'au moins " +
-                           std::to_string(FLayout.LeastFields) + " : " + Quoted(line));
+        const std::size_t fields =
+            1 + static_cast<std::size_t>(std::count(line.begin(), line.end(), ';'));
+        if (fields != FNames.size()) {
+            // The header one name short of rows that close with a ";".
+            const bool closingField = fields == FNames.size() + 1 && !FNames.back().empty() &&
+                                      TrimText(line.substr(line.rfind(';') + 1)).empty();
+            if (!closingField) {
+                if (isHeader())
+                    return Header(line);
+                return Problem(std::to_string(fields) + " champs" +
+                               (fields < FNames.size() ? ", moins que les " : ", plus que les ") +
+                               std::to_string(FNames.size()) + " de l'en-tête : " + Quoted(line));
+            }
         }
+        SplitFields(line, FFields, FLayout.UsedFields);
         const std::string_view dateText = FFields[FLayout.DateColumn];
         const std::optional<TDate> date = DrawDate(dateText);
         if (const auto problem = DateProblem(DateName, dateText, date, FChecks.Today))

@@ -22,6 +22,7 @@ namespace CarluneHistory {
 inline constexpr std::int64_t UnknownPayout = -1;
 
 struct THistoryDraw {
+    std::size_t File = 0; // the input's place among those read
     std::size_t Line = 0;
     std::string Date; // dd/mm/yyyy; empty when a plain line gives none
     std::optional<std::chrono::sys_days> Day;
@@ -30,6 +31,9 @@ struct THistoryDraw {
     // index rank - 1; UnknownPayout where the file gives none.
     std::array<std::int64_t, SoftwareUtils::MostPrizeRanks> PayoutCents{};
 };
+
+// Whether the file gave any payout for `draw`.
+bool HasPayouts(const THistoryDraw &draw);
 
 // A line that holds no draw, skipped. The message is UTF-8 and names the
 // column and the value read, cut to 40 characters.
@@ -71,10 +75,12 @@ class THistorySink {
 
 // Reads one file, a line at a time. The first line that is neither empty nor
 // a comment decides: with a ";" it is an archive header, else every line is
-// a plain draw. In an archive, any later line naming boule_1 starts a new
-// archive with its own header (archives joined one after another). A UTF-8
-// byte order mark, and CR before the line end, are dropped; names and values
-// are ASCII in every layout, so UTF-8 and Windows-1252 files read alike.
+// a plain draw. An archive row holds as many fields as its header names, or
+// one more, empty, where the header lacks the closing ";" its rows have; any
+// other count is a bad line, since its values would be read shifted. In an archive, any later line
+// naming boule_1 starts a new archive with its own header (archives joined one after another). A
+// UTF-8 byte order mark, and CR before the line end, are dropped; names and values are ASCII in
+// every layout, so UTF-8 and Windows-1252 files read alike.
 class THistoryReader {
   public:
     THistoryReader(THistorySink &sink, const THistoryChecks &checks);

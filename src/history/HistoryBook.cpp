@@ -1,9 +1,12 @@
 #include "history/HistoryBook.h"
 
+#include "history/HistoryEngine.h"
 #include "history/Input.h"
+#include "history/Sources.h"
 #include "history/SeenDraws.h"
 
 #include <optional>
+#include <sstream>
 
 namespace CarluneHistory {
 
@@ -13,7 +16,7 @@ constexpr std::size_t RefusalReasons = 10;
 
 class TBookReader final : public THistorySink {
   public:
-    TBookReader(THistoryBook &book, const TReadProgress &progress)
+    TBookReader(THistoryBook &book, const TBookProgress &progress)
         : FBook(book), FProgress(progress)
     {
     }
@@ -36,21 +39,21 @@ class TBookReader final : public THistorySink {
             refusal.Reasons.push_back(std::move(verdict));
             return refusal;
         };
-        THistoryInput input;
-        FInput = &input;
-        if (const auto failure = input.Open(name))
-            return refused("impossible de lire " + name + " : " + *failure);
-        THistoryReader reader(*this, checks);
-        std::optional<std::string> failure;
+        std::istringstream noStandardInput;
+        THistorySources sources({name}, noStandardInput);
+        FSources = &sources;
         try {
-            failure = input.Feed(reader);
-            if (!failure)
+            sources.Check();
+            while (const std::unique_ptr<THistoryText> text = sources.Next()) {
+                THistoryReader reader(*this, checks);
+                FeedLines(*text, reader);
                 reader.Finish();
+            }
+        } catch (const EUnreadable &refusal) {
+            return refused(Unreadable(refusal));
         } catch (const ENotAHistory &error) {
             return refused(name + " : " + error.what());
         }
-        if (failure)
-            return refused("impossible de lire " + name + " : " + *failure);
         if (const auto verdict = FileVerdict(FDraws, FProblems))
             return refused(name + " : " + *verdict);
         Progress();
@@ -63,10 +66,17 @@ class TBookReader final : public THistorySink {
         if (draw.Day)
             switch (const TSeen seen = FSeen.Insert(draw)) {
             case TSeen::New:
+                FSeen.SetMark(*draw.Day, static_cast<std::uint32_t>(FBook.Draws.size() + 1));
                 break;
             case TSeen::Again:
                 ++FDraws;
                 ++FBook.Repeats;
+                return;
+            case TSeen::WithPayouts:
+                // The copy with payouts takes the place of the one without.
+                ++FDraws;
+                ++FBook.Repeats;
+                FBook.Draws[FSeen.Mark(*draw.Day) - 1u] = {draw, FFile};
                 return;
             case TSeen::OtherNumbers:
             case TSeen::OtherPayouts:
@@ -86,16 +96,16 @@ class TBookReader final : public THistorySink {
   private:
     void Progress()
     {
-        if (FProgress && FInput->BytesRead() != FShown) {
-            FShown = FInput->BytesRead();
+        if (FProgress && FSources->Progress().Read != FShown) {
+            FShown = FSources->Progress().Read;
             FProgress(FFile, FShown);
         }
     }
 
     THistoryBook &FBook;
-    const TReadProgress &FProgress;
+    const TBookProgress &FProgress;
     TSeenDraws FSeen;
-    THistoryInput *FInput = nullptr;
+    THistorySources *FSources = nullptr;
     std::size_t FFile = 0, FFirstProblem = 0;
     std::uint64_t FShown = 0;
     unsigned FDraws = 0, FProblems = 0;
@@ -105,7 +115,7 @@ class TBookReader final : public THistorySink {
 
 std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::string> &fileNames,
                                                          const THistoryChecks &checks,
-                                                         const TReadProgress &progress)
+                                                         const TBookProgress &progress)
 {
     THistoryBook book;
     book.FileNames = fileNames;

@@ -40,11 +40,11 @@ struct TFileRefusal {
 // Called as the files are read, with the file read and its bytes read so
 // far, once a chunk; an exception thrown from it ends the reading and
 // leaves ReadHistoryBook.
-using TReadProgress = std::function<void(std::size_t file, std::uint64_t bytesRead)>;
+using TBookProgress = std::function<void(std::size_t file, std::uint64_t bytesRead)>;
 
 // Reads `fileNames` in order, as carlune-check reads its histories.
 std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::string> &fileNames,
                                                          const THistoryChecks &checks,
-                                                         const TReadProgress &progress);
+                                                         const TBookProgress &progress);
 
 } // namespace CarluneHistory

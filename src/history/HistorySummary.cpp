@@ -34,7 +34,8 @@ TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
                       const std::optional<std::int64_t> &gridPriceCents)
 {
     const TGamePeriod &period = draw.Day ? GamePeriodOn(*draw.Day) : CurrentGamePeriod();
-    TScoredDraw scored{draw, period, scorer.Check(draw.Draw, period), std::nullopt, 0};
+    TScoredDraw scored{draw,         period, scorer.Check(draw.Draw, period),
+                       std::nullopt, 0,      std::nullopt};
     scored.Winnings = DrawWinnings(scored.Outcome, draw);
     scored.Stake = static_cast<std::int64_t>(GridCount) *
                    gridPriceCents.value_or(GridPriceCents(draw.Day.value_or(period.From)));
@@ -56,13 +57,19 @@ void THistoryMoney::Add(const TScoredDraw &scored)
     const THistoryDraw &draw = scored.Draw;
     const TDrawOutcome &outcome = scored.Outcome;
     Total.Add(scored.Stake, scored.Winnings);
-    if (scored.Winnings) {
-        // Today's rank of what each won rank found, to sum payouts per row.
-        const TGamePeriod &period = scored.Period;
-        for (std::size_t i = 0; i < outcome.WinsByRank.size() && i < period.Ranks.size(); ++i)
-            if (outcome.WinsByRank[i] != 0)
-                AddExactly(WinningsByTodaysRank[PrizeRank(period.Ranks[i]) - 1u],
-                           outcome.WinsByRank[i] * draw.PayoutCents[i]);
+    if (HasPayouts(draw))
+        ++DrawsWithPayouts;
+    // Today's rank of what each won rank found, to sum payouts per row; a
+    // rank without its payout leaves the others exact.
+    const TGamePeriod &period = scored.Period;
+    for (std::size_t i = 0; i < outcome.WinsByRank.size() && i < period.Ranks.size(); ++i) {
+        if (outcome.WinsByRank[i] == 0)
+            continue;
+        const std::size_t today = PrizeRank(period.Ranks[i]) - 1u;
+        if (draw.PayoutCents[i] == UnknownPayout)
+            ++UnknownByTodaysRank[today];
+        else
+            AddExactly(WinningsByTodaysRank[today], outcome.WinsByRank[i] * draw.PayoutCents[i]);
     }
     if (!draw.Day) {
         ByYear[UndatedYear].Add(scored.Stake, scored.Winnings);

@@ -40,13 +40,26 @@ struct THistorySummary {
 // they won has no payout in the file.
 std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome, const THistoryDraw &draw);
 
-// One draw scored once, for the rows, the tallies, the money and the chart.
+// One draw scored once: the record every report takes, the rows, the
+// tallies, the money, the grids' totals and the chart.
 struct TScoredDraw {
     const THistoryDraw &Draw;
     const SoftwareUtils::TGamePeriod &Period; // of its date, today's when undated
     TDrawOutcome Outcome;
     std::optional<std::int64_t> Winnings; // nothing: a rank won has no payout
     std::int64_t Stake = 0;               // the 36 grids, in cents
+    // A draw handed over after others read later: how many records came
+    // before it was read. Nothing for a draw handed over as it is read.
+    std::optional<std::size_t> LateAfter;
+};
+
+// Where the engine hands each draw it keeps, once.
+class TRecordSink {
+  public:
+    virtual void Record(const TScoredDraw &scored) = 0;
+
+  protected:
+    ~TRecordSink() = default;
 };
 
 // `draw` scored with `scorer` by the rules of its date, the grids costing
@@ -74,7 +87,15 @@ struct THistoryMoney {
     TMoney Total;
     std::map<int, TMoney> ByYear;  // UndatedYear for draws without a date
     std::map<int, TMoney> ByMonth; // year * 12 + month - 1; dated draws only
+    // Per today's rank: what the payouts known add up to, and how many wins
+    // had none.
     std::array<std::int64_t, SoftwareUtils::PrizeRankCount> WinningsByTodaysRank{};
+    TRankCounts UnknownByTodaysRank{};
+    unsigned DrawsWithPayouts = 0; // draws for which the file gave any payout
+
+    // Draws were read, and not one payout with them: a plain list, or an
+    // archive cut to its draws.
+    bool NoPayouts() const { return Total.Draws != 0 && DrawsWithPayouts == 0; }
 
     static constexpr int UndatedYear = 0;
 

@@ -1,11 +1,8 @@
 #include "history/Input.h"
 
 #include "history/SystemErrors.h"
-#include "history/Utf8.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace CarluneHistory {
@@ -13,16 +10,6 @@ namespace CarluneHistory {
 namespace {
 
 constexpr std::size_t ChunkSize = 1 << 18;
-constexpr std::size_t StartSize = 1 << 12;
-
-bool LooksLikeUtf16(std::string_view start)
-{
-    if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
-        return true;
-    // Text in UTF-16 without a mark has a zero byte beside every ASCII one.
-    const std::string_view firstLine = start.substr(0, start.find('\n'));
-    return firstLine.find('\0') != std::string_view::npos;
-}
 
 class TLineSplitter {
   public:
@@ -93,72 +80,26 @@ class TLineSplitter {
 
 std::string ReadErrorReason(int error) { return ErrorReason(error, TAccess::Read); }
 
-std::optional<std::string> THistoryInput::Open(const std::string &path)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(PathFromUtf8(path), error))
-        return ReadErrorReason(EISDIR);
-    errno = 0;
-    auto file = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
-    if (!*file)
-        return ReadErrorReason(errno != 0 ? errno : ENOENT);
-    FFile = std::move(file);
-    return Open(*FFile);
-}
-
-std::optional<std::string> THistoryInput::Open(std::istream &in)
-{
-    FIn = &in;
-    // Only the start is held while the other inputs are opened.
-    FStart.resize(StartSize);
-    std::size_t got = 0;
-    if (const auto failure = Read(FStart.data(), FStart.size(), got))
-        return failure;
-    FStart.resize(got);
-    if (FStart.empty())
-        return "fichier vide";
-    if (LooksLikeUtf16(FStart))
-        return "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252";
-    return std::nullopt;
-}
-
-std::optional<std::string> THistoryInput::Read(char *buffer, std::size_t size, std::size_t &got)
-{
-    errno = 0;
-    const std::streamsize read =
-        FIn->rdbuf() ? FIn->rdbuf()->sgetn(buffer, static_cast<std::streamsize>(size)) : 0;
-    got = read > 0 ? static_cast<std::size_t>(read) : 0;
-    FBytesRead += got;
-    if (read <= 0 && errno != 0 && errno != EAGAIN)
-        return ReadErrorReason(errno);
-    return std::nullopt;
-}
-
-std::optional<std::string> THistoryInput::Feed(THistoryReader &reader)
+void FeedLines(THistoryText &text, THistoryReader &reader)
 {
     TLineSplitter lines(reader);
-    lines.Add(FStart);
     const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    for (;;) {
-        std::size_t got = 0;
-        if (const auto failure = Read(buffer.get(), ChunkSize, got))
-            return failure;
-        if (got == 0)
-            break;
+    while (const std::size_t got = text.Read(buffer.get(), ChunkSize))
         lines.Add(std::string_view(buffer.get(), got));
-    }
     lines.Finish();
-    FFile.reset();
-    FStart = std::string();
-    return std::nullopt;
 }
 
 std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader)
 {
-    THistoryInput input;
-    if (const auto failure = input.Open(in))
-        return failure;
-    return input.Feed(reader);
+    THistorySources sources({std::string(StandardInputPath)}, in);
+    try {
+        sources.Check();
+        while (const std::unique_ptr<THistoryText> text = sources.Next())
+            FeedLines(*text, reader);
+    } catch (const EUnreadable &refusal) {
+        return refusal.Reason();
+    }
+    return std::nullopt;
 }
 
 } // namespace CarluneHistory

@@ -1,13 +1,11 @@
-// The files of a history, opened and checked before anything is written, then
-// fed to a history reader a chunk at a time; and the reasons a file cannot be
-// read.
+// The texts of a history (history/Sources.h) fed to a history reader a chunk
+// at a time, a line at a time; and the reasons an input cannot be read.
 #pragma once
 
 #include "history/History.h"
+#include "history/Sources.h"
 
-#include <cstdint>
 #include <istream>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,33 +18,12 @@ inline constexpr std::size_t LongestLine = 1 << 20;
 // Why a file could not be opened or read, from the system's error number.
 std::string ReadErrorReason(int error);
 
-// One input, opened: a file or a stream such as standard input, whose first
-// chunk is read at once, so that a missing, unreadable, empty or UTF-16 input
-// is known before any other is read.
-class THistoryInput {
-  public:
-    // Nothing, or why `path` cannot be read: missing, a folder and permission
-    // errors are told apart.
-    std::optional<std::string> Open(const std::string &path);
-    // Nothing, or why `in` cannot be read.
-    std::optional<std::string> Open(std::istream &in);
+// Reads `text` to its end through `reader`, a chunk at a time; lines longer
+// than LongestLine are skipped whole. Throws EUnreadable.
+void FeedLines(THistoryText &text, THistoryReader &reader);
 
-    // Reads the input to its end through `reader`. Returns why it could not
-    // be read to the end, or nothing.
-    std::optional<std::string> Feed(THistoryReader &reader);
-    // The bytes read so far, for a progress to show.
-    std::uint64_t BytesRead() const { return FBytesRead; }
-
-  private:
-    std::optional<std::string> Read(char *buffer, std::size_t size, std::size_t &got);
-
-    std::unique_ptr<std::istream> FFile;
-    std::istream *FIn = nullptr;
-    std::string FStart; // the first bytes, read by Open
-    std::uint64_t FBytesRead = 0;
-};
-
-// Both steps at once, for one stream.
+// One stream, plain or gzip'd, read through `reader`: nothing, or why it
+// cannot be read.
 std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader);
 
 } // namespace CarluneHistory

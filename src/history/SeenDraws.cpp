@@ -31,12 +31,9 @@ std::uint64_t NumbersKey(const TCombination &draw)
 std::uint64_t PayoutsKey(const THistoryDraw &draw)
 {
     std::uint64_t key = 14695981039346656037u;
-    bool known = false;
-    for (const std::int64_t cents : draw.PayoutCents) {
-        known = known || cents != UnknownPayout;
+    for (const std::int64_t cents : draw.PayoutCents)
         key = (key ^ static_cast<std::uint64_t>(cents)) * 1099511628211u;
-    }
-    return known ? key | 1 : 0;
+    return HasPayouts(draw) ? key | 1 : 0;
 }
 
 } // namespace
@@ -63,17 +60,29 @@ TSeen TSeenDraws::Insert(const THistoryDraw &draw)
     TSlot &slot = *Slot(*draw.Day, true);
     const std::uint64_t numbers = NumbersKey(draw.Draw), payouts = PayoutsKey(draw);
     if (slot.Numbers == 0) {
-        slot = {numbers, payouts};
+        slot = {numbers, payouts, 0};
         return TSeen::New;
     }
     if (slot.Numbers != numbers)
         return TSeen::OtherNumbers;
     // A line without payouts repeats any; the first payouts known are kept.
-    if (slot.Payouts == 0)
-        slot.Payouts = payouts;
-    else if (payouts != 0 && payouts != slot.Payouts)
+    if (payouts == 0 || payouts == slot.Payouts)
+        return TSeen::Again;
+    if (slot.Payouts != 0)
         return TSeen::OtherPayouts;
-    return TSeen::Again;
+    slot.Payouts = payouts;
+    return TSeen::WithPayouts;
+}
+
+std::uint32_t TSeenDraws::Mark(std::chrono::sys_days day) const
+{
+    const TSlot *slot = const_cast<TSeenDraws *>(this)->Slot(day, false);
+    return slot == nullptr ? 0 : slot->Mark;
+}
+
+void TSeenDraws::SetMark(std::chrono::sys_days day, std::uint32_t mark)
+{
+    Slot(day, true)->Mark = mark;
 }
 
 std::string TSeenDraws::DrawOn(std::chrono::sys_days day) const

@@ -13,7 +13,8 @@ namespace CarluneHistory {
 
 enum class TSeen {
     New,          // the first draw read on its date
-    Again,        // the same numbers, in any order, and payouts
+    Again,        // the same numbers, in any order, and payouts, or none
+    WithPayouts,  // the same numbers, with the payouts the first copy lacked
     OtherNumbers, // another draw on a date already read
     OtherPayouts, // the same numbers with other payouts
 };
@@ -23,9 +24,14 @@ enum class TSeen {
 // files.
 class TSeenDraws {
   public:
-    // What `draw` is to the draws seen; it is kept when new. `draw.Day` is
-    // set and not before the first draw.
+    // What `draw` is to the draws seen; it is kept when new, and its
+    // payouts when it brings the first ones. `draw.Day` is set and not
+    // before the first draw.
     TSeen Insert(const THistoryDraw &draw);
+    // A number the caller keeps beside the draw of `day`, already inserted:
+    // 0 until set.
+    std::uint32_t Mark(std::chrono::sys_days day) const;
+    void SetMark(std::chrono::sys_days day, std::uint32_t mark);
     // The numbers first read on `day`, as "01-02-03-04-05 ¤01 ¤02", numbers
     // and stars in increasing order; empty when none.
     std::string DrawOn(std::chrono::sys_days day) const;
@@ -38,6 +44,7 @@ class TSeenDraws {
     struct TSlot {
         std::uint64_t Numbers = 0; // 0: no draw that day
         std::uint64_t Payouts = 0; // 0: no payout known
+        std::uint32_t Mark = 0;
     };
 
     TSlot *Slot(std::chrono::sys_days day, bool make);

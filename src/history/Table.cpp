@@ -25,46 +25,44 @@ TTable::TTable(std::vector<std::string> header) { FRows.push_back(std::move(head
 
 void TTable::AddRow(std::vector<std::string> row) { FRows.push_back(std::move(row)); }
 
-void TTable::Write(std::ostream &out, TFormat format) const
+void AppendRow(std::string &line, std::span<const std::string_view> cells,
+               std::span<const std::size_t> widths, TFormat format)
 {
-    if (format == TFormat::Csv)
-        WriteCsv(out);
-    else
-        WriteText(out);
-}
-
-void TTable::WriteText(std::ostream &out) const
-{
-    std::vector<std::size_t> widths;
-    for (const auto &row : FRows) {
-        widths.resize(std::max(widths.size(), row.size()), 0);
-        for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], Utf8Width(row[c]));
-    }
-    for (const auto &row : FRows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c != 0)
-                line += "  ";
-            line += row[c];
-            line.append(widths[c] - Utf8Width(row[c]), ' ');
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out << line << '\n';
-    }
-}
-
-void TTable::WriteCsv(std::ostream &out) const
-{
-    std::string line;
-    for (const auto &row : FRows) {
-        line.clear();
-        for (std::size_t c = 0; c < row.size(); ++c) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (format == TFormat::Csv) {
             if (c != 0)
                 line += ';';
-            AppendCsvField(line, row[c]);
+            AppendCsvField(line, cells[c]);
+            continue;
         }
-        out << line << '\n';
+        if (c != 0)
+            line += "  ";
+        line += cells[c];
+        if (c < widths.size())
+            if (const std::size_t width = Utf8Width(cells[c]); width < widths[c])
+                line.append(widths[c] - width, ' ');
+    }
+    if (format == TFormat::Text)
+        line.erase(line.find_last_not_of(' ') + 1);
+    line += '\n';
+}
+
+void TTable::Write(std::ostream &out, TFormat format) const
+{
+    std::vector<std::size_t> widths;
+    if (format == TFormat::Text)
+        for (const auto &row : FRows) {
+            widths.resize(std::max(widths.size(), row.size()), 0);
+            for (std::size_t c = 0; c < row.size(); ++c)
+                widths[c] = std::max(widths[c], Utf8Width(row[c]));
+        }
+    std::string line;
+    std::vector<std::string_view> cells;
+    for (const auto &row : FRows) {
+        cells.assign(row.begin(), row.end());
+        line.clear();
+        AppendRow(line, cells, widths, format);
+        out << line;
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include "history/Money.h"
 
+#include <cstddef>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,13 @@ namespace CarluneHistory {
 // double quotes, its own doubled, when it holds a ";", a quote or a line end
 // (RFC 4180, section 2, rules 6 and 7, with ";" for the comma).
 void AppendCsvField(std::string &line, std::string_view field);
+
+// The one row writer of every table: `cells` appended to `line`, with the
+// line end. Text: each cell padded to its width in `widths` (a cell past the
+// widths given, or wider, is not padded), two spaces apart, without closing
+// spaces. Csv: the cells joined by ";", each quoted when needed.
+void AppendRow(std::string &line, std::span<const std::string_view> cells,
+               std::span<const std::size_t> widths, TFormat format);
 
 class TTable {
   public:
@@ -27,9 +36,6 @@ class TTable {
     const std::vector<std::vector<std::string>> &Rows() const { return FRows; }
 
   private:
-    void WriteText(std::ostream &out) const;
-    void WriteCsv(std::ostream &out) const;
-
     std::vector<std::vector<std::string>> FRows;
 };
 

@@ -2,14 +2,14 @@
 
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
-#include "window/components/Announcement.h"
-#include "window/components/Fonts.h"
-#include "window/HandlerGuard.h"
-#include "window/components/MessageBox.h"
-#include "window/SpokenTexts.h"
-#include "WebAddresses.h"
 #include "core/Windows1252.h"
 #include "ui_MainForm.h"
+#include "window/HandlerGuard.h"
+#include "window/SpokenTexts.h"
+#include "window/WebAddresses.h"
+#include "window/components/Announcement.h"
+#include "window/components/Fonts.h"
+#include "window/components/MessageBox.h"
 
 #include <QDesktopServices>
 #include <QTabBar>
@@ -61,42 +61,45 @@ TMainForm::TMainForm(QWidget *parent) : Form(parent), FLayout(std::make_unique<U
 {
     RegisterResources();
     FLayout->setupUi(this);
-    PageControl1 = FLayout->PageControl1;
-    TBCombinaisonsGagnantes = FLayout->TBCombinaisonsGagnantes;
-    TBFichierCombinaisons = FLayout->TBFichierCombinaisons;
-    GridCombinations = FLayout->GridCombinations;
-    MemoComb = FLayout->MemoComb;
-    PanelCommandes = FLayout->PanelCommandes;
-    EditCombinaisonGagnante = FLayout->EditCombinaisonGagnante;
-    ButtonTestStart = FLayout->ButtonTestStart;
-    LabelInscrivezUneCombinaison = FLayout->LabelInscrivezUneCombinaison;
-    LabelNumerosSeparesPar = FLayout->LabelNumerosSeparesPar;
-    LabelEtoilesEnDernier = FLayout->LabelEtoilesEnDernier;
-    LabelUrl = FLayout->LabelUrl;
-    EditVerif = FLayout->EditVerif;
-    Label1 = FLayout->Label1;
-    Label2 = FLayout->Label2;
-    Splitter1 = FLayout->Splitter1;
-    Image1 = FLayout->Image1;
-    PopupMenu1 = FLayout->PopupMenu1;
-    PopupShowHiddenMessage = FLayout->PopupShowHiddenMessage;
-    LabelLoterie = FLayout->LabelLoterie;
-    Image2 = FLayout->Image2;
-    Image3 = FLayout->Image3;
     ApplyFontsAndColours();
     FitLabelsToText();
     ShowPictures();
-    GridCombinations->SetColCount(3);
-    MemoComb->setPlainText(CombinationFileText());
-    Splitter1->SetResizedControl(PanelCommandes);
-    Image1->SetPopupMenu(PopupMenu1);
+    FLayout->GridCombinations->SetColCount(3);
+    FLayout->MemoComb->setPlainText(CombinationFileText());
+    FLayout->Splitter1->SetResizedControl(FLayout->PanelCommandes);
+    FLayout->Image1->SetPopupMenu(FLayout->PopupMenu1);
     ConnectHandlers();
     // The tab strip takes the focus when the window first becomes active.
-    PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    FLayout->PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
     FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
+
+PageControl *TMainForm::PageControl1() const { return FLayout->PageControl1; }
+QWidget *TMainForm::TBCombinaisonsGagnantes() const { return FLayout->TBCombinaisonsGagnantes; }
+QWidget *TMainForm::TBFichierCombinaisons() const { return FLayout->TBFichierCombinaisons; }
+StringGrid *TMainForm::GridCombinations() const { return FLayout->GridCombinations; }
+RichTextView *TMainForm::MemoComb() const { return FLayout->MemoComb; }
+QFrame *TMainForm::PanelCommandes() const { return FLayout->PanelCommandes; }
+Edit *TMainForm::EditCombinaisonGagnante() const { return FLayout->EditCombinaisonGagnante; }
+BitButton *TMainForm::ButtonTestStart() const { return FLayout->ButtonTestStart; }
+QLabel *TMainForm::LabelInscrivezUneCombinaison() const
+{
+    return FLayout->LabelInscrivezUneCombinaison;
+}
+QLabel *TMainForm::LabelNumerosSeparesPar() const { return FLayout->LabelNumerosSeparesPar; }
+QLabel *TMainForm::LabelEtoilesEnDernier() const { return FLayout->LabelEtoilesEnDernier; }
+Label *TMainForm::LabelUrl() const { return FLayout->LabelUrl; }
+Edit *TMainForm::EditVerif() const { return FLayout->EditVerif; }
+QLabel *TMainForm::Label1() const { return FLayout->Label1; }
+QLabel *TMainForm::Label2() const { return FLayout->Label2; }
+Splitter *TMainForm::Splitter1() const { return FLayout->Splitter1; }
+Picture *TMainForm::Image1() const { return FLayout->Image1; }
+QMenu *TMainForm::PopupMenu1() const { return FLayout->PopupMenu1; }
+QLabel *TMainForm::LabelLoterie() const { return FLayout->LabelLoterie; }
+Picture *TMainForm::Image2() const { return FLayout->Image2; }
+Picture *TMainForm::Image3() const { return FLayout->Image3; }
 
 void TMainForm::ApplyFontsAndColours()
 {
@@ -105,27 +108,28 @@ void TMainForm::ApplyFontsAndColours()
                       {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
                        QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
-    for (QWidget *control : std::initializer_list<QWidget *>{GridCombinations, MemoComb,
-                                                             EditCombinaisonGagnante, EditVerif})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{FLayout->GridCombinations, FLayout->MemoComb,
+                                          FLayout->EditCombinaisonGagnante, FLayout->EditVerif})
         control->setFont(PixelFont(QStringLiteral("Tahoma"), 13));
 
-    SetColour(PanelCommandes, QPalette::Window, ActiveCaption);
-    SetColour(LabelLoterie, QPalette::WindowText, Navy);
-    SetColour(LabelUrl, QPalette::WindowText, Blue);
+    SetColour(FLayout->PanelCommandes, QPalette::Window, ActiveCaption);
+    SetColour(FLayout->LabelLoterie, QPalette::WindowText, Navy);
+    SetColour(FLayout->LabelUrl, QPalette::WindowText, Blue);
 }
 
 // The captions of fixed width are centred and cut; the others give their
 // label its size.
 void TMainForm::FitLabelsToText()
 {
-    for (QLabel *label : {LabelInscrivezUneCombinaison, LabelNumerosSeparesPar,
-                          LabelEtoilesEnDernier, Label1, Label2})
+    for (QLabel *label : {FLayout->LabelInscrivezUneCombinaison, FLayout->LabelNumerosSeparesPar,
+                          FLayout->LabelEtoilesEnDernier, FLayout->Label1, FLayout->Label2})
         label->adjustSize();
 }
 
 void TMainForm::ShowPictures()
 {
-    Image3->setPixmap(
+    FLayout->Image3->setPixmap(
         QPixmap::fromImage(QImage(QStringLiteral(":/pictures/coins.png")).mirrored(true, false)));
     QIcon icon;
     for (const int size : {16, 32, 48})
@@ -137,16 +141,16 @@ void TMainForm::ConnectHandlers()
 {
     connect(this, &Form::aboutToShow, this, Handled(this, &TMainForm::FormShow));
     connect(this, &Form::resized, this, Handled(this, &TMainForm::FormResize));
-    connect(GridCombinations, &StringGrid::drawCell, this,
+    connect(FLayout->GridCombinations, &StringGrid::drawCell, this,
             Handled(this, &TMainForm::GridCombinationsDrawCell));
-    connect(GridCombinations, &StringGrid::selectCell, this,
+    connect(FLayout->GridCombinations, &StringGrid::selectCell, this,
             Handled(this, &TMainForm::GridCombinationsSelectCell));
-    connect(EditCombinaisonGagnante, &Edit::textChanged, this,
+    connect(FLayout->EditCombinaisonGagnante, &Edit::textChanged, this,
             Handled(this, &TMainForm::EditCombinaisonGagnanteChange));
-    connect(ButtonTestStart, &QPushButton::clicked, this,
+    connect(FLayout->ButtonTestStart, &QPushButton::clicked, this,
             Handled(this, &TMainForm::ButtonTestStartClick));
-    connect(LabelUrl, &Label::clicked, this, Handled(this, &TMainForm::LabelUrlClick));
-    connect(PopupShowHiddenMessage, &QAction::triggered, this,
+    connect(FLayout->LabelUrl, &Label::clicked, this, Handled(this, &TMainForm::LabelUrlClick));
+    connect(FLayout->PopupShowHiddenMessage, &QAction::triggered, this,
             Handled(this, &TMainForm::PopupShowHiddenMessageClick));
 }
 
@@ -154,17 +158,17 @@ void TMainForm::FormCreate()
 {
     setWindowTitle(QStringLiteral("Carlune Euromillions en 36 grilles"));
     FPageUrl = WebAddress::Page;
-    LabelUrl->setText(FromCore(WebAddress::Home));
-    LabelLoterie->setText(QStringLiteral("Pour Euromillions à 11 étoiles"));
+    FLayout->LabelUrl->setText(FromCore(WebAddress::Home));
+    FLayout->LabelLoterie->setText(QStringLiteral("Pour Euromillions à 11 étoiles"));
     GameRules = EuroMillionsRules;
 }
 
 void TMainForm::FormShow()
 {
-    PageControl1->ShowSheet(TBFichierCombinaisons);
-    GridCombinations->SetCell(0, 0, QStringLiteral("N°"));
-    GridCombinations->SetCell(1, 0, QStringLiteral("Comb"));
-    GridCombinations->SetCell(2, 0, QStringLiteral("Trouvé"));
+    FLayout->PageControl1->ShowSheet(FLayout->TBFichierCombinaisons);
+    FLayout->GridCombinations->SetCell(0, 0, QStringLiteral("N°"));
+    FLayout->GridCombinations->SetCell(1, 0, QStringLiteral("Comb"));
+    FLayout->GridCombinations->SetCell(2, 0, QStringLiteral("Trouvé"));
     SetGridLines();
 }
 
@@ -172,7 +176,7 @@ void TMainForm::FormResize() { SetGridLines(); }
 
 void TMainForm::SetGridLines()
 {
-    StringGrid *grid = GridCombinations;
+    StringGrid *grid = FLayout->GridCombinations;
     const int visibleRows = grid->ClientHeight() / grid->DefaultRowHeight();
     if (visibleRows > grid->RowCount())
         grid->SetRowCount(visibleRows + 1);
@@ -203,7 +207,7 @@ void TMainForm::PopupShowHiddenMessageClick()
 
 void TMainForm::ResetGridCombinations()
 {
-    StringGrid *grid = GridCombinations;
+    StringGrid *grid = FLayout->GridCombinations;
     for (int col = 1; col < grid->ColCount(); ++col)
         for (int row = 1; row < grid->RowCount(); ++row)
             grid->SetCell(col, row, QString());
@@ -214,16 +218,16 @@ void TMainForm::ResetGridCombinations()
 void TMainForm::EditCombinaisonGagnanteChange()
 {
     ResetGridCombinations();
-    EditVerif->setText(QString());
+    FLayout->EditVerif->setText(QString());
 }
 
 void TMainForm::ButtonTestStartClick()
 {
     ResetGridCombinations();
-    EditVerif->setText(QString());
+    FLayout->EditVerif->setText(QString());
     TPositionMask wideNumbers = 0;
     const std::uint8_t count =
-        ParseCombination(ToCore(EditCombinaisonGagnante->text()), FWinning, &wideNumbers);
+        ParseCombination(ToCore(FLayout->EditCombinaisonGagnante->text()), FWinning, &wideNumbers);
     if (const auto refusal = DrawRefusal(count, FWinning, wideNumbers)) {
         ShowMessage(FromCore(*refusal));
         return;
@@ -238,24 +242,25 @@ void TMainForm::ButtonTestStartClick()
             first = {listed.GridNumber, listed.Found, {}};
     }
     if (listedCount >= 1) {
-        GridCombinations->SetRowCount(listedCount + 1);
-        GridCombinations->SetRow(1);
+        FLayout->GridCombinations->SetRowCount(listedCount + 1);
+        FLayout->GridCombinations->SetRow(1);
     }
     SetGridLines();
-    PageControl1->ShowSheet(TBCombinaisonsGagnantes);
+    FLayout->PageControl1->ShowSheet(FLayout->TBCombinaisonsGagnantes);
     VerifyWinNumbers(1);
     // The focus stays on the button, and the result is heard from there.
-    first.Shared = EditVerif->text();
-    Announce(ButtonTestStart, SpokenRunResult(listedCount, first));
+    first.Shared = FLayout->EditVerif->text();
+    Announce(FLayout->ButtonTestStart, SpokenRunResult(listedCount, first));
 }
 
 void TMainForm::WriteResultRow(int row, const TListedGrid &listed)
 {
-    GridCombinations->SetCell(0, row, QString::number(listed.GridNumber));
-    GridCombinations->SetCell(1, row, FromCore(CombinationText(listed.Grid)));
-    GridCombinations->SetCell(2, row, FromCore(FoundText(listed.Found)));
-    GridCombinations->SetSpokenCell(1, row, SpokenCombination(GridCombinations->Cell(1, row)));
-    GridCombinations->SetSpokenCell(2, row, SpokenFound(listed.Found));
+    StringGrid *grid = FLayout->GridCombinations;
+    grid->SetCell(0, row, QString::number(listed.GridNumber));
+    grid->SetCell(1, row, FromCore(CombinationText(listed.Grid)));
+    grid->SetCell(2, row, FromCore(FoundText(listed.Found)));
+    grid->SetSpokenCell(1, row, SpokenCombination(grid->Cell(1, row)));
+    grid->SetSpokenCell(2, row, SpokenFound(listed.Found));
 }
 
 void TMainForm::GridCombinationsSelectCell(StringGrid *sender, int col, int row, bool &)
@@ -266,21 +271,21 @@ void TMainForm::GridCombinationsSelectCell(StringGrid *sender, int col, int row,
 
 void TMainForm::VerifyWinNumbers(int row)
 {
-    ParseCombination(ToCore(EditCombinaisonGagnante->text()), FWinning);
-    std::string text = ToCore(GridCombinations->Cell(1, row));
+    ParseCombination(ToCore(FLayout->EditCombinaisonGagnante->text()), FWinning);
+    std::string text = ToCore(FLayout->GridCombinations->Cell(1, row));
     TCombination grid{};
     ParseCombination(text, grid);
     MatchedNumbersText(FWinning, grid, text);
-    EditVerif->setText(FromCore(text));
+    FLayout->EditVerif->setText(FromCore(text));
     // A row that takes the focus is heard with what the box now shows.
-    if (!GridCombinations->Cell(1, row).isEmpty())
-        GridCombinations->SetRowNote(row, SpokenVerification(EditVerif->text()));
+    if (!FLayout->GridCombinations->Cell(1, row).isEmpty())
+        FLayout->GridCombinations->SetRowNote(row, SpokenVerification(FLayout->EditVerif->text()));
 }
 
 void TMainForm::ReadCombinations()
 {
     std::vector<std::string> lines;
-    for (const QString &line : MemoComb->Lines())
+    for (const QString &line : FLayout->MemoComb->Lines())
         lines.push_back(ToCore(line));
     ReadCombinationLines(lines, Combinations);
 }

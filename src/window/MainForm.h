@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -54,36 +53,34 @@ class TMainForm : public Components::Form {
     // Rebuilds the grid list from the lines of MemoComb.
     void ReadCombinations();
 
+    // The window's controls, which it owns and frees with itself, by their
+    // design names: for the tests and benchmarks, which drive and read them.
+    Components::PageControl *PageControl1() const;
+    QWidget *TBCombinaisonsGagnantes() const;
+    QWidget *TBFichierCombinaisons() const;
+    Components::StringGrid *GridCombinations() const;
+    Components::RichTextView *MemoComb() const;
+    QFrame *PanelCommandes() const;
+    Components::Edit *EditCombinaisonGagnante() const;
+    Components::BitButton *ButtonTestStart() const;
+    QLabel *LabelInscrivezUneCombinaison() const;
+    QLabel *LabelNumerosSeparesPar() const;
+    QLabel *LabelEtoilesEnDernier() const;
+    Components::Label *LabelUrl() const;
+    Components::Edit *EditVerif() const;
+    QLabel *Label1() const;
+    QLabel *Label2() const;
+    Components::Splitter *Splitter1() const;
+    Components::Picture *Image1() const;
+    QMenu *PopupMenu1() const;
+    QLabel *LabelLoterie() const;
+    Components::Picture *Image2() const;
+    Components::Picture *Image3() const;
+
   private:
-    // The controls built from MainForm.ui; the fields below point into it.
+    // The controls built from MainForm.ui, reached only through this object.
     std::unique_ptr<Ui::TMainForm> FLayout;
 
-  public:
-    // The window's controls, which it owns and frees with itself.
-    Components::PageControl *PageControl1;
-    QWidget *TBCombinaisonsGagnantes;
-    QWidget *TBFichierCombinaisons;
-    Components::StringGrid *GridCombinations;
-    Components::RichTextView *MemoComb;
-    QFrame *PanelCommandes;
-    Components::Edit *EditCombinaisonGagnante;
-    Components::BitButton *ButtonTestStart;
-    QLabel *LabelInscrivezUneCombinaison;
-    QLabel *LabelNumerosSeparesPar;
-    QLabel *LabelEtoilesEnDernier;
-    Components::Label *LabelUrl;
-    Components::Edit *EditVerif;
-    QLabel *Label1;
-    QLabel *Label2;
-    Components::Splitter *Splitter1;
-    Components::Picture *Image1;
-    QMenu *PopupMenu1;
-    QAction *PopupShowHiddenMessage;
-    QLabel *LabelLoterie;
-    Components::Picture *Image2;
-    Components::Picture *Image3;
-
-  private:
     void ApplyFontsAndColours();
     void FitLabelsToText();
     void ShowPictures();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ TEST(Arguments, ReadsThePriceAndTheChart)
 TEST(Arguments, PicksOneTableAndTheSpreadsheetForm)
 {
     const std::vector<std::pair<std::string_view, TTablePick>> cases = {
-        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks},
+        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks}, {"grilles", TTablePick::Grids},
         {"annees", TTablePick::Years},  {"années", TTablePick::Years},
         {"comptes", TTablePick::Counts},
     };
@@ -134,7 +135,7 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
         {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --garantie"},
         {{"--csv", "--history"}, "--historique demande un nom de fichier"},
         {{"--historique", "a", "--tableau", "mois"},
-         "--tableau demande tirages, rangs, annees ou comptes : « mois »"},
+         "--tableau demande tirages, rangs, grilles, annees ou comptes : « mois »"},
         {{"--historique", "-", "a", "-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
         {{"--historique", "-", "--history=-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
     };
@@ -157,6 +158,28 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
                              "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(VersionText().starts_with("carlune-check (Carlune 36) "));
+}
+
+// The help and the reader share one table: every option the help names,
+// alias included, is one the reader knows.
+TEST(Arguments, EveryOptionTheHelpNamesIsRead)
+{
+    const std::string help = HelpText();
+    std::istringstream words(help.substr(help.find("Options :"), help.find("Codes de sortie")));
+    std::vector<std::string> named;
+    for (std::string word; words >> word;) {
+        while (!word.empty() && (word.back() == ',' || word.back() == '.'))
+            word.pop_back();
+        if (word.starts_with("-") && word.size() > 1 && word != "-")
+            named.push_back(word);
+    }
+    EXPECT_GE(named.size(), 12u) << help;
+    for (const std::string &option : named) {
+        const auto parsed = ParseArguments(std::vector<std::string_view>{option, "x"});
+        const auto *error = std::get_if<TUsageError>(&parsed);
+        EXPECT_TRUE(error == nullptr || !error->Message.starts_with("option inconnue"))
+            << option << ": " << error->Message;
+    }
 }
 
 } // namespace

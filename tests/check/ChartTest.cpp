@@ -1,4 +1,4 @@
-#include "history/Chart.h"
+#include "check/Chart.h"
 #include "ChartCases.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+using namespace CarluneCheck;
 using namespace CarluneHistory;
 using namespace CheckTest;
 

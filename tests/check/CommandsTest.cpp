@@ -1,5 +1,5 @@
 #include "check/Commands.h"
-#include "history/Table.h"
+#include "check/Table.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,12 +103,56 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
     }
 }
 
+// Standard input that repeats `text` without end, as `yes` writes it, and
+// counts what was taken from it.
+class EndlessInput final : public std::streambuf {
+  public:
+    explicit EndlessInput(std::string text) : FText(std::move(text)) {}
+    std::size_t Taken = 0;
+
+  protected:
+    int_type underflow() override
+    {
+        // A bound, so that a reading that never stops fails instead of hanging.
+        if (Taken > (std::size_t{64} << 20))
+            return traits_type::eof();
+        Taken += FText.size();
+        setg(FText.data(), FText.data(), FText.data() + FText.size());
+        return traits_type::to_int_type(FText[0]);
+    }
+
+  private:
+    std::string FText;
+};
+
+// One draw on standard input stops at the first number too many, or at a
+// number too large, whatever follows.
+TEST(Commands, ADrawOnEndlessInputStopsWhereItIsRefused)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"1\n", "Il y a un numéro en trop.\n"},
+        {"01 03 25 38 47 01 02 ", "Il y a un numéro en trop.\n"},
+        {"99999999999 ", "'99999999999' n'est pas une valeur entière correcte.\n"},
+    };
+    for (const auto &[repeated, err] : cases) {
+        EndlessInput endless(repeated);
+        std::istream in(&endless);
+        std::ostringstream out, errors;
+        EXPECT_EQ(RunCommand(TCommand{}, {in, out, errors}), ExitRefused) << repeated;
+        EXPECT_EQ(errors.str(), err);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_LT(endless.Taken, 1000u) << repeated;
+    }
+}
+
 TEST(Commands, HistoryReportsEachDrawAndTheSummary)
 {
     const RunResult run = RunWith({"--csv", "--history", CARLUNE_TEST_DATA "/history-example.txt"});
     EXPECT_EQ(run.exitCode, ExitChecked);
-    EXPECT_EQ(run.err, "");
-    // A plain text gives no payouts: what its winning draws won is unknown.
+    // A plain text gives no payouts: what its winning draws won is unknown,
+    // said once.
+    EXPECT_EQ(run.err, "carlune-check: aucun rapport des gains dans l'historique : gains "
+                       "inconnus, seule la mise est comptée\n");
     EXPECT_TRUE(
         run.out.starts_with("Ligne;Date;Tirage;Meilleur rang;Grilles gagnantes;Gains;Étoile 12\n"
                             "2;;01-03-25-38-47 ¤01 ¤02;1;5;inconnu;non\n"
@@ -117,7 +161,8 @@ TEST(Commands, HistoryReportsEachDrawAndTheSummary)
         << run.out;
     EXPECT_NE(run.out.find("\n\nRang;Trouvé;Tirages;Grilles gagnantes;Tirages étoile 12;"
                            "Grilles gagnantes étoile 12;Gains\n"
-                           "1;5 + 2;1;1;0;0;0,00\n"),
+                           "1;5 + 2;1;1;0;0;inconnu\n"
+                           "2;5 + 1;0;0;0;0;0,00\n"),
               std::string::npos)
         << run.out;
 }
@@ -205,8 +250,9 @@ TEST(Commands, WritesOneTableOrTheSpreadsheetForm)
          at = whole.out.find('\n', at + 1), ++lineEnds)
         EXPECT_TRUE(at > 0 && whole.out[at - 1] == '\r') << at;
     EXPECT_EQ(std::count(whole.out.begin(), whole.out.end(), '\r'), lineEnds);
-    // 4 lines of draws, 16 of ranks, 3 of years, 2 of counts and 3 between.
-    EXPECT_EQ(lineEnds, 28u);
+    // 4 lines of draws, 16 of ranks, 38 of grids, 3 of years, 2 of counts
+    // and 4 between.
+    EXPECT_EQ(lineEnds, 67u);
 }
 
 TEST(Commands, AFileNameWithASemicolonStaysInItsField)

@@ -135,10 +135,10 @@ TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
               "Année;Tirages;Mise;Gains;Résultat net\n"
               "2004;1;72,00;8,10;-63,90\n"
               "2010;1;72,00;119,60;47,60\n"
-              "2011;2;144,00;64,30;-79,70\n"
+              "2011;2;144,00;inconnu;inconnu\n"
               "2016;2;180,00;20,20;-159,80\n"
               "2026;3;270,00;62,80;-207,20\n"
-              "Total;9;738,00;275,00;-463,00\n");
+              "Total;9;738,00;inconnu;inconnu\n");
     EXPECT_EQ(TableAt(run.out, "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport"),
               "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport\n1;0;1\n");
     // Today's ranks sum the payouts of every period: 4 + 0 is rank 7 now,
@@ -146,7 +146,11 @@ TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
     const std::string summary = TableAt(run.out, "Rang;Trouvé;Tirages;Grilles gagnantes;"
                                                  "Tirages étoile 12;Grilles gagnantes étoile 12;Gains");
     EXPECT_NE(summary.find("\n7;4;2;2;0;0;182,10\n"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("\nTotal;;8;19;1;1;275,00\n"), std::string::npos) << summary;
+    // 13/05/2011 won rank 9 without its payout: that rank and the totals
+    // are unknown, the other ranks exact.
+    EXPECT_NE(summary.find("\n9;3 + 1;1;1;0;0;inconnu\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\n8;2 + 2;1;1;0;0;100,00\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nTotal;;8;19;1;1;inconnu\n"), std::string::npos) << summary;
 
     const RunResult priced = RunWith({"--history", Archive2004, "--prix", "2,50"});
     EXPECT_NE(priced.out.find("\nTotal  2        180,00 €  127,70 €  -52,30 €\n"),
@@ -261,7 +265,8 @@ TEST(HistoryRun, ReadsStandardInputAndSkipsOverlongLines)
                                   "01 03 25 38 47 01 02\n" + huge + "\n02 04 06 08 13 02 03\n");
     EXPECT_EQ(run.exitCode, ExitChecked);
     EXPECT_EQ(run.err, "carlune-check: (entrée standard):2: ligne de 10000000 octets, trop longue "
-                       "pour un tirage ; ligne sautée\n");
+                       "pour un tirage ; ligne sautée\ncarlune-check: aucun rapport des gains dans "
+                       "l'historique : gains inconnus, seule la mise est comptée\n");
     EXPECT_EQ(DrawRows(run.out).size(), 2u);
 }
 
@@ -340,13 +345,17 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     const std::string svg = FileContent(chart.Path().c_str());
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
-    // Twenty-two years: every other year, on even years.
-    for (const char *text : {">De février 2004 à mai 2026 : 9 tirages<", ">2006<", ">2016<",
-                             ">2026<", "Mise cumulée : 738,00 €", "Gains cumulés : 275,00 €",
-                             "Résultat net : -463,00 €"})
+    // Twenty-two years: every other year, on even years. A rank won in 2011
+    // has no payout: no sum of winnings is drawn or told.
+    for (const char *text :
+         {">De février 2004 à mai 2026 : 9 tirages<", ">2006<", ">2016<", ">2026<",
+          "Mise cumulée : 738,00 €", "Gains cumulés : inconnus", "Résultat net : inconnu",
+          "les 36 grilles ont coûté 738,00 € ; gains inconnus : 1 tirage gagnant sans rapport "
+          "des gains.</desc>"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_EQ(svg.find("perte nette"), std::string::npos);
     // Each of the 5 months with draws, none following another, gives a point
-    // at its start and one at its end, on each of the two lines.
+    // at its start and one at its end, on the stake's line.
     std::size_t points = 0;
     for (std::size_t at = svg.find("points=\""); at != std::string::npos;
          at = svg.find("points=\"", at + 1)) {
@@ -354,7 +363,24 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
         const std::string list = svg.substr(at + 8, end - at - 8);
         points += static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
     }
-    EXPECT_EQ(points, 2u * 5u * 2u);
+    EXPECT_EQ(points, 2u * 5u);
+
+    // Every payout known: both lines, and the net result told.
+    const RunResult known = RunWith({"--history", Archive2020, "--graphique", chart.Path()});
+    ASSERT_EQ(known.exitCode, ExitChecked) << known.err;
+    const std::string knownSvg = FileContent(chart.Path().c_str());
+    for (const char *text : {"Gains cumulés : 62,80 €", "Résultat net : -207,20 €",
+                             "et gagné 62,80 € : une perte nette de 207,20 €."})
+        EXPECT_NE(knownSvg.find(text), std::string::npos) << text;
+    const auto lines = [](const std::string &text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find("<polyline"); at != std::string::npos;
+             at = text.find("<polyline", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(lines(knownSvg), 2u);
+    EXPECT_EQ(lines(svg), 1u);
 
     const RunResult unwritable =
         RunWith({"--history", Archive2020, "--graphique", "/no-such-folder/chart.svg"});
@@ -399,6 +425,15 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
     const std::string tomorrow = SoftwareUtils::DateText(HistoryTest::Today() + std::chrono::days(1));
     const std::string today = SoftwareUtils::DateText(HistoryTest::Today());
     const std::string usage = "\nEssayez « carlune-check --aide » pour plus d'informations.\n";
+    const std::string noPayouts = "carlune-check: aucun rapport des gains dans l'historique : "
+                                  "gains inconnus, seule la mise est comptée\n";
+    // The archive's rows cut after etoile_2, its 12th column.
+    const auto drawsOnly = [](const std::string &line) {
+        std::size_t at = 0;
+        for (int field = 0; field < 12; ++field)
+            at = line.find(';', at) + 1;
+        return line.substr(0, at - 1);
+    };
     struct Case {
         std::string name;
         std::vector<std::string> arguments;
@@ -419,7 +454,40 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
          "6;11/08/2026;26;3… » ; ligne sautée\n"},
         {"one line without a line end is whole", {"--csv", "--historique", "X"},
          "19/05/2026 12 20 45 38 02 05 02", "", ExitChecked,
-         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"}, ""},
+         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"}, noPayouts},
+        {"a stray ; among the payouts",
+         {"--csv", "--historique", "X"},
+         file({header, may19, Replaced(may15, ";13,90;", ";13;90;"), may12}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
+          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non"},
+         "carlune-check: X:3: 77 champs, plus que les 76 de l'en-tête : « " + may15.substr(0, 40) +
+             "… » ; ligne sautée\n"},
+        {"a row short of its header's fields",
+         {"--csv", "--historique", "X"},
+         file({header, may19, may15.substr(0, may15.rfind(';'))}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         "carlune-check: X:3: 75 champs, moins que les 76 de l'en-tête : « " + may15.substr(0, 40) +
+             "… » ; ligne sautée\n"},
+        {"the archive cut to its draws",
+         {"--csv", "--historique", "X"},
+         file({drawsOnly(header), drawsOnly(may19), drawsOnly(may15)}),
+         "",
+         ExitChecked,
+         {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non",
+          "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;inconnu;non"},
+         noPayouts},
+        {"a copy without payouts read first gives way to the archive's",
+         {"--csv", "--historique", "X", "Y"},
+         "12/05/2026 26 35 32 36 04 07 05\n19/05/2026 12 20 45 38 02 05 02\n",
+         file({header, may19}),
+         ExitChecked,
+         {"X:1;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non",
+          "Y:2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non"},
+         ""},
         {"a second draw on a date already read",
          {"--csv", "--historique", "X"},
          file({header, may19, Replaced(may15, "15/05/2026", "19/05/2026")}),
@@ -466,7 +534,8 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
           "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;inconnu;non"},
          "carlune-check: X:1: colonne 1 : date un jeudi, jour sans tirage (tirages le mardi et "
          "le vendredi) : « 14/05/2026 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : date un "
-         "mardi, jour sans tirage (tirages le vendredi) : « 04/05/2010 » ; ligne sautée\n"},
+         "mardi, jour sans tirage (tirages le vendredi) : « 04/05/2010 » ; ligne sautée\n" +
+             noPayouts},
         {"a price past any grid's",
          {"--historique", "X", "--prix", "999999999999"},
          file({header, may19}),

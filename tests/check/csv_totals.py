@@ -29,27 +29,53 @@ def table(program, name, histories):
     return rows[0], rows[1:]
 
 
+UNKNOWN = "inconnu"
+
+
+def total_of(cells):
+    """The sum of amounts, or UNKNOWN when one of them is."""
+    if UNKNOWN in cells:
+        return UNKNOWN
+    return sum(cents(cell) for cell in cells)
+
+
+def amount(cell):
+    return cell if cell == UNKNOWN else cents(cell)
+
+
 def check(program, histories):
     header, draws = table(program, "tirages", histories)
     assert header == ["Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains",
                       "Étoile 12"], header
-    known = [cents(row[5]) for row in draws if row[5] != "inconnu"]
+    winnings = total_of([row[5] for row in draws])
     _, years = table(program, "annees", histories)
     *by_year, total = years
     assert total[0] == "Total"
     for row in years:
-        assert cents(row[4]) == cents(row[3]) - cents(row[2]), row
+        # A year's winnings are unknown exactly when its net result is.
+        assert (row[3] == UNKNOWN) == (row[4] == UNKNOWN), row
+        if row[3] != UNKNOWN:
+            assert cents(row[4]) == cents(row[3]) - cents(row[2]), row
     assert sum(int(row[1]) for row in by_year) == int(total[1]) == len(draws)
     for column in (2, 3, 4):
-        assert sum(cents(row[column]) for row in by_year) == cents(total[column]), column
-    assert sum(known) == cents(total[3]), (sum(known), total)
+        assert total_of([row[column] for row in by_year]) == amount(total[column]), column
+    assert winnings == amount(total[3]), (winnings, total)
     _, ranks = table(program, "rangs", histories)
     assert ranks[-1][0] == "Total"
-    assert sum(cents(row[6]) for row in ranks[:13]) == cents(ranks[-1][6]) == cents(total[3])
+    assert total_of([row[6] for row in ranks[:13]]) == amount(ranks[-1][6]) == winnings
     assert int(ranks[-1][2]) + int(ranks[-1][4]) == len(draws)
+    # Each grid's winnings, per rank, add up to the same totals.
+    _, grids = table(program, "grilles", histories)
+    *per_grid, grid_total = grids
+    assert len(per_grid) == 36 and grid_total[0] == "Total"
+    assert total_of([row[16] for row in per_grid]) == amount(grid_total[16]) == winnings
+    for column in range(2, 16):
+        assert sum(int(row[column]) for row in per_grid) == int(grid_total[column]), column
+    for rank in range(13):
+        assert int(grid_total[3 + rank]) == int(ranks[rank][3]) + int(ranks[rank][5]), rank
     _, counts = table(program, "comptes", histories)
-    assert int(counts[0][2]) == sum(1 for row in draws if row[5] == "inconnu" and row[3] != "-")
-    return len(draws), cents(total[3])
+    assert int(counts[0][2]) == sum(1 for row in draws if row[5] == UNKNOWN and row[3] != "-")
+    return len(draws), winnings
 
 
 def main(arguments):
@@ -68,7 +94,8 @@ def main(arguments):
         assert check(program, named) == (draws, winnings)
     finally:
         shutil.rmtree(folder)
-    print(f"{draws} draws, {winnings / 100:.2f} EUR won: the CSV tables add up")
+    won = "an unknown sum" if winnings == UNKNOWN else f"{winnings / 100:.2f} EUR"
+    print(f"{draws} draws, {won} won: the CSV tables add up")
 
 
 if __name__ == "__main__":

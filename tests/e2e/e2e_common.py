@@ -1,9 +1,17 @@
-"""What the end-to-end drivers share: the failure they report, and the
-command line that runs one against the program, artifacts in a folder."""
+"""What the end-to-end drivers share: the failure they report, the wait for
+a condition, and the command line that runs one against the program,
+artifacts in a folder."""
 
 import subprocess
 import sys
+import time
 from pathlib import Path
+
+# How long a driver waits for what it needs before it fails. Nothing is
+# waited for by a fixed time: each wait ends as soon as its condition holds,
+# so this bound only has to be far beyond the slowest run of a loaded
+# machine (steps of a few seconds were seen under `ctest --parallel 2`).
+DEADLINE = 60.0
 
 
 class Failure(Exception):
@@ -13,6 +21,28 @@ class Failure(Exception):
 def expect(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def poll(what, probe, timeout=DEADLINE, interval=0.05):
+    """Calls `probe` until it gives a true value, and returns that value;
+    fails after `timeout` seconds with the last value seen. A probe that
+    raises is taken as not yet true (a window or a tree may change under a
+    query), unless it raises a Failure, which ends the wait."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+        except Failure:
+            raise
+        except Exception as error:  # noqa: BLE001: any other error is "not yet"
+            last = error
+        else:
+            if last:
+                return last
+        if time.monotonic() >= deadline:
+            raise Failure(f"timed out waiting for {what} (last seen: {last!r})")
+        time.sleep(interval)
 
 
 def stop(program):

@@ -13,14 +13,13 @@ Usage: run_accessibility_e2e.py CARLUNE_EXECUTABLE ARTIFACT_FOLDER
 
 import subprocess
 import sys
-import time
 
-from e2e_common import Failure, expect, main, stop
+from e2e_common import DEADLINE, Failure, expect, main, poll, stop
 
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = 20.0
+TIMEOUT = DEADLINE
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
 DRAW_BOX = "Combinaison gagnante"
@@ -41,20 +40,12 @@ def pump():
 
 
 def wait_until(what, probe, timeout=TIMEOUT):
-    """Polls `probe` until it gives a true value, and returns that value."""
-    deadline = time.monotonic() + timeout
-    last = None
-    while time.monotonic() < deadline:
+    """Polls `probe`, with the events that have come in delivered first,
+    until it gives a true value, and returns that value."""
+    def delivered_then_probe():
         pump()
-        try:
-            last = probe()
-        except Exception as error:  # the tree may change under a query
-            last = error
-        else:
-            if last:
-                return last
-        time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what} (last seen: {last!r})")
+        return probe()
+    return poll(what, delivered_then_probe, timeout=timeout)
 
 
 class Events:
@@ -129,16 +120,22 @@ def find_window():
     return wait_until(f"the window '{WINDOW_TITLE}' in the accessibility tree", probe)
 
 
-def expect_focus(events, name, role=None, why=""):
-    """Waits for the focus event that a screen reader follows."""
+def expect_focus(events, name, role=None, why="", description=None):
+    """Waits for the focus event that a screen reader follows: on an object
+    named `name` (any name if None), of one of the roles `role`, and told
+    with `description` if one is given."""
     def probe():
         node = events.focus
         return node if node is not None and (name is None or node.name == name) and (
-            role is None or node.getRole() in role) else None
+            role is None or node.getRole() in role) and (
+            description is None or node.description == description) else None
     try:
-        return wait_until(f"the focus on '{name}' {why}", probe, timeout=5)
+        return wait_until(f"the focus on '{name}' {why}", probe)
     except Failure:
-        raise Failure(f"the focus is on {describe(events.focus)}, expected '{name}' {why}")
+        focus = events.focus
+        told = f" / {focus.description!r}" if focus is not None and description else ""
+        raise Failure(f"the focus is on {describe(focus)}{told}, expected '{name}' {why}"
+                      + (f" told with {description!r}" if description else "")) from None
 
 
 def test_program(session, executable):
@@ -219,11 +216,11 @@ def test_program(session, executable):
         session.keys("Down")
         expected = "01-38 \u00a401 "
         wait_until("the verification text of row 2", lambda: text_of(verification) == expected)
-        row_focus = expect_focus(events, None, (pyatspi.ROLE_TABLE_CELL,), "after Down")
-        # The row is heard with what the verification box now shows.
-        description = row_focus.description
-        expect(description == "Numéros gagnants : 01-38, étoile 01",
-               f"the focused row tells {row_focus.name!r} / {description!r}")
+        # The row is heard with what the verification box now shows. Row 1's
+        # cell had the focus before: the wait is for row 2's combination.
+        description = "Numéros gagnants : 01-38, étoile 01"
+        expect_focus(events, "01-21-32-38-50, étoiles 01 et 03", (pyatspi.ROLE_TABLE_CELL,),
+                     "after Down", description=description)
         told = wait_until("the verification box's insert event after Down", lambda: [
             data for kind, source, _, data in events.take()
             if kind == "object:text-changed:insert" and source == VERIFICATION_BOX])

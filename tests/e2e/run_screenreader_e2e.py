@@ -22,12 +22,12 @@ import tempfile
 import time
 from pathlib import Path
 
-from e2e_common import Failure, expect, main, stop
+from e2e_common import DEADLINE, Failure, expect, main, poll, stop
 
 HERE = Path(__file__).resolve().parent
-TIMEOUT = 20.0
+TIMEOUT = DEADLINE
 # Orca starting on a loaded machine, its speech server with it.
-ORCA_START_TIMEOUT = 60.0
+ORCA_START_TIMEOUT = 120.0
 ORCA_TRIES = 3
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
@@ -36,11 +36,14 @@ REFUSED_DRAW = "01 02 03"
 REFUSAL = ("La combinaison doit contenir 7 numéros en tout, "
            "incluant les étoiles ou le complémentaire.")
 # A line of the debug file: SPEECH OUTPUT: 'text' {'established': False}
-# Runs of the whole test when Orca itself ends on the way (its own watchdog
-# ends it when a call hangs on a loaded machine): that says nothing of the
-# program, and the run is taken again from the start.
+# Runs of the whole test when Orca itself ends on the way (a crash of its
+# own): that says nothing of the program, and the run is taken again from
+# the start.
 RUNS_WHEN_ORCA_ENDS = 2
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established")
+# A line of the debug file for an event Orca received from the program:
+# EVENT MANAGER: window:activate for [filler | Title] in [application | Carlune] (0, 0, …
+RECEIVED = "EVENT MANAGER: {event} for [{role} | {name}] in [application | Carlune] ({detail}"
 
 
 class OrcaEnded(Failure):
@@ -83,7 +86,7 @@ class Orca:
             self.log.unlink(missing_ok=True)
             self.read = 0
             self.process = subprocess.Popen(
-                [sys.executable, str(HERE / "orca_line_buffered.py"), str(self.log), "--replace"],
+                [sys.executable, str(HERE / "start_orca.py"), str(self.log)],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 self.wait_for("Screen reader on.", timeout=ORCA_START_TIMEOUT)
@@ -129,6 +132,30 @@ class Orca:
             time.sleep(0.1)
         raise Failure(f"Orca did not say {list(wanted)} in {timeout:.0f} s; it said {lines}")
 
+    def mark(self):
+        """Where the debug file ends now: events received later are after it."""
+        try:
+            return len(self.log.read_text(errors="replace"))
+        except FileNotFoundError:
+            return 0
+
+    def wait_for_event(self, since, event, role, name, detail="", timeout=TIMEOUT):
+        """Waits until Orca has received `event` from the program for the
+        object of `role` and `name`, after the debug file's `since`; what
+        the program sends, whatever Orca chooses to say of it."""
+        line = RECEIVED.format(event=event, role=role, name=name, detail=detail)
+
+        def received():
+            if self.process.poll() is not None:
+                raise OrcaEnded(f"Orca ended (exit {self.process.returncode})")
+            return line in self.log.read_text(errors="replace")[since:]
+        try:
+            poll(f"Orca to receive {line!r}", received, timeout=timeout, interval=0.1)
+        except OrcaEnded:
+            raise
+        except Failure:
+            raise Failure(f"Orca did not receive '{line}' in {timeout:.0f} s") from None
+
     def take(self):
         """The lines spoken since the last taken, taken."""
         lines = self.spoken()[self.read:]
@@ -162,6 +189,18 @@ class Session:
         self.artifacts = artifacts
         self.stage = 0
 
+    def wait_for_focused_window(self, title, why):
+        """Waits until the window named `title` has the X input focus: the
+        keys pressed next go to the window that has it."""
+        def focused():
+            return subprocess.run(["xdotool", "getwindowfocus", "getwindowname"],
+                                  capture_output=True, text=True).stdout.strip()
+        try:
+            poll(f"the focus on '{title}'", lambda: focused() == title, timeout=TIMEOUT)
+        except Failure:
+            raise Failure(f"'{title}' did not take the focus {why}; "
+                          f"it is on '{focused()}'") from None
+
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *keys], check=True)
 
@@ -193,8 +232,13 @@ def hear_a_check_run(session, executable):
     program = None
     try:
         env = orca.start()
+        started = orca.mark()
         program = subprocess.Popen([executable], env=env)
-        orca.wait_for(WINDOW_TITLE, timeout=ORCA_START_TIMEOUT)
+        # Orca has met the window once it receives its activation, whether
+        # or not it says the title then.
+        orca.wait_for_event(started, "window:activate", "filler", WINDOW_TITLE,
+                            timeout=ORCA_START_TIMEOUT)
+        session.wait_for_focused_window(WINDOW_TITLE, "as the window opened")
         session.screenshot("started")
 
         # From the tab strip to the draw box, which is heard with its name.
@@ -202,8 +246,9 @@ def hear_a_check_run(session, executable):
         orca.wait_for("Fichier de combinaisons read only text")
         session.keys("Tab")
         orca.wait_for("Inscrivez une combinaison gagnante : text")
+        # The program hands each key to Orca before it handles it, in order:
+        # "where am I" is asked once the draw is in the box.
         session.type(DRAW)
-        orca.wait_for(*[character for character in DRAW.replace(" ", "")][-2:])
         # "Where am I" reads the control that has the focus, with the draw.
         session.keys("KP_Enter")
         lines = orca.wait_for("Inscrivez une combinaison gagnante : text", DRAW)
@@ -257,10 +302,21 @@ def hear_a_check_run(session, executable):
         orca.wait_for("Tester la combinaison push button")
         session.keys("space")
         lines = orca.wait_for(REFUSAL)
+        session.wait_for_focused_window("Carlune", "as the message box opened")
         session.screenshot("refusal")
+        closing = orca.mark()
         session.keys("Return")
-        # The window again, and the control that has the focus in it.
-        lines += orca.wait_for(WINDOW_TITLE, "Tester la combinaison push button")
+        # Back in the window, the focus is told again where it was, on the
+        # button, and heard. Whether Orca says the window's title first is
+        # its own choice: it does when it takes the activation for a change of
+        # window, which hangs on how its queue of events stands then (it did
+        # not in 2 runs of 12 on a loaded machine). What is checked is what
+        # the window sends and what is heard of it: the window's activation
+        # and the focus on the button, which is spoken.
+        lines += orca.wait_for("Tester la combinaison push button")
+        orca.wait_for_event(closing, "window:activate", "filler", WINDOW_TITLE)
+        orca.wait_for_event(closing, "object:state-changed:focused", "push button",
+                            "Tester la combinaison", detail="1, 0")
         heard_once(lines, REFUSAL, "the refused draw")
         print(f"refused draw, then closed: {lines}")
         expect(program.poll() is None, "the program ended on its own")

@@ -14,15 +14,14 @@ Usage: run_wine_e2e.py WINDOWS_LAUNCHER LINUX_CARLUNE ARTIFACT_FOLDER
 
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 import run_e2e
-from e2e_common import Failure, expect, stop
-from run_e2e import APPLICATION_TITLE, CLIENT_SIZE, TEST_BUTTON, WINDOW_TITLE, Session
+from e2e_common import Failure, expect, poll, stop
+from run_e2e import APPLICATION_TITLE, CLIENT_SIZE, TEST_BUTTON, WINDOW_TITLE
 
 # Wine's first start of a program in a new prefix takes longer than Linux's.
-run_e2e.TIMEOUT = 60.0
+run_e2e.TIMEOUT = 120.0
 
 WORKED_DRAW = "01 03 25 38 47 01 02"
 WORKED_VERIFICATION = "01-03-25-38-47 \u00a401 \u00a402 "
@@ -43,6 +42,22 @@ CONTROLS = {
 # best match may drift by a few pixels where its frame has not moved.
 PLACE_TOLERANCE = 4
 SEARCH = 8
+class Session(run_e2e.Session):
+    def copy_text(self, window, box):
+        """Copies the whole text of `box`, and returns the clipboard's text
+        once it is another than before the copy. The clipboard is not given
+        a text of the test's first, as on Linux: Wine takes such a text into
+        Windows' clipboard from a thread of its own, which may come after
+        the program's copy and undo it."""
+        before = self.clipboard()
+        self.click(window, box)
+        self.wait_for_focus(window, "after a click on a box")
+        self.keys("ctrl+a", "ctrl+c")
+        return poll("the copy to reach the clipboard",
+                    lambda: (text := self.clipboard()) != before and text,
+                    timeout=run_e2e.TIMEOUT)
+
+
 class Picture:
     """A grey-level screenshot, read through ImageMagick as a binary PGM."""
 
@@ -83,14 +98,14 @@ def window_picture(session, window, name):
 
 
 def worked_run(session, window):
+    # The run is done as the click is handled, before the keys of the copy.
     session.type_draw(window, WORKED_DRAW)
     session.click(window, TEST_BUTTON)
-    time.sleep(0.5)
     copied = session.copy_verification_text(window)
     expect(copied == WORKED_VERIFICATION, f"clipboard holds {copied!r} after the worked run")
-    # The pointer away from the controls, so that no hover shows in the picture.
+    # The pointer away from the controls: a hover shown is no place moved,
+    # and the places are checked until they hold (see test()).
     session.xdotool("mousemove", "--window", window, "300", "300")
-    time.sleep(0.5)
 
 
 def start(session, command):
@@ -102,8 +117,17 @@ def start(session, command):
         if program.poll() not in (None, 0, -15):
             raise Failure(f"{command[0]} ended at start with code {program.returncode}")
         raise
-    time.sleep(1.0)
     return program, window
+
+
+def places(linux, wine):
+    """Each control's offset from its Linux place in the Wine picture."""
+    return {name: place_of(linux, wine, rect) for name, rect in CONTROLS.items()}
+
+
+def in_place(offsets):
+    return all(abs(dx) <= PLACE_TOLERANCE and abs(dy) <= PLACE_TOLERANCE
+               for dx, dy in offsets.values())
 
 
 def test(session, launcher, linux_program):
@@ -117,21 +141,38 @@ def test(session, launcher, linux_program):
 
     program, window = start(session, [launcher])
     try:
-        _, _, width, height = session.geometry(window)
-        expect((width, height) == CLIENT_SIZE,
-               f"Wine window's client area {width} x {height}, expected {CLIENT_SIZE}")
+        # Wine may size its window again once it is mapped: the size is
+        # waited for, and the last one seen told if it never comes.
+        sizes = []
+        try:
+            poll("the designed client area", lambda: sizes.append(session.geometry(window)[2:])
+                 or sizes[-1] == CLIENT_SIZE, timeout=run_e2e.TIMEOUT)
+        except Failure:
+            raise Failure(f"Wine window's client area {sizes[-1:]}, expected {CLIENT_SIZE}") from None
+        width, height = sizes[-1]
         print(f"Carlune.exe under Wine: window found, client area {width} x {height}")
 
         worked_run(session, window)
         print("worked run by X input: the verification box reads "
               f"{WORKED_VERIFICATION!r} through the clipboard")
-        wine_png = window_picture(session, window, "wine-window")
+        # The window is pictured until its controls stand in place: the
+        # pointer's leaving may not be painted yet in the first picture.
+        linux = Picture(linux_png)
+        seen = []
 
-        linux, wine = Picture(linux_png), Picture(wine_png)
-        expect((wine.width, wine.height) == (linux.width, linux.height),
-               f"Wine picture {wine.width} x {wine.height}, Linux {linux.width} x {linux.height}")
-        for name, rect in CONTROLS.items():
-            dx, dy = place_of(linux, wine, rect)
+        def pictured_in_place():
+            wine = Picture(window_picture(session, window, "wine-window"))
+            expect((wine.width, wine.height) == (linux.width, linux.height),
+                   f"Wine picture {wine.width} x {wine.height}, "
+                   f"Linux {linux.width} x {linux.height}")
+            seen.append(places(linux, wine))
+            return in_place(seen[-1])
+        try:
+            poll("the controls in their Linux places", pictured_in_place, timeout=run_e2e.TIMEOUT)
+        except Failure:
+            if not seen:
+                raise
+        for name, (dx, dy) in seen[-1].items():
             expect(abs(dx) <= PLACE_TOLERANCE and abs(dy) <= PLACE_TOLERANCE,
                    f"{name} stands {dx}, {dy} px from its Linux place")
             print(f"{name}: {dx:+d}, {dy:+d} px from its Linux place")

@@ -107,14 +107,19 @@ TEST_F(History, FindsColumnsInAnyOrderAndIgnoresTheOthers)
                           {3, "13/02/2004", "10-20-30-40-50 ¤09 ¤03"}});
 }
 
-const std::string Header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;"
-                           "etoile_2;autre\r\n";
+const std::string Header =
+    "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2\r\n";
 
 TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"03/01/2017;1;3;25;38;47;1",
-         "7 champs au lieu d'au moins 8 : « 03/01/2017;1;3;25;38;47;1 »"},
+         "7 champs, moins que les 8 de l'en-tête : « 03/01/2017;1;3;25;38;47;1 »"},
+        // A stray ";" would shift every value after it.
+        {"03/01/2017;1;3;25;38;47;1;1;ok",
+         "9 champs, plus que les 8 de l'en-tête : « 03/01/2017;1;3;25;38;47;1;1;ok »"},
+        {"03/01/2017;1;3;25;38;47;1;2;;",
+         "10 champs, plus que les 8 de l'en-tête : « 03/01/2017;1;3;25;38;47;1;2;; »"},
         {"31/02/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 31/02/2017 »"},
         {"3/1/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 3/1/2017 »"},
         {"20171301;1;3;25;38;47;1;2", "date_de_tirage illisible : « 20171301 »"},
@@ -129,7 +134,6 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
         {"03/01/2017;1;3;25;38;47;13;2", "etoile_1 hors de 1 à 12 : « 13 »"},
         {"03/01/2017;1;3;25;3;47;1;2", "boule_4 répète boule_2 : « 3 »"},
         {"03/01/2017;1;3;25;38;47;2;2", "etoile_2 répète etoile_1 : « 2 »"},
-        {"03/01/2017;1;3;25;38;47;1;1;ok", "etoile_2 répète etoile_1 : « 1 »"},
         // The rules of the draw's date: 9 stars until 10 May 2011.
         {"06/05/2011;1;3;25;38;47;1;10", "etoile_2 hors de 1 à 9 : « 10 »"},
         {"12/02/2004;1;3;25;38;47;1;2",
@@ -138,7 +142,8 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
     std::string content = Header + "03/01/2017;1;3;25;38;47;1;2\r\n";
     for (const auto &[row, message] : cases)
         content += row + "\r\n";
-    content += "\r\n06/01/2017;49;48;46;45;44;10;12\r\n";
+    // A closing ";" that the header lacks still reads.
+    content += "\r\n06/01/2017;49;48;46;45;44;10;12;\r\n";
 
     const THistory history = ReadHistory(content);
     ASSERT_EQ(history.Problems.size(), cases.size());

@@ -53,7 +53,7 @@ ShownBox Message(const QString &text)
 // returns the milliseconds until the box has taken and painted it.
 qint64 PasteDraw(MainFormDriver &window, const QString &text)
 {
-    Components::Edit *edit = window.Form().EditCombinaisonGagnante;
+    Components::Edit *edit = window.Form().EditCombinaisonGagnante();
     QApplication::clipboard()->setText(text);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -84,7 +84,7 @@ void PasteAfterAWorkedRun(MainFormDriver &window, const QString &draw)
     window.Check(WorkedDraw);
     QCOMPARE(window.Rows(1, 5), WorkedRows);
     PasteDraw(window, draw);
-    QCOMPARE(window.Form().EditCombinaisonGagnante->text(), draw);
+    QCOMPARE(window.Form().EditCombinaisonGagnante()->text(), draw);
 }
 
 void CheckRefused(MainFormDriver &window, const QString &message)
@@ -160,7 +160,7 @@ void HostileInputTest::hugePastedDraw()
     window.Check(WorkedDraw);
 
     const qint64 paste = PasteDraw(window, draw);
-    QCOMPARE(window.Form().EditCombinaisonGagnante->text().size(), draw.size());
+    QCOMPARE(window.Form().EditCombinaisonGagnante()->text().size(), draw.size());
     QVERIFY(ResultCellsEmpty(window));
     QVERIFY(window.Verification().isEmpty());
     const qint64 click = TimedClickTest(window);

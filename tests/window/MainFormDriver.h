@@ -38,19 +38,19 @@ class MainFormDriver {
         return QTest::qWaitForWindowActive(FForm.get());
     }
     const QList<ShownBox> &Boxes() const { return FBoxes.Shown(); }
-    Components::StringGrid &Grid() { return *FForm->GridCombinations; }
+    Components::StringGrid &Grid() { return *FForm->GridCombinations(); }
 
     // Replaces the draw text by typing it, as the user does after selecting
     // the old one.
     void TypeDraw(const QString &draw)
     {
-        Components::Edit *edit = FForm->EditCombinaisonGagnante;
+        Components::Edit *edit = FForm->EditCombinaisonGagnante();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, draw);
     }
 
-    void ClickTest() { QTest::mouseClick(FForm->ButtonTestStart, Qt::LeftButton); }
+    void ClickTest() { QTest::mouseClick(FForm->ButtonTestStart(), Qt::LeftButton); }
 
     void Check(const QString &draw)
     {
@@ -79,11 +79,14 @@ class MainFormDriver {
     }
 
     // The user's click on the results tab.
-    void ShowResultsTab() { FForm->PageControl1->setCurrentWidget(FForm->TBCombinaisonsGagnantes); }
+    void ShowResultsTab()
+    {
+        FForm->PageControl1()->setCurrentWidget(FForm->TBCombinaisonsGagnantes());
+    }
 
-    QString Verification() const { return FForm->EditVerif->text(); }
-    QWidget *ActivePage() const { return FForm->PageControl1->ActivePage(); }
-    bool ResultsInFront() const { return ActivePage() == FForm->TBCombinaisonsGagnantes; }
+    QString Verification() const { return FForm->EditVerif()->text(); }
+    QWidget *ActivePage() const { return FForm->PageControl1()->ActivePage(); }
+    bool ResultsInFront() const { return ActivePage() == FForm->TBCombinaisonsGagnantes(); }
 
   private:
     ModalBoxes FBoxes;

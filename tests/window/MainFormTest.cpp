@@ -1,9 +1,9 @@
 // The window as it starts, fits its grid, paints, and answers the link, the
 // splitter, the clover and the keyboard.
 #include "MainFormDriver.h"
-#include "WebAddresses.h"
-#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
+#include "window/HandlerGuard.h"
+#include "window/WebAddresses.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
@@ -32,7 +32,7 @@ void SetGridClientSize(StringGrid &grid, QSize client)
 // Moves the splitter so that the panel gets `width`.
 void DragSplitter(TMainForm &form, int width)
 {
-    Splitter *bar = form.Splitter1;
+    Splitter *bar = form.Splitter1();
     const QPoint grab(1, 100);
     QTest::mousePress(bar, Qt::LeftButton, {}, grab);
     const QPoint target(width - bar->x() + grab.x(), grab.y());
@@ -155,15 +155,15 @@ void MainFormTest::startsWithTheFileTabAndEmptyResults()
     TMainForm &form = window.Form();
     QCOMPARE(form.objectName(), QStringLiteral("MainForm"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Carlune Euromillions en 36 grilles"));
-    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons);
-    QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("Combinaisons gagnantes"));
-    QCOMPARE(form.PageControl1->tabText(1), QStringLiteral("Fichier de combinaisons"));
+    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons());
+    QCOMPARE(form.PageControl1()->tabText(0), QStringLiteral("Combinaisons gagnantes"));
+    QCOMPARE(form.PageControl1()->tabText(1), QStringLiteral("Fichier de combinaisons"));
 
-    const QStringList lines = form.MemoComb->Lines();
+    const QStringList lines = form.MemoComb()->Lines();
     QCOMPARE(lines.size(), 36);
     QCOMPARE(lines.front(), QStringLiteral("C 1\t:    01    03    25    38    47    ¤ 01    ¤ 02"));
     QCOMPARE(lines.back().left(5), QStringLiteral("C 36\t"));
-    QVERIFY(form.MemoComb->isReadOnly());
+    QVERIFY(form.MemoComb()->isReadOnly());
 
     QCOMPARE(window.Row(0), (ResultRow{"N°", "Comb", "Trouvé"}));
     for (int row = 1; row < window.Grid().RowCount(); ++row)
@@ -177,7 +177,7 @@ void MainFormTest::startsWithTheFileTabAndEmptyResults()
     QCOMPARE(window.Grid().ColWidth(1), window.Grid().ClientWidth() - 104);
     QCOMPARE(window.Grid().ColWidth(2), 50);
     QCOMPARE(window.Grid().Row(), 1);
-    QVERIFY(form.EditCombinaisonGagnante->text().isEmpty());
+    QVERIFY(form.EditCombinaisonGagnante()->text().isEmpty());
     QVERIFY(window.Verification().isEmpty());
     QCOMPARE(SoftwareUtils::GameRules, SoftwareUtils::EuroMillionsRules);
 }
@@ -186,35 +186,36 @@ void MainFormTest::labelsShowTheirCaptionsInTheirFonts()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    QCOMPARE(form.LabelLoterie->text(), QStringLiteral("Pour Euromillions à 11 étoiles"));
-    QCOMPARE(form.LabelUrl->text(), QString::fromLatin1(WebAddress::Home));
-    QCOMPARE(form.LabelInscrivezUneCombinaison->text(),
+    QCOMPARE(form.LabelLoterie()->text(), QStringLiteral("Pour Euromillions à 11 étoiles"));
+    QCOMPARE(form.LabelUrl()->text(), QString::fromLatin1(WebAddress::Home));
+    QCOMPARE(form.LabelInscrivezUneCombinaison()->text(),
              QStringLiteral("Inscrivez une combinaison gagnante :"));
-    QCOMPARE(form.LabelNumerosSeparesPar->text(),
+    QCOMPARE(form.LabelNumerosSeparesPar()->text(),
              QStringLiteral("(Numéros séparés par un espace, les"));
-    QCOMPARE(form.LabelEtoilesEnDernier->text(),
+    QCOMPARE(form.LabelEtoilesEnDernier()->text(),
              QStringLiteral("les étoiles ou le complémentaire en dernier)"));
-    QCOMPARE(form.Label1->text(), QStringLiteral("Cliquez sur un tirage dans la grille pour"));
-    QCOMPARE(form.Label2->text(), QStringLiteral("contrôler les numéros gagnants."));
-    QCOMPARE(form.ButtonTestStart->text(), QStringLiteral("Tester la combinaison"));
+    QCOMPARE(form.Label1()->text(), QStringLiteral("Cliquez sur un tirage dans la grille pour"));
+    QCOMPARE(form.Label2()->text(), QStringLiteral("contrôler les numéros gagnants."));
+    QCOMPARE(form.ButtonTestStart()->text(), QStringLiteral("Tester la combinaison"));
 
-    const QFontInfo windowFont(form.Label1->font());
+    const QFontInfo windowFont(form.Label1()->font());
     QCOMPARE(windowFont.family(), QStringLiteral("Tahoma"));
     QCOMPARE(windowFont.pixelSize(), 11);
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             form.GridCombinations, form.MemoComb, form.EditCombinaisonGagnante, form.EditVerif})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{form.GridCombinations(), form.MemoComb(),
+                                          form.EditCombinaisonGagnante(), form.EditVerif()})
         QCOMPARE(QFontInfo(control->font()).pixelSize(), 13);
-    QVERIFY(form.LabelLoterie->font().bold());
-    QVERIFY(form.LabelNumerosSeparesPar->font().italic());
-    QVERIFY(form.LabelEtoilesEnDernier->font().italic());
-    QVERIFY(form.LabelUrl->font().underline());
-    QCOMPARE(form.LabelLoterie->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(form.LabelUrl->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(form.LabelUrl->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(form.PanelCommandes->palette().color(QPalette::Window), QColor(153, 180, 209));
+    QVERIFY(form.LabelLoterie()->font().bold());
+    QVERIFY(form.LabelNumerosSeparesPar()->font().italic());
+    QVERIFY(form.LabelEtoilesEnDernier()->font().italic());
+    QVERIFY(form.LabelUrl()->font().underline());
+    QCOMPARE(form.LabelLoterie()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(form.LabelUrl()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(form.LabelUrl()->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(form.PanelCommandes()->palette().color(QPalette::Window), QColor(153, 180, 209));
 
-    for (QLabel *sizedToText : {form.LabelInscrivezUneCombinaison, form.LabelNumerosSeparesPar,
-                                form.LabelEtoilesEnDernier, form.Label1, form.Label2})
+    for (QLabel *sizedToText : {form.LabelInscrivezUneCombinaison(), form.LabelNumerosSeparesPar(),
+                                form.LabelEtoilesEnDernier(), form.Label1(), form.Label2()})
         QVERIFY(qAbs(sizedToText->width() -
                      sizedToText->fontMetrics().horizontalAdvance(sizedToText->text())) <= 4);
 }
@@ -222,7 +223,7 @@ void MainFormTest::labelsShowTheirCaptionsInTheirFonts()
 void MainFormTest::wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges()
 {
     MainFormDriver window;
-    Label *address = window.Form().LabelUrl;
+    Label *address = window.Form().LabelUrl();
     const QColor blue(0, 0, 255);
     const auto inkColumns = [&] {
         const QImage image = address->grab().toImage();
@@ -253,15 +254,15 @@ void MainFormTest::picturesAreTransparentAndTheSecondCoinsMirrored()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    const QImage coins = form.Image2->pixmap().toImage();
+    const QImage coins = form.Image2()->pixmap().toImage();
     QCOMPARE(coins.size(), QSize(48, 48));
-    QVERIFY(form.Image2->hasScaledContents());
-    QVERIFY(form.Image3->hasScaledContents());
-    QCOMPARE(form.Image3->pixmap().toImage().convertToFormat(coins.format()),
+    QVERIFY(form.Image2()->hasScaledContents());
+    QVERIFY(form.Image3()->hasScaledContents());
+    QCOMPARE(form.Image3()->pixmap().toImage().convertToFormat(coins.format()),
              coins.mirrored(true, false));
     QVERIFY(coins != coins.mirrored(true, false));
-    for (const QImage &picture : {coins, form.Image1->pixmap().toImage(),
-                                  form.ButtonTestStart->icon().pixmap(16, 16).toImage()})
+    for (const QImage &picture : {coins, form.Image1()->pixmap().toImage(),
+                                  form.ButtonTestStart()->icon().pixmap(16, 16).toImage()})
         QCOMPARE(picture.pixelColor(0, picture.height() - 1).alpha(), 0);
     QCOMPARE(form.windowIcon().availableSizes(),
              (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
@@ -342,7 +343,7 @@ void MainFormTest::resizingTheWindowFitsTheGridAlsoBehindTheFileTab()
     MainFormDriver window;
     TMainForm &form = window.Form();
     StringGrid &grid = window.Grid();
-    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons);
+    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons());
     const int heightBefore = grid.ClientHeight();
 
     form.resize(700, 600);
@@ -361,11 +362,11 @@ void MainFormTest::movingTheSplitterKeepsTheColumnWidths()
     TMainForm &form = window.Form();
     StringGrid &grid = window.Grid();
     const int combinationWidth = grid.ColWidth(1);
-    const int pagesWidth = form.PageControl1->width();
+    const int pagesWidth = form.PageControl1()->width();
 
     DragSplitter(form, 400);
-    QCOMPARE(form.PanelCommandes->width(), 400);
-    QCOMPARE(form.PageControl1->width(), pagesWidth - 173);
+    QCOMPARE(form.PanelCommandes()->width(), 400);
+    QCOMPARE(form.PageControl1()->width(), pagesWidth - 173);
     QCOMPARE(grid.ColWidth(1), combinationWidth);
 
     form.resize(form.width() + 1, form.height());
@@ -454,8 +455,8 @@ void MainFormTest::cloverShowsOnlyOnceThePanelIsWiderThan456()
     MainFormDriver window;
     TMainForm &form = window.Form();
     DragSplitter(form, panelWidth);
-    QCOMPARE(form.PanelCommandes->width(), panelWidth);
-    QCOMPARE(form.Image1->visibleRegion().boundingRect().width(), visibleWidth);
+    QCOMPARE(form.PanelCommandes()->width(), panelWidth);
+    QCOMPARE(form.Image1()->visibleRegion().boundingRect().width(), visibleWidth);
 }
 
 void MainFormTest::cloverMenuShowsTheHiddenMessage()
@@ -463,14 +464,14 @@ void MainFormTest::cloverMenuShowsTheHiddenMessage()
     MainFormDriver window;
     TMainForm &form = window.Form();
     DragSplitter(form, 500);
-    RightClick(form, form.Image1);
-    QCOMPARE(QApplication::activePopupWidget(), form.PopupMenu1);
-    const QList<QAction *> items = form.PopupMenu1->actions();
+    RightClick(form, form.Image1());
+    QCOMPARE(QApplication::activePopupWidget(), form.PopupMenu1());
+    const QList<QAction *> items = form.PopupMenu1()->actions();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.front()->text(), QStringLiteral("Don't click here"));
 
     QVERIFY(window.Boxes().isEmpty());
-    form.PopupMenu1->close();
+    form.PopupMenu1()->close();
     items.front()->trigger();
     QCOMPARE(window.Boxes().size(), 1);
     const ShownBox &box = window.Boxes().front();
@@ -486,12 +487,12 @@ void MainFormTest::noOtherControlOpensAMenu()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    RightClick(form, form.MemoComb);
+    RightClick(form, form.MemoComb());
     QVERIFY2(QApplication::activePopupWidget() == nullptr, "MemoComb");
     window.ShowResultsTab();
-    for (QWidget *control : std::initializer_list<QWidget *>{form.PanelCommandes, form.Label1,
-                                                             form.LabelUrl, form.GridCombinations,
-                                                             form.Image2, form.ButtonTestStart}) {
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             form.PanelCommandes(), form.Label1(), form.LabelUrl(), form.GridCombinations(),
+             form.Image2(), form.ButtonTestStart()}) {
         RightClick(form, control);
         QVERIFY2(QApplication::activePopupWidget() == nullptr, qPrintable(control->objectName()));
     }
@@ -505,12 +506,12 @@ void MainFormTest::linkOpensThePageAddressNotTheOneShown()
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "Open");
 
-    QTest::mouseClick(form.LabelUrl, Qt::LeftButton);
+    QTest::mouseClick(form.LabelUrl(), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     QCOMPARE(browser.Opened, QList<QUrl>{QUrl(QString::fromLatin1(WebAddress::Page))});
-    QVERIFY(QString::fromLatin1(WebAddress::Page) != form.LabelUrl->text());
+    QVERIFY(QString::fromLatin1(WebAddress::Page) != form.LabelUrl()->text());
 }
 
 // The link takes no place in the tab order; a screen reader activates it.
@@ -520,10 +521,10 @@ void MainFormTest::linkIsALinkAScreenReaderCanActivate()
     TMainForm &form = window.Form();
     UrlRecorder browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
-    QAccessibleInterface *link = Accessible(form.LabelUrl);
+    QAccessibleInterface *link = Accessible(form.LabelUrl());
     QCOMPARE(link->role(), QAccessible::Link);
-    QCOMPARE(link->text(QAccessible::Name), form.LabelUrl->text());
-    QCOMPARE(form.LabelUrl->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(link->text(QAccessible::Name), form.LabelUrl()->text());
+    QCOMPARE(form.LabelUrl()->focusPolicy(), Qt::NoFocus);
     QAccessibleActionInterface *actions = link->actionInterface();
     QVERIFY(actions != nullptr);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
@@ -537,13 +538,13 @@ void MainFormTest::enterInTheDrawBoxDoesNotStartTheCheck()
     MainFormDriver window;
     TMainForm &form = window.Form();
     window.TypeDraw(QStringLiteral("01 03 25 38 47 01 02"));
-    QTest::keyClick(form.EditCombinaisonGagnante, Qt::Key_Return);
-    QTest::keyClick(form.EditCombinaisonGagnante, Qt::Key_Enter);
-    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons);
+    QTest::keyClick(form.EditCombinaisonGagnante(), Qt::Key_Return);
+    QTest::keyClick(form.EditCombinaisonGagnante(), Qt::Key_Enter);
+    QCOMPARE(window.ActivePage(), form.TBFichierCombinaisons());
     QVERIFY(window.Grid().Cell(1, 1).isEmpty());
 
-    form.ButtonTestStart->setFocus();
-    QTest::keyClick(form.ButtonTestStart, Qt::Key_Space);
+    form.ButtonTestStart()->setFocus();
+    QTest::keyClick(form.ButtonTestStart(), Qt::Key_Space);
     QVERIFY(window.ResultsInFront());
     QCOMPARE(window.Row(1).Number, QStringLiteral("1"));
 }
@@ -553,26 +554,26 @@ void MainFormTest::keyboardFocusStartsOnTheTabsAndFollowsTheTabOrder()
     MainFormDriver window;
     TMainForm &form = window.Form();
     QVERIFY(window.Activate());
-    QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
+    QCOMPARE(QApplication::focusWidget(), form.PageControl1()->tabBar());
     // It shows the focus as it does once Tab has gone round to it.
-    const QImage atStart = form.PageControl1->tabBar()->grab().toImage();
+    const QImage atStart = form.PageControl1()->tabBar()->grab().toImage();
     for (int stop = 0; stop < 5; ++stop)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.PageControl1->tabBar());
-    QCOMPARE(atStart, form.PageControl1->tabBar()->grab().toImage());
+    QCOMPARE(QApplication::focusWidget(), form.PageControl1()->tabBar());
+    QCOMPARE(atStart, form.PageControl1()->tabBar()->grab().toImage());
 
-    form.EditCombinaisonGagnante->setFocus();
+    form.EditCombinaisonGagnante()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.ButtonTestStart);
+    QCOMPARE(QApplication::focusWidget(), form.ButtonTestStart());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.EditVerif);
+    QCOMPARE(QApplication::focusWidget(), form.EditVerif());
 }
 
 // A focus stop by name; "tabs" is the tab strip of PageControl1.
 QWidget *FocusStop(TMainForm &form, const QString &name)
 {
     if (name == QLatin1String("tabs"))
-        return form.PageControl1->tabBar();
+        return form.PageControl1()->tabBar();
     return form.findChild<QWidget *>(name);
 }
 
@@ -581,7 +582,7 @@ QString FocusName(TMainForm &form)
     QWidget *focus = QApplication::focusWidget();
     if (focus == nullptr)
         return QStringLiteral("<none>");
-    if (focus == form.PageControl1->tabBar())
+    if (focus == form.PageControl1()->tabBar())
         return QStringLiteral("tabs");
     return focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
                                          : focus->objectName();
@@ -666,11 +667,11 @@ void MainFormTest::arrowKeysInTheGridShowTheRowsVerification()
     QVERIFY(window.Activate());
     window.Check(QStringLiteral("01 03 25 38 47 01 02"));
     QCOMPARE(window.Grid().RowCount(), 14);
-    form.PageControl1->tabBar()->setFocus(Qt::OtherFocusReason);
+    form.PageControl1()->tabBar()->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.GridCombinations);
+    QCOMPARE(QApplication::focusWidget(), form.GridCombinations());
     for (const int key : keys)
-        QTest::keyClick(form.GridCombinations, static_cast<Qt::Key>(key));
+        QTest::keyClick(form.GridCombinations(), static_cast<Qt::Key>(key));
     QCOMPARE(window.Grid().Row(), row);
     QCOMPARE(window.Verification(), verification);
 }
@@ -711,12 +712,12 @@ void MainFormTest::gridCellsReachTheAccessibilityTree()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    QAccessibleInterface *tabs = Accessible(form.PageControl1->tabBar());
+    QAccessibleInterface *tabs = Accessible(form.PageControl1()->tabBar());
     QVERIFY(tabs != nullptr);
     QCOMPARE(tabs->child(0)->text(QAccessible::Name), QStringLiteral("Combinaisons gagnantes"));
     QCOMPARE(tabs->child(1)->text(QAccessible::Name), QStringLiteral("Fichier de combinaisons"));
 
-    QAccessibleInterface *grid = Accessible(form.GridCombinations);
+    QAccessibleInterface *grid = Accessible(form.GridCombinations());
     QCOMPARE(grid->role(), QAccessible::Table);
     QAccessibleTableInterface *table = grid->tableInterface();
     QVERIFY(table != nullptr);
@@ -738,14 +739,15 @@ void MainFormTest::screenReaderHearsTheDrawBoxByItsLabel()
 {
     MainFormDriver window;
     TMainForm &form = window.Form();
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(form.EditCombinaisonGagnante);
+    QAccessibleInterface *box =
+        QAccessible::queryAccessibleInterface(form.EditCombinaisonGagnante());
     const auto labels = box->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.front().first->text(QAccessible::Name),
              QStringLiteral("Inscrivez une combinaison gagnante :"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.PanelCommandes)->role(),
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.PanelCommandes())->role(),
              QAccessible::Grouping);
-    for (QWidget *sheet : {form.TBCombinaisonsGagnantes, form.TBFichierCombinaisons})
+    for (QWidget *sheet : {form.TBCombinaisonsGagnantes(), form.TBFichierCombinaisons()})
         QCOMPARE(QAccessible::queryAccessibleInterface(sheet)->role(), QAccessible::Grouping);
 }
 

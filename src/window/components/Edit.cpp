@@ -8,15 +8,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -28,14 +29,6 @@ namespace {
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
 
-// Shown as spaces, as a line edit does, so that no font draws boxes for them.
-bool ShownAsSpace(QChar character)
-{
-    return (character.unicode() < 0x20 && character != u'\t') ||
-           character == QChar::LineSeparator || character == QChar::ParagraphSeparator ||
-           character == QChar::ObjectReplacementCharacter;
-}
-
 } // namespace
 
 Edit::Edit(QWidget *parent) : QWidget(parent)
@@ -46,8 +39,8 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
     setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
-    connect(&FBlink, &QTimer::timeout, this, [this] {
-        FCursorShown = !FCursorShown;
+    connect(&FBlink.Timer, &QTimer::timeout, this, [this] {
+        FBlink.Shown = !FBlink.Shown;
         update();
     });
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this,
@@ -57,35 +50,42 @@ Edit::Edit(QWidget *parent) : QWidget(parent)
 // As a program sets it, the text cannot be undone.
 void Edit::setText(const QString &text)
 {
-    ReplaceText(0, FText.size(), text, text.size(), text.size());
-    FHistory.clear();
-    FDone = 0;
+    FBuffer.SetText(text);
+    ShowAndTell();
 }
 
 void Edit::insert(const QString &text)
 {
-    const auto [start, end] = std::minmax(FCursor, FAnchor);
-    ReplaceRange(start, end, text);
+    FBuffer.Insert(text);
+    ShowAndTell();
 }
 
-void Edit::setCursorPosition(int position)
+void Edit::replace(int start, int end, const QString &text)
 {
-    MoveCursor(std::clamp<qsizetype>(position, 0, FText.size()), false);
+    FBuffer.Replace(start, end, text);
+    ShowAndTell();
 }
+
+void Edit::setCursorPosition(int position) { MoveCursor(position, false); }
 
 void Edit::setSelection(int start, int length)
 {
-    const qsizetype anchor = std::clamp<qsizetype>(start, 0, FText.size());
-    Select(anchor, std::clamp<qsizetype>(anchor + length, 0, FText.size()));
+    const qsizetype anchor = std::clamp<qsizetype>(start, 0, FBuffer.Text().size());
+    FBuffer.Select(anchor, anchor + length);
+    ShowAndTell();
 }
 
-QString Edit::selectedText() const
+void Edit::selectAll()
 {
-    const qsizetype start = std::min(FCursor, FAnchor);
-    return FText.mid(start, std::max(FCursor, FAnchor) - start);
+    FBuffer.Select(0, FBuffer.Text().size());
+    ShowAndTell();
 }
 
-void Edit::selectAll() { Select(0, FText.size()); }
+void Edit::MoveCursor(qsizetype position, bool select)
+{
+    FBuffer.MoveCursor(position, select);
+    ShowAndTell();
+}
 
 void Edit::cut()
 {
@@ -101,112 +101,49 @@ void Edit::copy() const
 
 void Edit::paste() { insert(QGuiApplication::clipboard()->text()); }
 
-// Each step keeps what it took out and put in, never the whole text, so a
-// pasted text of megabytes costs its size once.
+void Edit::deleteSelection()
+{
+    FBuffer.DeleteSelection();
+    ShowAndTell();
+}
+
 void Edit::undo()
 {
-    bool joined = true;
-    while (FDone > 0 && joined) {
-        const Step &step = FHistory[--FDone];
-        joined = step.WithPrevious;
-        ReplaceText(step.Start, step.Inserted.size(), step.Removed, step.Cursor, step.Cursor);
-    }
+    FBuffer.Undo();
+    ShowAndTell();
 }
 
 void Edit::redo()
 {
-    do {
-        if (FDone == FHistory.size())
-            return;
-        const Step &step = FHistory[FDone++];
-        const qsizetype cursor = step.Start + step.Inserted.size();
-        ReplaceText(step.Start, step.Removed.size(), step.Inserted, cursor, cursor);
-    } while (FDone < FHistory.size() && FHistory[FDone].WithPrevious);
+    FBuffer.Redo();
+    ShowAndTell();
 }
 
-// A change by the user, kept for undo. Characters typed one after another
-// make one step, as a word processor keeps them.
-void Edit::ReplaceRange(qsizetype start, qsizetype end, const QString &text, bool typed)
+void Edit::Show()
 {
-    start = std::clamp<qsizetype>(start, 0, FText.size());
-    end = std::clamp<qsizetype>(end, start, FText.size());
-    Step step{start, FText.mid(start, end - start), text, FCursor, FJoinNext};
-    FJoinNext = false;
-    const qsizetype cursor = start + text.size();
-    if (step.Removed == step.Inserted) {
-        MoveCursor(cursor, false);
-        return;
-    }
-    FHistory.resize(FDone);
-    const bool joins = typed && FTyping && !FHistory.empty() && step.Removed.isEmpty() &&
-                       FHistory.back().Start + FHistory.back().Inserted.size() == start;
-    if (joins)
-        FHistory.back().Inserted += text;
-    else
-        FHistory.push_back(std::move(step));
-    FDone = FHistory.size();
-    ReplaceText(start, end - start, text, cursor, cursor);
-    FTyping = typed;
-}
-
-// The one place the text changes: `length` characters from `start` give
-// way to `inserted`. Tells of a real change only.
-void Edit::ReplaceText(qsizetype start, qsizetype length, const QString &inserted,
-                       qsizetype anchor, qsizetype cursor)
-{
-    const QString removed = FText.mid(start, length);
-    const qsizetype oldCursor = FCursor;
-    const qsizetype oldAnchor = FAnchor;
-    const bool changed = removed != inserted;
-    // A whole new text is taken as it is, shared rather than copied.
-    if (changed && start == 0 && length == FText.size())
-        FText = inserted;
-    else if (changed)
-        FText = FText.left(start) + inserted + FText.mid(start + length);
-    PlaceCursor(anchor, cursor);
-    FTyping = false;
-    NotifyEditChange(this, {start, changed ? removed : QString(), changed ? inserted : QString()},
-                     oldCursor, oldAnchor);
-    if (changed)
-        emit textChanged(FText);
-}
-
-void Edit::deleteSelection()
-{
-    if (hasSelectedText())
-        insert(QString());
-}
-
-// Deletes from the cursor to `position`, or the selection when there is one.
-void Edit::DeleteTo(qsizetype position)
-{
-    if (hasSelectedText())
-        deleteSelection();
-    else
-        ReplaceRange(std::min(FCursor, position), std::max(FCursor, position), QString());
-}
-
-void Edit::MoveCursor(qsizetype position, bool select)
-{
-    Select(select ? FAnchor : position, position);
-}
-
-void Edit::Select(qsizetype anchor, qsizetype cursor)
-{
-    const qsizetype oldCursor = FCursor;
-    const qsizetype oldAnchor = FAnchor;
-    PlaceCursor(anchor, cursor);
-    FTyping = false;
-    NotifyEditChange(this, {}, oldCursor, oldAnchor);
-}
-
-void Edit::PlaceCursor(qsizetype anchor, qsizetype cursor)
-{
-    FAnchor = anchor;
-    FCursor = cursor;
-    KeepCursorInView();
+    Line().Follow(FBuffer.Text(), FBuffer.Cursor());
     RestartBlink();
     update();
+}
+
+// Each change is told as it was made: the accessibility bridge first, then
+// the change signal for a new text.
+void Edit::Tell(const std::vector<EditChange> &changes)
+{
+    for (const EditChange &change : changes) {
+        NotifyEditChange(this, change);
+        if (change.TextChanged())
+            emit textChanged(change.Text);
+    }
+}
+
+void Edit::ShowAndTell()
+{
+    const std::vector<EditChange> changes = FBuffer.TakeChanges();
+    if (changes.empty())
+        return;
+    Show();
+    Tell(changes);
 }
 
 // On X11 a selected text is offered to other programs as the primary
@@ -223,7 +160,7 @@ void Edit::PasteSelectionAt(int x)
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
         return;
-    MoveCursor(PositionAt(x), false);
+    MoveCursor(Line().PositionAt(FBuffer.Text(), x - TextArea().left()), false);
     insert(clipboard->text(QClipboard::Selection));
 }
 
@@ -231,42 +168,21 @@ void Edit::PasteSelectionAt(int x)
 // the focus, unless the desktop wants it steady.
 void Edit::RestartBlink()
 {
-    FCursorShown = true;
+    FBlink.Shown = true;
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     if (hasFocus() && flashTime > 0)
-        FBlink.start(flashTime / 2);
+        FBlink.Timer.start(flashTime / 2);
     else
-        FBlink.stop();
-}
-
-// A position never falls between the two halves of a surrogate pair.
-qsizetype Edit::NextPosition(qsizetype position) const
-{
-    if (position >= FText.size())
-        return position;
-    ++position;
-    if (position < FText.size() && FText[position].isLowSurrogate() &&
-        FText[position - 1].isHighSurrogate())
-        ++position;
-    return position;
-}
-
-qsizetype Edit::PreviousPosition(qsizetype position) const
-{
-    if (position <= 0)
-        return position;
-    --position;
-    if (position > 0 && FText[position].isLowSurrogate() && FText[position - 1].isHighSurrogate())
-        --position;
-    return position;
+        FBlink.Timer.stop();
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)
 {
     const bool hadSelection = hasSelectedText();
-    const qsizetype cursor = FCursor;
+    const qsizetype cursor = FBuffer.Cursor();
     if (ClipboardKey(event) || EditingKey(event) || MovingKey(event) || WordKey(event)) {
-        if (hasSelectedText() && (!hadSelection || FCursor != cursor))
+        ShowAndTell();
+        if (hasSelectedText() && (!hadSelection || FBuffer.Cursor() != cursor))
             OfferSelection();
         return;
     }
@@ -278,8 +194,8 @@ void Edit::keyPressEvent(QKeyEvent *event)
     const QString typed = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     if (!command && !typed.isEmpty() && typed.front().isPrint()) {
-        const auto [start, end] = std::minmax(FCursor, FAnchor);
-        ReplaceRange(start, end, typed, true);
+        FBuffer.Insert(typed, true);
+        ShowAndTell();
         return;
     }
     event->ignore();
@@ -301,23 +217,26 @@ bool Edit::ClipboardKey(const QKeyEvent *event)
     return true;
 }
 
+// The keys below change the buffer only: the caller shows and tells.
 bool Edit::EditingKey(const QKeyEvent *event)
 {
+    const QString &text = FBuffer.Text();
+    const qsizetype cursor = FBuffer.Cursor();
     if (event->matches(QKeySequence::SelectAll))
-        selectAll();
+        FBuffer.Select(0, text.size());
     else if (event->matches(QKeySequence::Undo))
-        undo();
+        FBuffer.Undo();
     else if (event->matches(QKeySequence::Redo) ||
              event->keyCombination() == (Qt::ControlModifier | Qt::Key_Y))
-        redo();
+        FBuffer.Redo();
     else if (event->matches(QKeySequence::DeleteStartOfWord))
-        DeleteTo(EditWords::PreviousWordStart(FText, FCursor));
+        FBuffer.DeleteTo(EditWords::PreviousWordStart(text, cursor));
     else if (event->matches(QKeySequence::DeleteEndOfWord))
-        DeleteTo(EditWords::NextWordStart(FText, FCursor));
+        FBuffer.DeleteTo(EditWords::NextWordStart(text, cursor));
     else if (event->key() == Qt::Key_Backspace)
-        DeleteTo(PreviousPosition(FCursor));
+        FBuffer.DeleteTo(FBuffer.PreviousPosition(cursor));
     else if (event->matches(QKeySequence::Delete))
-        DeleteTo(NextPosition(FCursor));
+        FBuffer.DeleteTo(FBuffer.NextPosition(cursor));
     else
         return false;
     return true;
@@ -325,28 +244,31 @@ bool Edit::EditingKey(const QKeyEvent *event)
 
 bool Edit::MovingKey(const QKeyEvent *event)
 {
-    const qsizetype end = FText.size();
+    const qsizetype end = FBuffer.Text().size();
+    const qsizetype cursor = FBuffer.Cursor();
+    const bool selection = hasSelectedText();
     if (event->matches(QKeySequence::MoveToPreviousChar))
-        MoveCursor(hasSelectedText() ? std::min(FCursor, FAnchor) : PreviousPosition(FCursor),
-                   false);
+        FBuffer.MoveCursor(selection ? FBuffer.SelectionStart() : FBuffer.PreviousPosition(cursor),
+                           false);
     else if (event->matches(QKeySequence::MoveToNextChar))
-        MoveCursor(hasSelectedText() ? std::max(FCursor, FAnchor) : NextPosition(FCursor), false);
+        FBuffer.MoveCursor(selection ? FBuffer.SelectionEnd() : FBuffer.NextPosition(cursor),
+                           false);
     else if (event->matches(QKeySequence::SelectPreviousChar))
-        MoveCursor(PreviousPosition(FCursor), true);
+        FBuffer.MoveCursor(FBuffer.PreviousPosition(cursor), true);
     else if (event->matches(QKeySequence::SelectNextChar))
-        MoveCursor(NextPosition(FCursor), true);
+        FBuffer.MoveCursor(FBuffer.NextPosition(cursor), true);
     else if (event->matches(QKeySequence::MoveToStartOfLine) ||
              event->matches(QKeySequence::MoveToStartOfDocument))
-        MoveCursor(0, false);
+        FBuffer.MoveCursor(0, false);
     else if (event->matches(QKeySequence::MoveToEndOfLine) ||
              event->matches(QKeySequence::MoveToEndOfDocument))
-        MoveCursor(end, false);
+        FBuffer.MoveCursor(end, false);
     else if (event->matches(QKeySequence::SelectStartOfLine) ||
              event->matches(QKeySequence::SelectStartOfDocument))
-        MoveCursor(0, true);
+        FBuffer.MoveCursor(0, true);
     else if (event->matches(QKeySequence::SelectEndOfLine) ||
              event->matches(QKeySequence::SelectEndOfDocument))
-        MoveCursor(end, true);
+        FBuffer.MoveCursor(end, true);
     else
         return false;
     return true;
@@ -354,14 +276,16 @@ bool Edit::MovingKey(const QKeyEvent *event)
 
 bool Edit::WordKey(const QKeyEvent *event)
 {
+    const QString &text = FBuffer.Text();
+    const qsizetype cursor = FBuffer.Cursor();
     if (event->matches(QKeySequence::MoveToPreviousWord))
-        MoveCursor(EditWords::PreviousWordStart(FText, FCursor), false);
+        FBuffer.MoveCursor(EditWords::PreviousWordStart(text, cursor), false);
     else if (event->matches(QKeySequence::MoveToNextWord))
-        MoveCursor(EditWords::NextWordStart(FText, FCursor), false);
+        FBuffer.MoveCursor(EditWords::NextWordStart(text, cursor), false);
     else if (event->matches(QKeySequence::SelectPreviousWord))
-        MoveCursor(EditWords::PreviousWordStart(FText, FCursor), true);
+        FBuffer.MoveCursor(EditWords::PreviousWordStart(text, cursor), true);
     else if (event->matches(QKeySequence::SelectNextWord))
-        MoveCursor(EditWords::NextWordStart(FText, FCursor), true);
+        FBuffer.MoveCursor(EditWords::NextWordStart(text, cursor), true);
     else
         return false;
     return true;
@@ -370,17 +294,17 @@ bool Edit::WordKey(const QKeyEvent *event)
 // A press on the selection may start dragging it: where it ends decides.
 void Edit::mousePressEvent(QMouseEvent *event)
 {
-    const int x = event->position().toPoint().x();
-    const auto [start, end] = std::minmax(FCursor, FAnchor);
-    const qsizetype under = CharacterAt(x);
-    FDragFrom.reset();
+    const QPoint position = event->position().toPoint();
+    const int x = position.x() - TextArea().left();
+    const qsizetype under = Line().CharacterAt(FBuffer.Text(), x);
+    FDrag.From.reset();
     if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier) &&
-        under >= start && under < end)
-        FDragFrom = event->position().toPoint();
+        under >= FBuffer.SelectionStart() && under < FBuffer.SelectionEnd())
+        FDrag.From = position;
     else if (event->button() == Qt::LeftButton)
-        MoveCursor(PositionAt(x), event->modifiers() & Qt::ShiftModifier);
+        MoveCursor(Line().PositionAt(FBuffer.Text(), x), event->modifiers() & Qt::ShiftModifier);
     else if (event->button() == Qt::MiddleButton)
-        PasteSelectionAt(x);
+        PasteSelectionAt(position.x());
     else
         event->ignore();
 }
@@ -390,9 +314,9 @@ void Edit::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint position = event->position().toPoint();
-    if (!FDragFrom)
-        MoveCursor(PositionAt(position.x()), true);
-    else if ((position - *FDragFrom).manhattanLength() >= QApplication::startDragDistance())
+    if (!FDrag.From)
+        MoveCursor(Line().PositionAt(FBuffer.Text(), position.x() - TextArea().left()), true);
+    else if ((position - *FDrag.From).manhattanLength() >= QApplication::startDragDistance())
         DragSelection();
 }
 
@@ -400,9 +324,9 @@ void Edit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (FDragFrom) // a click on the selection, not a drag
-        MoveCursor(PositionAt(FDragFrom->x()), false);
-    FDragFrom.reset();
+    if (FDrag.From) // a click on the selection, not a drag
+        MoveCursor(Line().PositionAt(FBuffer.Text(), FDrag.From->x() - TextArea().left()), false);
+    FDrag.From.reset();
     OfferSelection();
 }
 
@@ -410,17 +334,18 @@ void Edit::mouseReleaseEvent(QMouseEvent *event)
 // this same box is made by its drop.
 void Edit::DragSelection()
 {
-    FDragFrom.reset();
-    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    FDrag.From.reset();
+    const qsizetype start = FBuffer.SelectionStart();
+    const qsizetype end = FBuffer.SelectionEnd();
     auto *dragged = new QMimeData;
     dragged->setText(selectedText());
     auto *drag = new QDrag(this);
     drag->setMimeData(dragged);
-    FDragging = true;
+    FDrag.Dragging = true;
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    if (action == Qt::MoveAction && FDragging)
-        ReplaceRange(start, end, QString());
-    FDragging = false;
+    if (action == Qt::MoveAction && FDrag.Dragging)
+        replace(static_cast<int>(start), static_cast<int>(end), QString());
+    FDrag.Dragging = false;
 }
 
 void Edit::dragEnterEvent(QDragEnterEvent *event)
@@ -431,14 +356,15 @@ void Edit::dragEnterEvent(QDragEnterEvent *event)
 
 void Edit::dragMoveEvent(QDragMoveEvent *event)
 {
-    FDropCursor = PositionAt(event->position().toPoint().x());
+    FDrag.DropCursor =
+        Line().PositionAt(FBuffer.Text(), event->position().toPoint().x() - TextArea().left());
     update();
     event->acceptProposedAction();
 }
 
 void Edit::dragLeaveEvent(QDragLeaveEvent *)
 {
-    FDropCursor = -1;
+    FDrag.DropCursor = -1;
     update();
 }
 
@@ -446,25 +372,28 @@ void Edit::dragLeaveEvent(QDragLeaveEvent *)
 // within the box, it leaves its place in the same undo step.
 void Edit::dropEvent(QDropEvent *event)
 {
-    FDropCursor = -1;
+    FDrag.DropCursor = -1;
     const QString text = event->mimeData()->text();
-    qsizetype at = PositionAt(event->position().toPoint().x());
-    const auto [start, end] = std::minmax(FCursor, FAnchor);
+    qsizetype at =
+        Line().PositionAt(FBuffer.Text(), event->position().toPoint().x() - TextArea().left());
+    const qsizetype start = FBuffer.SelectionStart();
+    const qsizetype end = FBuffer.SelectionEnd();
     const bool moveHere = event->source() == this && event->dropAction() == Qt::MoveAction;
     if (moveHere) {
-        FDragging = false;
+        FDrag.Dragging = false;
         if (at >= start && at <= end) {
             event->acceptProposedAction();
             update();
             return;
         }
-        ReplaceRange(start, end, QString());
+        FBuffer.Replace(start, end, QString());
         if (at > end)
             at -= end - start;
-        FJoinNext = true;
+        FBuffer.JoinNextToLast();
     }
-    ReplaceRange(at, at, text);
-    Select(at, at + text.size());
+    FBuffer.Replace(at, at, text);
+    FBuffer.Select(at, at + text.size());
+    ShowAndTell();
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
@@ -476,8 +405,9 @@ void Edit::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     const EditWords::Span word =
-        EditWords::WordAt(FText, CharacterAt(event->position().toPoint().x()));
-    Select(word.Start, word.End);
+        EditWords::WordAt(FBuffer.Text(), characterAt(event->position().toPoint()));
+    FBuffer.Select(word.Start, word.End);
+    ShowAndTell();
     OfferSelection();
 }
 
@@ -490,15 +420,12 @@ void Edit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-        const qsizetype oldCursor = FCursor;
-        const qsizetype oldAnchor = FAnchor;
-        PlaceCursor(0, FText.size());
-        FTyping = false;
+        FBuffer.Select(0, FBuffer.Text().size());
+        Show();
         // Qt tells of the box's focus once this returns: the selection is
         // told after it, so that a screen reader first hears the box.
         QMetaObject::invokeMethod(
-            this, [this, oldCursor, oldAnchor] { NotifyEditChange(this, {}, oldCursor, oldAnchor); },
-            Qt::QueuedConnection);
+            this, [this, changes = FBuffer.TakeChanges()] { Tell(changes); }, Qt::QueuedConnection);
     }
     RestartBlink();
     update();
@@ -514,20 +441,20 @@ void Edit::focusOutEvent(QFocusEvent *event)
 void Edit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    KeepCursorInView();
+    Line().Follow(FBuffer.Text(), FBuffer.Cursor());
 }
 
 void Edit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty()) {
-        const auto [start, end] = std::minmax(FCursor, FAnchor);
-        ReplaceRange(start, end, event->commitString(), true);
+        FBuffer.Insert(event->commitString(), true);
+        ShowAndTell();
     }
-    FPreedit = event->preeditString();
-    FPreeditCursor = FPreedit.size();
+    FComposition.Text = event->preeditString();
+    FComposition.Cursor = FComposition.Text.size();
     for (const QInputMethodEvent::Attribute &attribute : event->attributes())
         if (attribute.type == QInputMethodEvent::Cursor)
-            FPreeditCursor = attribute.length > 0 ? attribute.start : -1;
+            FComposition.Cursor = attribute.length > 0 ? attribute.start : -1;
     update();
     event->accept();
 }
@@ -539,15 +466,33 @@ QVariant Edit::inputMethodQuery(Qt::InputMethodQuery query) const
         return true;
     case Qt::ImCursorRectangle: {
         const QRect area = TextArea();
-        return QRect(area.left() + Advance(FFirstShown, FCursor), area.top(), 1, area.height());
+        return QRect(area.left() + Line().X(FBuffer.Text(), FBuffer.Cursor()), area.top(), 1,
+                     area.height());
     }
     case Qt::ImCursorPosition:
-        return static_cast<int>(FCursor);
+        return cursorPosition();
     case Qt::ImAnchorPosition:
-        return static_cast<int>(FAnchor);
+        return anchorPosition();
     default:
         return QWidget::inputMethodQuery(query);
     }
+}
+
+QRect Edit::characterRect(int position) const
+{
+    const QString &text = FBuffer.Text();
+    const EditLine &line = Line();
+    if (position < line.First() || position >= line.End(text))
+        return {};
+    const QRect area = TextArea();
+    const int left = line.X(text, position);
+    const int right = line.X(text, FBuffer.NextPosition(position));
+    return {area.left() + left, area.top(), std::max(right - left, 1), area.height()};
+}
+
+int Edit::characterAt(const QPoint &position) const
+{
+    return static_cast<int>(Line().CharacterAt(FBuffer.Text(), position.x() - TextArea().left()));
 }
 
 void Edit::InitStyleOption(QStyleOptionFrame &option) const
@@ -569,92 +514,10 @@ QRect Edit::TextArea() const
         .adjusted(HorizontalMargin, VerticalMargin, -HorizontalMargin, -VerticalMargin);
 }
 
-// Enough characters to fill the text area: every character that takes room
-// takes at least a pixel.
-qsizetype Edit::Room() const { return std::max(TextArea().width(), 0) + 1; }
-
-qsizetype Edit::ShownLength() const
+EditLine &Edit::Line() const
 {
-    qsizetype length = std::min(Room(), FText.size() - FFirstShown);
-    if (length > 0 && FText[FFirstShown + length - 1].isHighSurrogate())
-        --length;
-    return length;
-}
-
-QString Edit::ShownText() const
-{
-    QString shown = FText.mid(FFirstShown, ShownLength());
-    std::replace_if(shown.begin(), shown.end(), ShownAsSpace, QChar(u' '));
-    return shown;
-}
-
-// The width of the shown characters from `from` to `to`.
-int Edit::Advance(qsizetype from, qsizetype to) const
-{
-    QString part = FText.mid(from, to - from);
-    std::replace_if(part.begin(), part.end(), ShownAsSpace, QChar(u' '));
-    return fontMetrics().horizontalAdvance(part);
-}
-
-// The position nearest to `x` among the shown characters.
-qsizetype Edit::PositionAt(int x) const { return ShownPositionReaching(x, true); }
-
-// The position of the shown character under `x`.
-qsizetype Edit::CharacterAt(int x) const { return ShownPositionReaching(x, false); }
-
-// The first shown position whose character reaches past `x`: past its
-// middle when `nearest`, past its right edge otherwise.
-qsizetype Edit::ShownPositionReaching(int x, bool nearest) const
-{
-    const int offset = x - TextArea().left();
-    const qsizetype last = FFirstShown + ShownLength();
-    qsizetype position = FFirstShown;
-    int left = 0;
-    while (position < last) {
-        const qsizetype next = NextPosition(position);
-        const int right = Advance(FFirstShown, next);
-        if (offset < (nearest ? (left + right) / 2 : right))
-            break;
-        position = next;
-        left = right;
-    }
-    return position;
-}
-
-// In the box's coordinates; empty for a character out of view.
-QRect Edit::CharacterRect(qsizetype offset) const
-{
-    if (offset < FFirstShown || offset >= FFirstShown + ShownLength())
-        return {};
-    const QRect area = TextArea();
-    return {area.left() + Advance(FFirstShown, offset), area.top(),
-            std::max(Advance(offset, NextPosition(offset)), 1), area.height()};
-}
-
-// Scrolls as little as it takes to show the cursor, and back as far as the
-// area has room when the text ends short of its right edge.
-void Edit::KeepCursorInView()
-{
-    FFirstShown = std::min({FFirstShown, FCursor, FText.size()});
-    if (!Fits(FFirstShown, FCursor))
-        FFirstShown = FirstShownEndingAt(FCursor);
-    if (Fits(FFirstShown, FText.size()))
-        FFirstShown = FirstShownEndingAt(FText.size());
-}
-
-// Whether the characters from `from` to `to` fit in the text area.
-bool Edit::Fits(qsizetype from, qsizetype to) const
-{
-    return to - from < Room() && Advance(from, to) <= TextArea().width();
-}
-
-// The earliest first shown position that still shows `last`.
-qsizetype Edit::FirstShownEndingAt(qsizetype last) const
-{
-    qsizetype first = last;
-    while (first > 0 && Fits(PreviousPosition(first), last))
-        first = PreviousPosition(first);
-    return first;
+    FLine.SetArea(TextArea().width(), font(), this);
+    return FLine;
 }
 
 void Edit::paintEvent(QPaintEvent *)
@@ -669,35 +532,37 @@ void Edit::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
     const QPoint baseline(area.left(), top + metrics.ascent());
-    const QString shown = ShownText();
-    const int cursorX = area.left() + metrics.horizontalAdvance(shown.left(FCursor - FFirstShown));
-    if (!FPreedit.isEmpty()) {
-        PaintPreedit(painter, shown, baseline, cursorX, top);
+    const QString &text = FBuffer.Text();
+    const EditLine &line = Line();
+    const QTextLayout &layout = line.Layout(text);
+    const auto xOf = [&](qsizetype position) { return area.left() + line.X(text, position); };
+    const int cursorX = xOf(FBuffer.Cursor());
+    if (!FComposition.Text.isEmpty()) {
+        PaintPreedit(painter, layout.text(), baseline, cursorX, top);
         return;
     }
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(baseline, shown);
-
     // Without the focus the selection stays, in the inactive colours.
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    const qsizetype start =
-        std::clamp(std::min(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
-    const qsizetype end =
-        std::clamp(std::max(FCursor, FAnchor), FFirstShown, FFirstShown + shown.size());
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype start = std::clamp(FBuffer.SelectionStart(), line.First(), line.End(text));
+    const qsizetype end = std::clamp(FBuffer.SelectionEnd(), line.First(), line.End(text));
     if (start < end) {
-        const int left = area.left() + metrics.horizontalAdvance(shown.left(start - FFirstShown));
-        const QString selected = shown.mid(start - FFirstShown, end - start);
-        const QRect band(left, top, metrics.horizontalAdvance(selected), metrics.height());
-        painter.fillRect(band, palette().color(group, QPalette::Highlight));
-        painter.setPen(palette().color(group, QPalette::HighlightedText));
-        painter.drawText(QPoint(left, baseline.y()), selected);
+        QTextCharFormat selected;
+        selected.setBackground(palette().color(group, QPalette::Highlight));
+        selected.setForeground(palette().color(group, QPalette::HighlightedText));
+        selections.append(
+            {static_cast<int>(start - line.First()), static_cast<int>(end - start), selected});
     }
-    if (hasFocus() && FCursorShown)
+    painter.setPen(palette().color(QPalette::Text));
+    // Placed so that the line's baseline falls where the box's font puts it.
+    layout.draw(&painter, QPointF(area.left(), baseline.y() - layout.lineAt(0).ascent()),
+                selections);
+
+    if (hasFocus() && FBlink.Shown)
         painter.fillRect(QRect(cursorX, top, 1, metrics.height()), palette().color(QPalette::Text));
-    if (FDropCursor >= FFirstShown && FDropCursor <= FFirstShown + shown.size()) {
-        const int x = area.left() + metrics.horizontalAdvance(shown.left(FDropCursor - FFirstShown));
-        painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
-    }
+    if (FDrag.DropCursor >= line.First() && FDrag.DropCursor <= line.End(text))
+        painter.fillRect(QRect(xOf(FDrag.DropCursor), top, 1, metrics.height()),
+                         palette().color(QPalette::Text));
 }
 
 // The text being composed stands at the cursor, underlined, the rest of the
@@ -707,14 +572,15 @@ void Edit::PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline
                         int top)
 {
     const QFontMetrics metrics = fontMetrics();
-    const qsizetype split = FCursor - FFirstShown;
+    const qsizetype split = FBuffer.Cursor() - FLine.First();
+    const QString &composed = FComposition.Text;
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(baseline, shown.left(split) + FPreedit + shown.mid(split));
-    const int width = metrics.horizontalAdvance(FPreedit);
+    painter.drawText(baseline, shown.left(split) + composed + shown.mid(split));
+    const int width = metrics.horizontalAdvance(composed);
     const int underline = baseline.y() + metrics.underlinePos();
     painter.drawLine(cursorX, underline, cursorX + width - 1, underline);
-    if (hasFocus() && FPreeditCursor >= 0) {
-        const int x = cursorX + metrics.horizontalAdvance(FPreedit.left(FPreeditCursor));
+    if (hasFocus() && FComposition.Cursor >= 0) {
+        const int x = cursorX + metrics.horizontalAdvance(composed.left(FComposition.Cursor));
         painter.fillRect(QRect(x, top, 1, metrics.height()), palette().color(QPalette::Text));
     }
 }

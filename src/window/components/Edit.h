@@ -1,8 +1,14 @@
-// A single-line edit box that takes a text of any length. It measures and
-// paints only the characters in view, so a text of megabytes costs no more
-// to show, type into or paste than a short one.
+// A single-line edit box that takes a text of any length: a thin widget
+// over its buffer (the text, cursor, selection and undo) and its line (the
+// characters in view, laid out), which it hands its events to and paints.
+// It lays out and paints only the characters in view, so a text of
+// megabytes costs no more to show, type into or paste than a short one.
 #pragma once
 
+#include "window/components/EditBuffer.h"
+#include "window/components/EditLine.h"
+
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -20,22 +26,30 @@ class Edit : public QWidget {
   public:
     explicit Edit(QWidget *parent = nullptr);
 
-    QString text() const { return FText; }
+    QString text() const { return FBuffer.Text(); }
     // Replaces the text; the cursor goes to its end, nothing is selected.
     void setText(const QString &text);
     // Replaces the selection, or inserts at the cursor.
     void insert(const QString &text);
+    // Replaces the characters from `start` to `end`, as the user does: kept
+    // for undo.
+    void replace(int start, int end, const QString &text);
 
-    int cursorPosition() const { return static_cast<int>(FCursor); }
+    int cursorPosition() const { return static_cast<int>(FBuffer.Cursor()); }
     void setCursorPosition(int position);
     // The other end of the selection: the cursor's place when none.
-    int anchorPosition() const { return static_cast<int>(FAnchor); }
+    int anchorPosition() const { return static_cast<int>(FBuffer.Anchor()); }
     // Selects `length` characters from `start`, the cursor at the far end;
     // a negative length selects backwards.
     void setSelection(int start, int length);
-    bool hasSelectedText() const { return FCursor != FAnchor; }
-    QString selectedText() const;
+    bool hasSelectedText() const { return FBuffer.HasSelection(); }
+    QString selectedText() const { return FBuffer.SelectedText(); }
     void selectAll();
+
+    // In the box's coordinates; empty for a character out of view.
+    QRect characterRect(int position) const;
+    // The character under a point of the box, or the end of the text in view.
+    int characterAt(const QPoint &position) const;
 
     void cut();
     void copy() const;
@@ -45,8 +59,8 @@ class Edit : public QWidget {
     // a new change is made.
     void undo();
     void redo();
-    bool isUndoAvailable() const { return FDone > 0; }
-    bool isRedoAvailable() const { return FDone < FHistory.size(); }
+    bool isUndoAvailable() const { return FBuffer.IsUndoAvailable(); }
+    bool isRedoAvailable() const { return FBuffer.IsRedoAvailable(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -73,66 +87,54 @@ class Edit : public QWidget {
     void dropEvent(QDropEvent *event) override;
 
   private:
-    friend class EditAccessible;
+    // Shows what the buffer did, then tells it.
+    void Show();
+    void Tell(const std::vector<EditChange> &changes);
+    void ShowAndTell();
+    void MoveCursor(qsizetype position, bool select);
 
-    struct Step {
-        qsizetype Start;
-        QString Removed;
-        QString Inserted;
-        qsizetype Cursor;  // before the change
-        bool WithPrevious; // undone and redone with the step before
-    };
-
-    void ReplaceRange(qsizetype start, qsizetype end, const QString &text, bool typed = false);
-    void Select(qsizetype anchor, qsizetype cursor);
     void DragSelection();
-    void PlaceCursor(qsizetype anchor, qsizetype cursor);
-    QRect CharacterRect(qsizetype offset) const;
-    void PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
-                      int top);
     bool EditingKey(const QKeyEvent *event);
     bool ClipboardKey(const QKeyEvent *event);
     bool MovingKey(const QKeyEvent *event);
     bool WordKey(const QKeyEvent *event);
     void ShowMenu(const QPoint &globalPosition);
-    void ReplaceText(qsizetype start, qsizetype length, const QString &inserted, qsizetype anchor,
-                     qsizetype cursor);
-    void DeleteTo(qsizetype position);
     void OfferSelection() const;
     void PasteSelectionAt(int x);
     void RestartBlink();
-    void MoveCursor(qsizetype position, bool select);
-    qsizetype NextPosition(qsizetype position) const;
-    qsizetype PreviousPosition(qsizetype position) const;
 
     void InitStyleOption(QStyleOptionFrame &option) const;
     QRect TextArea() const;
-    qsizetype Room() const;
-    qsizetype ShownLength() const;
-    QString ShownText() const;
-    int Advance(qsizetype from, qsizetype to) const;
-    qsizetype PositionAt(int x) const;
-    qsizetype CharacterAt(int x) const;
-    qsizetype ShownPositionReaching(int x, bool nearest) const;
-    bool Fits(qsizetype from, qsizetype to) const;
-    qsizetype FirstShownEndingAt(qsizetype last) const;
-    void KeepCursorInView();
+    // The line, set to the text area as it is now.
+    EditLine &Line() const;
+    void PaintPreedit(QPainter &painter, const QString &shown, QPoint baseline, int cursorX,
+                      int top);
 
-    QString FText;
-    qsizetype FCursor = 0;
-    qsizetype FAnchor = 0;
-    qsizetype FFirstShown = 0;
-    std::vector<Step> FHistory;
-    std::size_t FDone = 0; // steps of FHistory in effect
-    bool FTyping = false;  // the last step was typed and may grow
-    bool FJoinNext = false; // the next step goes with the last one
-    std::optional<QPoint> FDragFrom; // a press on the selection
-    bool FDragging = false;          // the selection is being dragged
-    qsizetype FDropCursor = -1;      // where a text dragged over would go
-    QString FPreedit;      // what an input method is composing, not yet text
-    qsizetype FPreeditCursor = 0; // within FPreedit; -1 hides the cursor
-    QTimer FBlink{this};
-    bool FCursorShown = true;
+    EditBuffer FBuffer;
+    mutable EditLine FLine;
+
+    // A mouse gesture on the text: a press on the selection that may start
+    // dragging it, a drag of it under way, and where a text dragged over
+    // the box would go (-1 for nowhere).
+    struct Drag {
+        std::optional<QPoint> From;
+        bool Dragging = false;
+        qsizetype DropCursor = -1;
+    } FDrag;
+
+    // What an input method is composing, not yet text, and its cursor
+    // within it (-1 hides it).
+    struct Composition {
+        QString Text;
+        qsizetype Cursor = 0;
+    } FComposition;
+
+    // The cursor shows at once wherever it goes, then blinks.
+    struct Blink {
+        explicit Blink(QObject *owner) : Timer(owner) {}
+        QTimer Timer;
+        bool Shown = true;
+    } FBlink{this};
 };
 
 } // namespace Components

@@ -10,21 +10,22 @@ namespace {
 void Send(QAccessibleEvent &&event) { QAccessible::updateAccessibility(&event); }
 } // namespace
 
-void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCursor,
-                      qsizetype oldAnchor)
+void NotifyEditChange(Edit *edit, const EditChange &change)
 {
     if (!QAccessible::isActive())
         return;
     const int start = static_cast<int>(change.Start);
-    const bool textChanged = change.Removed != change.Inserted;
+    const bool textChanged = change.TextChanged();
     if (!change.Removed.isEmpty())
         Send(QAccessibleTextRemoveEvent(edit, start, change.Removed));
     if (!change.Inserted.isEmpty())
         Send(QAccessibleTextInsertEvent(edit, start, change.Inserted));
     if (textChanged)
-        Send(QAccessibleValueChangeEvent(edit, edit->text()));
-    const qsizetype cursor = edit->cursorPosition();
-    const qsizetype anchor = edit->anchorPosition();
+        Send(QAccessibleValueChangeEvent(edit, change.Text));
+    const qsizetype oldCursor = change.OldCursor;
+    const qsizetype oldAnchor = change.OldAnchor;
+    const qsizetype cursor = change.Cursor;
+    const qsizetype anchor = change.Anchor;
     // A new text ends the selection of a box without the focus, which nobody
     // was working on: that is no change to tell.
     const bool selectionChanged =
@@ -72,7 +73,7 @@ QString EditAccessible::text(QAccessible::Text type) const
 void EditAccessible::setText(QAccessible::Text type, const QString &text)
 {
     if (type == QAccessible::Value)
-        Box()->ReplaceRange(0, Box()->text().size(), text);
+        Box()->replace(0, characterCount(), text);
     else
         QAccessibleWidget::setText(type, text);
 }
@@ -121,7 +122,7 @@ int EditAccessible::characterCount() const { return static_cast<int>(Box()->text
 
 QRect EditAccessible::characterRect(int offset) const
 {
-    const QRect local = Box()->CharacterRect(offset);
+    const QRect local = Box()->characterRect(offset);
     return local.isEmpty() ? QRect() : QRect(Box()->mapToGlobal(local.topLeft()), local.size());
 }
 
@@ -130,7 +131,7 @@ int EditAccessible::offsetAtPoint(const QPoint &point) const
     const QPoint local = Box()->mapFromGlobal(point);
     if (!Box()->rect().contains(local))
         return -1;
-    return static_cast<int>(Box()->CharacterAt(local.x()));
+    return Box()->characterAt(local);
 }
 
 // Shows the end of the range, then its start: as much of it as fits.
@@ -150,17 +151,17 @@ QString EditAccessible::attributes(int offset, int *startOffset, int *endOffset)
 
 void EditAccessible::deleteText(int startOffset, int endOffset)
 {
-    Box()->ReplaceRange(startOffset, endOffset, QString());
+    Box()->replace(startOffset, endOffset, QString());
 }
 
 void EditAccessible::insertText(int offset, const QString &text)
 {
-    Box()->ReplaceRange(offset, offset, text);
+    Box()->replace(offset, offset, text);
 }
 
 void EditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    Box()->ReplaceRange(startOffset, endOffset, text);
+    Box()->replace(startOffset, endOffset, text);
 }
 
 } // namespace Components

@@ -9,18 +9,11 @@
 namespace Components {
 
 class Edit;
-
-// A change of an edit box's text: `Removed` gave way to `Inserted` at `Start`.
-struct EditTextChange {
-    qsizetype Start = 0;
-    QString Removed;
-    QString Inserted;
-};
+struct EditChange;
 
 // Tells the accessibility bridge what changed in the box: the text, then
-// the selection and the caret, as they were before the change.
-void NotifyEditChange(Edit *edit, const EditTextChange &change, qsizetype oldCursor,
-                      qsizetype oldAnchor);
+// the selection and the caret.
+void NotifyEditChange(Edit *edit, const EditChange &change);
 
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,

@@ -5,10 +5,6 @@
 
 namespace Components {
 
-namespace {
-constexpr int FixedTracks = 1;
-}
-
 GridAxis::GridAxis(int count, int first, int lineWidth, SizeOf size)
     : FCount(count), FFirst(first), FLineWidth(lineWidth), FSize(std::move(size))
 {

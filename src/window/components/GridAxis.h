@@ -8,6 +8,9 @@
 
 namespace Components {
 
+// The header row and column: one of each, always first, never scrolled.
+inline constexpr int FixedTracks = 1;
+
 struct GridTrack {
     int Index;
     int Start; // where the track begins in the client area

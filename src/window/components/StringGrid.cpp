@@ -16,32 +16,11 @@
 namespace Components {
 
 namespace {
-constexpr int FixedTracks = 1;
 constexpr int LeastTracks = FixedTracks + 1;
 constexpr int DefaultCount = 5;
 constexpr int DefaultColWidth = 64;
-constexpr int LineWidth = 1;
+constexpr int DefaultHeight = 18;
 constexpr int TextIndent = 2;
-
-const GridTrack *TrackAt(const std::vector<GridTrack> &tracks, int position)
-{
-    const auto found = std::find_if(tracks.begin(), tracks.end(), [&](const GridTrack &track) {
-        return position >= track.Start && position < track.Start + track.Size;
-    });
-    return found == tracks.end() ? nullptr : &*found;
-}
-
-const GridTrack *TrackOf(const std::vector<GridTrack> &tracks, int index)
-{
-    const auto found = std::find_if(tracks.begin(), tracks.end(),
-                                    [&](const GridTrack &track) { return track.Index == index; });
-    return found == tracks.end() ? nullptr : &*found;
-}
-
-int EndOf(const std::vector<GridTrack> &tracks)
-{
-    return tracks.empty() ? 0 : tracks.back().Start + tracks.back().Size + LineWidth;
-}
 } // namespace
 
 QFont GridCanvas::Font() const { return FFont; }
@@ -85,8 +64,8 @@ void GridCanvas::Begin(QPainter *painter, const QFont &font, const QColor &brush
 void GridCanvas::End() { FPainter = nullptr; }
 
 StringGrid::StringGrid(QWidget *parent)
-    : QAbstractScrollArea(parent), FColWidths(DefaultCount, DefaultColWidth),
-      FRowCount(DefaultCount)
+    : QAbstractScrollArea(parent),
+      FGeometry(DefaultCount, DefaultColWidth, DefaultCount, DefaultHeight)
 {
     InstallAccessibility<StringGrid, StringGridAccessible>();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -99,29 +78,27 @@ StringGrid::StringGrid(QWidget *parent)
     UpdateScrollBars();
 }
 
-int StringGrid::ColCount() const { return static_cast<int>(FColWidths.size()); }
+int StringGrid::ColCount() const { return FGeometry.ColCount(); }
 
 void StringGrid::SetColCount(int count)
 {
-    FColWidths.resize(static_cast<std::size_t>(std::max(count, LeastTracks)), DefaultColWidth);
+    FGeometry.SetColCount(std::max(count, LeastTracks), DefaultColWidth);
     FReadCol = std::min(FReadCol, ColCount() - 1);
-    UpdateScrollBars();
-    viewport()->update();
+    TracksChanged();
 }
 
-int StringGrid::RowCount() const { return FRowCount; }
+int StringGrid::RowCount() const { return FGeometry.RowCount(); }
 
 void StringGrid::SetRowCount(int count)
 {
-    FRowCount = std::max(count, LeastTracks);
-    if (FRow >= FRowCount) {
+    FGeometry.SetRowCount(std::max(count, LeastTracks));
+    if (FRow >= RowCount()) {
         bool canSelect = true;
-        emit selectCell(this, Col(), FRowCount - 1, canSelect);
-        FRow = FRowCount - 1;
+        emit selectCell(this, Col(), RowCount() - 1, canSelect);
+        FRow = RowCount() - 1;
         NotifyCurrentRowMoved(this);
     }
-    UpdateScrollBars();
-    viewport()->update();
+    TracksChanged();
 }
 
 int StringGrid::FixedCols() const { return FixedTracks; }
@@ -130,151 +107,96 @@ int StringGrid::Row() const { return FRow; }
 void StringGrid::SetRow(int row) { TryMoveTo(Col(), row); }
 int StringGrid::Col() const { return FixedTracks; }
 
-QString StringGrid::Cell(int col, int row) const
-{
-    const auto found = FCells.find({col, row});
-    return found == FCells.end() ? QString() : found->second;
-}
+QString StringGrid::Cell(int col, int row) const { return FCells.Text(col, row, Qt::DisplayRole); }
 
 void StringGrid::SetCell(int col, int row, const QString &text)
 {
-    if (text == Cell(col, row)) {
+    if (!FCells.SetText(col, row, Qt::DisplayRole, text))
         return;
-    }
-    if (text.isEmpty()) {
-        FCells.erase({col, row});
-    } else {
-        FCells[{col, row}] = text;
-    }
-    FSpokenCells.erase({col, row});
     viewport()->update(CellRect(col, row));
     NotifyCellTextChanged(this, col, row);
 }
 
-namespace {
-// Keeps `text` under `key`, or forgets the key for an empty text; tells
-// whether anything changed.
-template <typename Key>
-bool Keep(std::map<Key, QString> &texts, const Key &key, const QString &text)
+QString StringGrid::SpokenCell(int col, int row) const
 {
-    const auto found = texts.find(key);
-    if (found == texts.end() ? text.isEmpty() : found->second == text)
-        return false;
-    if (text.isEmpty())
-        texts.erase(found);
-    else
-        texts[key] = text;
-    return true;
+    return FCells.Text(col, row, Qt::AccessibleTextRole);
 }
-
-template <typename Key> QString Kept(const std::map<Key, QString> &texts, const Key &key)
-{
-    const auto found = texts.find(key);
-    return found == texts.end() ? QString() : found->second;
-}
-} // namespace
-
-QString StringGrid::SpokenCell(int col, int row) const { return Kept(FSpokenCells, std::pair(col, row)); }
 
 void StringGrid::SetSpokenCell(int col, int row, const QString &text)
 {
-    if (Keep(FSpokenCells, std::pair(col, row), text))
+    if (FCells.SetText(col, row, Qt::AccessibleTextRole, text))
         NotifyCellTextChanged(this, col, row);
 }
 
-QString StringGrid::RowNote(int row) const { return Kept(FRowNotes, row); }
+QString StringGrid::AccessibleName(int col, int row) const
+{
+    return FCells.AccessibleName(col, row);
+}
+
+QString StringGrid::RowNote(int row) const { return FCells.RowNote(row); }
 
 void StringGrid::SetRowNote(int row, const QString &note)
 {
-    if (Keep(FRowNotes, row, note))
+    if (FCells.SetRowNote(row, note))
         NotifyRowNoteChanged(this, row);
 }
 
-int StringGrid::ColWidth(int col) const
-{
-    return col >= 0 && col < ColCount() ? FColWidths[static_cast<std::size_t>(col)] : 0;
-}
+int StringGrid::ColWidth(int col) const { return FGeometry.ColWidth(col); }
 
 void StringGrid::SetColWidth(int col, int width)
 {
-    if (col < 0 || col >= ColCount()) {
+    if (col < 0 || col >= ColCount())
         return;
-    }
-    FColWidths[static_cast<std::size_t>(col)] = width;
-    UpdateScrollBars();
-    viewport()->update();
+    FGeometry.SetColWidth(col, width);
+    TracksChanged();
 }
 
-int StringGrid::DefaultRowHeight() const { return FDefaultRowHeight; }
+int StringGrid::DefaultRowHeight() const { return FGeometry.RowHeight(); }
 
 void StringGrid::SetDefaultRowHeight(int height)
 {
-    FDefaultRowHeight = std::max(height, 1);
+    FGeometry.SetRowHeight(std::max(height, 1));
+    TracksChanged();
+}
+
+void StringGrid::TracksChanged()
+{
     UpdateScrollBars();
     viewport()->update();
 }
 
-int StringGrid::GridLineWidth() const { return LineWidth; }
+int StringGrid::GridLineWidth() const { return GridGeometry::LineWidth; }
 int StringGrid::ClientWidth() const { return ClientSize().width(); }
 int StringGrid::ClientHeight() const { return ClientSize().height(); }
 GridCanvas &StringGrid::Canvas() { return FCanvas; }
 
-QRect StringGrid::CellRect(int col, int row) const
+QRect StringGrid::CellRect(int col, int row) const { return View().CellRect(col, row); }
+
+bool StringGrid::CellAt(const QPoint &position, int &col, int &row) const
 {
-    const QSize client = ClientSize();
-    const auto columns = Columns().Visible(client.width());
-    const auto rows = Rows().Visible(client.height());
-    const GridTrack *column = TrackOf(columns, col);
-    const GridTrack *line = TrackOf(rows, row);
-    if (column == nullptr || line == nullptr) {
-        return {};
-    }
-    return {column->Start, line->Start, column->Size, line->Size};
+    return View().CellAt(position, col, row);
 }
 
-GridAxis StringGrid::Columns() const
+const GridView &StringGrid::View() const
 {
-    return {ColCount(), horizontalScrollBar()->value() + FixedTracks, LineWidth,
-            [this](int col) { return ColWidth(col); }};
+    return FGeometry.View(ClientSize(), FirstCol(), TopRow());
 }
 
-GridAxis StringGrid::Rows() const
-{
-    return {FRowCount, TopRow(), LineWidth, [this](int) { return FDefaultRowHeight; }};
-}
-
+int StringGrid::FirstCol() const { return horizontalScrollBar()->value() + FixedTracks; }
 int StringGrid::TopRow() const { return verticalScrollBar()->value() + FixedTracks; }
 
-// Works the scroll bars out from the sizes rather than reading the viewport,
-// which the scroll area lays out only later: a caller that adds rows reads
-// the width left beside the new vertical bar at once.
 QSize StringGrid::ClientSize() const
 {
-    const QSize inside = contentsRect().size();
-    const int barWidth = verticalScrollBar()->sizeHint().width();
-    const int barHeight = horizontalScrollBar()->sizeHint().height();
-    const GridAxis columns = Columns();
-    const GridAxis rows = Rows();
-    bool vertical = false;
-    bool horizontal = false;
-    for (;;) {
-        const QSize client(inside.width() - (vertical ? barWidth : 0),
-                           inside.height() - (horizontal ? barHeight : 0));
-        const bool needVertical = !rows.Fits(client.height());
-        const bool needHorizontal = !columns.Fits(client.width());
-        if (needVertical == vertical && needHorizontal == horizontal) {
-            return client;
-        }
-        vertical = needVertical;
-        horizontal = needHorizontal;
-    }
+    return FGeometry.ClientSize(
+        contentsRect().size(),
+        QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()));
 }
 
 void StringGrid::UpdateScrollBars()
 {
     const QSize client = ClientSize();
-    const GridAxis columns = Columns();
-    const GridAxis rows = Rows();
+    const GridAxis columns = FGeometry.Columns(FirstCol());
+    const GridAxis rows = FGeometry.Rows(TopRow());
     horizontalScrollBar()->setRange(0, columns.LastFirst(client.width()) - FixedTracks);
     horizontalScrollBar()->setPageStep(columns.WholeInView(client.width()));
     verticalScrollBar()->setRange(0, rows.LastFirst(client.height()) - FixedTracks);
@@ -287,13 +209,13 @@ void StringGrid::UpdateScrollBars()
 
 bool StringGrid::TryMoveTo(int col, int row)
 {
-    if (row == FRow || row < FixedTracks || row >= FRowCount) {
+    if (row == FRow || row < FixedTracks || row >= RowCount()) {
         return false;
     }
     bool canSelect = true;
     emit selectCell(this, col, row, canSelect);
     // The handler may have shrunk the grid under the row it was asked about.
-    if (!canSelect || row >= FRowCount) {
+    if (!canSelect || row >= RowCount()) {
         return false;
     }
     FRow = row;
@@ -306,23 +228,9 @@ bool StringGrid::TryMoveTo(int col, int row)
 void StringGrid::ScrollRowIntoView(int row)
 {
     const int top = TopRow();
-    const int wanted = row < top ? row : std::max(top, Rows().FirstShowing(row, ClientHeight()));
+    const int wanted =
+        row < top ? row : std::max(top, FGeometry.Rows(top).FirstShowing(row, ClientHeight()));
     verticalScrollBar()->setValue(wanted - FixedTracks);
-}
-
-bool StringGrid::CellAt(const QPoint &position, int &col, int &row) const
-{
-    const QSize client = ClientSize();
-    const auto columns = Columns().Visible(client.width());
-    const auto rows = Rows().Visible(client.height());
-    const GridTrack *column = TrackAt(columns, position.x());
-    const GridTrack *line = TrackAt(rows, position.y());
-    if (column == nullptr || line == nullptr) {
-        return false;
-    }
-    col = column->Index;
-    row = line->Index;
-    return true;
 }
 
 // Fixed cells take no part in the selection.
@@ -335,7 +243,7 @@ void StringGrid::MoveToCellAt(const QPoint &position)
     }
 }
 
-int StringGrid::PageRows() const { return Rows().WholeInView(ClientHeight()); }
+int StringGrid::PageRows() const { return FGeometry.Rows(TopRow()).WholeInView(ClientHeight()); }
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
 {
@@ -356,7 +264,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
-    const int last = FRowCount - 1;
+    const int last = RowCount() - 1;
     int target = 0;
     switch (event->key()) {
     case Qt::Key_Up:
@@ -433,12 +341,13 @@ void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     const QSize client = viewport()->size();
-    const auto columns = Columns().Visible(client.width());
-    const auto rows = Rows().Visible(client.height());
-    const QRect grid(0, 0, EndOf(columns), EndOf(rows));
+    // A copy: a draw-cell handler that asks for a cell's place may lay the
+    // grid out for another size.
+    const GridView view = FGeometry.View(client, FirstCol(), TopRow());
+    const QRect grid(QPoint(0, 0), view.Extent());
     painter.fillRect(grid, Colour(QPalette::Mid));
-    for (const GridTrack &row : rows) {
-        for (const GridTrack &column : columns) {
+    for (const GridTrack &row : view.Rows) {
+        for (const GridTrack &column : view.Columns) {
             const QRect cell(column.Start, row.Start, column.Size, row.Size);
             if (cell.intersects(event->rect())) {
                 PaintCell(painter, column.Index, row.Index, cell);
@@ -451,7 +360,7 @@ void StringGrid::paintEvent(QPaintEvent *event)
     painter.fillRect(QRect(0, grid.height(), grid.width(), client.height() - grid.height()),
                      window);
     if (hasFocus()) {
-        PaintFocusFrame(painter, columns, rows);
+        PaintFocusFrame(painter, view);
     }
 }
 
@@ -480,19 +389,20 @@ void StringGrid::PaintCell(QPainter &painter, int col, int row, const QRect &rec
     emit drawCell(this, col, row, rect, state);
     FCanvas.End();
     if (fixed) {
-        qDrawShadePanel(&painter, rect, palette(), false, LineWidth);
+        qDrawShadePanel(&painter, rect, palette(), false, GridGeometry::LineWidth);
     }
     painter.restore();
 }
 
-void StringGrid::PaintFocusFrame(QPainter &painter, const std::vector<GridTrack> &columns,
-                                 const std::vector<GridTrack> &rows)
+void StringGrid::PaintFocusFrame(QPainter &painter, const GridView &view)
 {
-    const GridTrack *row = TrackOf(rows, FRow);
+    const auto &columns = view.Columns;
+    const auto row = std::find_if(view.Rows.begin(), view.Rows.end(),
+                                  [this](const GridTrack &track) { return track.Index == FRow; });
     const auto first = std::find_if(columns.begin(), columns.end(), [](const GridTrack &column) {
         return column.Index >= FixedTracks;
     });
-    if (row == nullptr || first == columns.end()) {
+    if (row == view.Rows.end() || first == columns.end()) {
         return;
     }
     const int right = columns.back().Start + columns.back().Size;

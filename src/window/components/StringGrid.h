@@ -1,10 +1,13 @@
 // A grid of text cells with one fixed header row and one fixed header column,
 // whole-row selection and owner painting, in the manner of a classic string
 // grid: texts are kept by column and row apart from the row count, and a
-// select-cell event comes before the current row moves.
+// select-cell event comes before the current row moves. The widget holds
+// the selection and paints; its texts are a GridCells, where its tracks lie
+// a GridGeometry.
 #pragma once
 
-#include "window/components/GridAxis.h"
+#include "window/components/GridCells.h"
+#include "window/components/GridGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -12,10 +15,6 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
-
-#include <map>
-#include <utility>
-#include <vector>
 
 class QPainter;
 
@@ -46,8 +45,6 @@ class GridCanvas {
     QColor FBrushColor;
     QColor FTextColor;
 };
-
-class StringGridAccessible;
 
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -102,6 +99,11 @@ class StringGrid : public QAbstractScrollArea {
     GridCanvas &Canvas(); // valid while drawCell is being handled
     // In viewport coordinates, grid lines excluded; empty for a cell out of view.
     QRect CellRect(int col, int row) const;
+    // The cell under a viewport position, grid lines and empty area excluded.
+    bool CellAt(const QPoint &position, int &col, int &row) const;
+    // What a screen reader reads as the cell's name: its spoken form, or
+    // its text.
+    QString AccessibleName(int col, int row) const;
 
   signals:
     void selectCell(Components::StringGrid *sender, int col, int row, bool &canSelect);
@@ -120,35 +122,30 @@ class StringGrid : public QAbstractScrollArea {
     void changeEvent(QEvent *event) override;
 
   private:
-    friend class StringGridAccessible;
-
-    GridAxis Columns() const;
-    GridAxis Rows() const;
     QSize ClientSize() const;
+    int FirstCol() const;
+    // The tracks in view of the client area, as a caller outside painting
+    // sees it.
+    const GridView &View() const;
     void UpdateScrollBars();
     int TopRow() const;
 
     bool TryMoveTo(int col, int row);
     void MoveReadCol(int step);
     void ScrollRowIntoView(int row);
-    // The cell under a viewport position, grid lines and empty area excluded.
-    bool CellAt(const QPoint &position, int &col, int &row) const;
     void MoveToCellAt(const QPoint &position);
     int PageRows() const;
 
     void PaintCell(QPainter &painter, int col, int row, const QRect &rect);
-    void PaintFocusFrame(QPainter &painter, const std::vector<GridTrack> &columns,
-                         const std::vector<GridTrack> &rows);
+    void PaintFocusFrame(QPainter &painter, const GridView &view);
     QColor Colour(QPalette::ColorRole role) const;
 
-    std::map<std::pair<int, int>, QString> FCells;
-    std::map<std::pair<int, int>, QString> FSpokenCells;
-    std::map<int, QString> FRowNotes;
-    std::vector<int> FColWidths;
-    int FRowCount = 5;
+    void TracksChanged();
+
+    GridCells FCells;
+    GridGeometry FGeometry;
     int FRow = 1;
     int FReadCol = 1;
-    int FDefaultRowHeight = 18;
     GridCanvas FCanvas;
 };
 

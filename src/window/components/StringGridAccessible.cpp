@@ -31,10 +31,8 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     // describe themselves with the row's note.
     QString text(QAccessible::Text type) const override
     {
-        if (type == QAccessible::Name) {
-            const QString spoken = Grid()->SpokenCell(FCol, FRow);
-            return spoken.isEmpty() ? Grid()->Cell(FCol, FRow) : spoken;
-        }
+        if (type == QAccessible::Name)
+            return Grid()->AccessibleName(FCol, FRow);
         if (type == QAccessible::Description && !IsHeader())
             return Grid()->RowNote(FRow);
         return {};
@@ -95,6 +93,9 @@ class StringGridCellAccessible : public QAccessibleInterface, public QAccessible
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface *table() const override { return FTable; }
+
+    // Where the cell stands among the table's children.
+    int ChildIndex() const { return FRow * FTable->columnCount() + FCol; }
 
   private:
     StringGrid *Grid() const { return FTable->Grid(); }
@@ -189,15 +190,8 @@ QAccessibleInterface *StringGridAccessible::child(int index) const
 
 int StringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    if (child == nullptr || child->parent() != this) {
-        return -1;
-    }
-    for (auto found = FCells.constBegin(); found != FCells.constEnd(); ++found) {
-        if (QAccessible::accessibleInterface(found.value()) == child) {
-            return found.key().second * columnCount() + found.key().first;
-        }
-    }
-    return -1;
+    const auto *cell = dynamic_cast<const StringGridCellAccessible *>(child);
+    return cell != nullptr && cell->parent() == this ? cell->ChildIndex() : -1;
 }
 
 QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const

@@ -72,7 +72,7 @@ void CheckFailingDraw(MainFormDriver &window, const QString &draw, const ShownBo
 {
     window.Check(WorkedDraw);
     window.ClickCell(1, 4);
-    window.Form().PageControl1->setCurrentWidget(window.Form().TBFichierCombinaisons);
+    window.Form().PageControl1()->setCurrentWidget(window.Form().TBFichierCombinaisons());
     const WindowState before = StateOf(window);
 
     window.TypeDraw(draw);
@@ -87,7 +87,7 @@ void CheckFailingDraw(MainFormDriver &window, const QString &draw, const ShownBo
 
 } // namespace
 
-class CheckRunTest : public QObject {
+class MainFormCheckRunTest : public QObject {
     Q_OBJECT
   private slots:
     void workedRunListsFiveGrids();
@@ -119,7 +119,7 @@ class CheckRunTest : public QObject {
     void drawEqualToAGridListsItWithAllNumbersFound();
 };
 
-void CheckRunTest::workedRunListsFiveGrids()
+void MainFormCheckRunTest::workedRunListsFiveGrids()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -134,7 +134,7 @@ void CheckRunTest::workedRunListsFiveGrids()
     QCOMPARE(window.Verification(), QStringLiteral("01-03-25-38-47 ¤01 ¤02 "));
 }
 
-void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords_data()
+void MainFormCheckRunTest::resultRowsAreSpokenWithTheirStarsInWords_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("combination");
@@ -151,7 +151,7 @@ void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords_data()
 
 // What a screen reader hears of a row: its cells with the star sign in words,
 // then, once the row is reached, what the verification box shows for it.
-void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords()
+void MainFormCheckRunTest::resultRowsAreSpokenWithTheirStarsInWords()
 {
     QFETCH(int, row);
     QFETCH(QString, combination);
@@ -167,7 +167,7 @@ void CheckRunTest::resultRowsAreSpokenWithTheirStarsInWords()
     QCOMPARE(window.Rows(1, 5), WorkedRows); // what the grid shows stays as it was
 }
 
-void CheckRunTest::selectingAResultRowShowsWhatItShares_data()
+void MainFormCheckRunTest::selectingAResultRowShowsWhatItShares_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -178,7 +178,7 @@ void CheckRunTest::selectingAResultRowShowsWhatItShares_data()
     QTest::newRow("row 5, no star shared") << 2 << 5 << "25-47 ";
 }
 
-void CheckRunTest::selectingAResultRowShowsWhatItShares()
+void MainFormCheckRunTest::selectingAResultRowShowsWhatItShares()
 {
     QFETCH(int, col);
     QFETCH(int, row);
@@ -190,7 +190,7 @@ void CheckRunTest::selectingAResultRowShowsWhatItShares()
     QCOMPARE(window.Verification(), verification);
 }
 
-void CheckRunTest::selectingARowWithoutAResultKeepsTheVerification()
+void MainFormCheckRunTest::selectingARowWithoutAResultKeepsTheVerification()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -200,7 +200,7 @@ void CheckRunTest::selectingARowWithoutAResultKeepsTheVerification()
     QCOMPARE(window.Verification(), QStringLiteral("25-47 ¤02 "));
 }
 
-void CheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing_data()
+void MainFormCheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -210,7 +210,7 @@ void CheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing_data()
     QTest::newRow("corner") << 0 << 0;
 }
 
-void CheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing()
+void MainFormCheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing()
 {
     QFETCH(int, col);
     QFETCH(int, row);
@@ -222,7 +222,7 @@ void CheckRunTest::clicksOnTheNumberColumnOrTheHeadersSelectNothing()
     QCOMPARE(window.Verification(), QStringLiteral("25-47 ¤02 "));
 }
 
-void CheckRunTest::keyboardSelectionShowsWhatTheRowShares()
+void MainFormCheckRunTest::keyboardSelectionShowsWhatTheRowShares()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -235,7 +235,7 @@ void CheckRunTest::keyboardSelectionShowsWhatTheRowShares()
     QCOMPARE(window.Verification(), QStringLiteral("25-47 ¤02 "));
 }
 
-void CheckRunTest::secondRunBringsBackTheEarlierNumbers()
+void MainFormCheckRunTest::secondRunBringsBackTheEarlierNumbers()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -249,7 +249,7 @@ void CheckRunTest::secondRunBringsBackTheEarlierNumbers()
     QCOMPARE(window.Verification(), QStringLiteral("49-48 ¤10 "));
 }
 
-void CheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse_data()
+void MainFormCheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse_data()
 {
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QString>("message");
@@ -277,7 +277,7 @@ void CheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse_data()
     QTest::newRow("main numbers before stars") << "0 2 3 4 5 1 12" << numbers;
 }
 
-void CheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse()
+void MainFormCheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse()
 {
     QFETCH(QString, draw);
     QFETCH(QString, message);
@@ -287,7 +287,7 @@ void CheckRunTest::refusedDrawShowsItsMessageAndChangesNothingElse()
                       QStringList{QStringLiteral("OK")}});
 }
 
-void CheckRunTest::boundaryValuesPass_data()
+void MainFormCheckRunTest::boundaryValuesPass_data()
 {
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QStringList>("grids");
@@ -295,7 +295,7 @@ void CheckRunTest::boundaryValuesPass_data()
     QTest::newRow("highest first") << "50 49 48 47 46 11 10" << QStringList{"33", "34"};
 }
 
-void CheckRunTest::boundaryValuesPass()
+void MainFormCheckRunTest::boundaryValuesPass()
 {
     QFETCH(QString, draw);
     QFETCH(QStringList, grids);
@@ -309,7 +309,7 @@ void CheckRunTest::boundaryValuesPass()
     QCOMPARE(listed, grids);
 }
 
-void CheckRunTest::drawFormsListTheSameRows_data()
+void MainFormCheckRunTest::drawFormsListTheSameRows_data()
 {
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QString>("verification");
@@ -325,7 +325,7 @@ void CheckRunTest::drawFormsListTheSameRows_data()
                                    << "47-38-25-03-01 ¤02 ¤01 ";
 }
 
-void CheckRunTest::drawFormsListTheSameRows()
+void MainFormCheckRunTest::drawFormsListTheSameRows()
 {
     QFETCH(QString, draw);
     QFETCH(QString, verification);
@@ -337,17 +337,17 @@ void CheckRunTest::drawFormsListTheSameRows()
     QCOMPARE(window.Verification(), verification);
 }
 
-void CheckRunTest::pastedDrawWithTabsListsTheSameRows()
+void MainFormCheckRunTest::pastedDrawWithTabsListsTheSameRows()
 {
     MainFormDriver window;
     QApplication::clipboard()->setText(QStringLiteral("01\t03\t25\t38\t47\t01\t02"));
-    QTest::keyClick(window.Form().EditCombinaisonGagnante, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window.Form().EditCombinaisonGagnante(), Qt::Key_V, Qt::ControlModifier);
     window.ClickTest();
     QVERIFY(window.Boxes().isEmpty());
     QCOMPARE(window.Rows(1, 5), WorkedRows);
 }
 
-void CheckRunTest::repeatedNumberCountsAtEveryPosition()
+void MainFormCheckRunTest::repeatedNumberCountsAtEveryPosition()
 {
     MainFormDriver window;
     window.Check(QStringLiteral("14 14 14 14 14 01 02"));
@@ -362,7 +362,7 @@ void CheckRunTest::repeatedNumberCountsAtEveryPosition()
     }
 }
 
-void CheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn_data()
+void MainFormCheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn_data()
 {
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QString>("message");
@@ -375,7 +375,7 @@ void CheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn_data()
         << "'0099999999999' n'est pas une valeur entière correcte.";
 }
 
-void CheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn()
+void MainFormCheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn()
 {
     QFETCH(QString, draw);
     QFETCH(QString, message);
@@ -393,7 +393,7 @@ void CheckRunTest::conversionErrorReachesTheErrorBoxAndTheWindowGoesOn()
     QCOMPARE(window.Boxes().size(), 1);
 }
 
-void CheckRunTest::changingTheDrawEmptiesTheResults_data()
+void MainFormCheckRunTest::changingTheDrawEmptiesTheResults_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("a typed character") << "type";
@@ -402,7 +402,7 @@ void CheckRunTest::changingTheDrawEmptiesTheResults_data()
     QTest::newRow("a paste") << "paste";
 }
 
-void CheckRunTest::changingTheDrawEmptiesTheResults()
+void MainFormCheckRunTest::changingTheDrawEmptiesTheResults()
 {
     QFETCH(QString, change);
     MainFormDriver window;
@@ -410,7 +410,7 @@ void CheckRunTest::changingTheDrawEmptiesTheResults()
     window.ClickCell(1, 4);
     const WindowState before = StateOf(window);
 
-    Components::Edit *draw = window.Form().EditCombinaisonGagnante;
+    Components::Edit *draw = window.Form().EditCombinaisonGagnante();
     QTest::keyClick(draw, Qt::Key_End);
     if (change == QLatin1String("type")) {
         QTest::keyClick(draw, Qt::Key_3);
@@ -432,7 +432,7 @@ void CheckRunTest::changingTheDrawEmptiesTheResults()
     QVERIFY(window.Verification().isEmpty());
 }
 
-void CheckRunTest::sameDrawTwiceGivesTheSameResults()
+void MainFormCheckRunTest::sameDrawTwiceGivesTheSameResults()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -443,7 +443,7 @@ void CheckRunTest::sameDrawTwiceGivesTheSameResults()
     QCOMPARE(window.Verification(), QStringLiteral("01-03-25-38-47 ¤01 ¤02 "));
 }
 
-void CheckRunTest::runListingFewerGridsSelectsRowOne()
+void MainFormCheckRunTest::runListingFewerGridsSelectsRowOne()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -456,7 +456,7 @@ void CheckRunTest::runListingFewerGridsSelectsRowOne()
     QCOMPARE(window.Verification(), QStringLiteral("08-49 ¤05 "));
 }
 
-void CheckRunTest::combinationTextStandsLeftOfTheCentre()
+void MainFormCheckRunTest::combinationTextStandsLeftOfTheCentre()
 {
     MainFormDriver window;
     window.Check(WorkedDraw);
@@ -481,7 +481,7 @@ void CheckRunTest::combinationTextStandsLeftOfTheCentre()
              qPrintable(QStringLiteral("%1 | %2").arg(marginLeft).arg(marginRight)));
 }
 
-void CheckRunTest::drawEqualToAGridListsItWithAllNumbersFound_data()
+void MainFormCheckRunTest::drawEqualToAGridListsItWithAllNumbersFound_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QStringList>("numbers");
@@ -491,7 +491,7 @@ void CheckRunTest::drawEqualToAGridListsItWithAllNumbersFound_data()
         QTest::addRow("grid %s", qPrintable(grid.Number)) << grid.Number << grid.Numbers;
 }
 
-void CheckRunTest::drawEqualToAGridListsItWithAllNumbersFound()
+void MainFormCheckRunTest::drawEqualToAGridListsItWithAllNumbersFound()
 {
     QFETCH(QString, number);
     QFETCH(QStringList, numbers);
@@ -508,5 +508,5 @@ void CheckRunTest::drawEqualToAGridListsItWithAllNumbersFound()
     QCOMPARE(window.Verification(), comb + u' ');
 }
 
-CARLUNE_WINDOW_TEST_MAIN(CheckRunTest)
-#include "CheckRunTest.moc"
+CARLUNE_WINDOW_TEST_MAIN(MainFormCheckRunTest)
+#include "MainFormCheckRunTest.moc"

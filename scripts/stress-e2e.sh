@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Repeats the end-to-end tests to find the ones that fail by chance: each e2e
+# test N times in a row on its own, then M rounds of the whole suite
+# (`ctest --parallel 2`), in which each e2e test runs beside the others.
+# Prints, per test, the runs, the failures and the failure messages; the
+# summary of the runs done so far is printed too when it is stopped (Ctrl+C).
+# Usage: scripts/stress-e2e.sh [-n N] [-m M] [-p PRESET] [TEST...]
+#   N: runs of each test alone (default 30); M: rounds beside the rest (10);
+#   PRESET: the build's test preset (dev); TEST: ctest names (the e2e label's).
+# The build must be there: cmake --preset dev && cmake --build --preset dev.
+# Each run's ctest report (JUnit) and output land in build/PRESET/stress-e2e/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+alone=30 beside=10 preset=dev
+while getopts "n:m:p:h" option; do
+  case $option in
+    n) alone=$OPTARG ;;
+    m) beside=$OPTARG ;;
+    p) preset=$OPTARG ;;
+    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+
+if (($# > 0)); then
+  tests=("$@")
+else
+  mapfile -t tests < <(ctest --preset "$preset" -N -L e2e | sed -n 's/^ *Test *#[0-9]*: //p')
+fi
+((${#tests[@]} > 0)) || { echo "stress-e2e: no e2e test in build/$preset" >&2; exit 1; }
+
+reports=build/$preset/stress-e2e/$(date -u +%Y%m%dT%H%M%SZ)
+mkdir -p "$reports"
+started=$(date +%s)
+
+summary() {
+  python3 - "$reports" "$started" "${tests[@]}" <<'EOF'
+import re
+import sys
+import time
+import xml.etree.ElementTree as ElementTree
+from collections import Counter
+from pathlib import Path
+
+reports, started, tests = Path(sys.argv[1]), int(sys.argv[2]), sys.argv[3:]
+# The lines of a failed run that say why: the drivers' and scripts' own.
+REASON = re.compile(r"FAILED:|^with-[a-z-]+:|Traceback|Error|Timeout|Orca did not")
+
+def reason(case, output):
+    lines = [line.strip() for line in output.splitlines() if REASON.search(line)]
+    if not lines:
+        failure = case.find("failure")
+        message = failure.get("message", "") if failure is not None else ""
+        last = [line.strip() for line in output.splitlines() if line.strip()][-1:]
+        lines = [message or "failed"] + last
+    # What differs from run to run (times, addresses, ids) is left out.
+    return re.sub(r"\d+(\.\d+)? s\b|0x[0-9a-f]+", "…", lines[-1])[:300]
+
+results = {(test, kind): [] for test in tests for kind in ("alone", "beside")}
+others = Counter()
+for report in sorted(reports.glob("*.xml")):
+    kind = report.name.split("-")[0]
+    try:
+        root = ElementTree.parse(report).getroot()
+    except ElementTree.ParseError:
+        continue  # a run stopped before its report was written
+    for case in root.iter("testcase"):
+        name, status = case.get("name"), case.get("status")
+        output = case.findtext("system-out") or ""
+        failed = status not in ("run", "disabled", "notrun")
+        if (name, kind) in results:
+            results[name, kind].append(reason(case, output) if failed else None)
+        elif failed:
+            others[name] += 1
+
+# A run whose ctest wrote no report (ctest itself failed, or was stopped):
+# a failure of the run, told by ctest's first error line.
+for log in sorted(reports.glob("alone-*.log")):
+    test = log.stem[len("alone-"):].rsplit("-", 1)[0]
+    if (test, "alone") in results and not log.with_suffix(".xml").exists():
+        lines = log.read_text(errors="replace").splitlines()
+        error = next((line for line in lines if "Error" in line), lines[-1] if lines else "")
+        results[test, "alone"].append(f"ctest gave no report: {error.strip()}"[:300])
+for log in sorted(reports.glob("beside-*.log")):
+    if not log.with_suffix(".xml").exists():
+        others[f"round {log.stem} (ctest gave no report)"] += 1
+
+elapsed = int(time.time()) - started
+print(f"\n== e2e stress: {reports} ({elapsed // 60} min {elapsed % 60} s)")
+print(f"{'Test':<24} {'Alone':>14} {'Beside the rest':>16}")
+for test in tests:
+    cells = []
+    for kind in ("alone", "beside"):
+        runs = results[test, kind]
+        cells.append(f"{sum(r is not None for r in runs)} failed / {len(runs)}")
+    print(f"{test:<24} {cells[0]:>14} {cells[1]:>16}")
+for test in tests:
+    for kind in ("alone", "beside"):
+        for message, count in Counter(r for r in results[test, kind] if r).items():
+            print(f"  {test} ({kind}), {count}x: {message}")
+for name, count in others.items():
+    print(f"  beside: {name} failed {count}x (not an e2e test)")
+EOF
+}
+trap 'summary; exit 130' INT TERM
+
+for test in "${tests[@]}"; do
+  for ((run = 1; run <= alone; run++)); do
+    report=$reports/alone-$test-$run.xml
+    if ctest --preset "$preset" -R "^${test//./\\.}\$" --output-junit "$PWD/$report" \
+         >"${report%.xml}.log" 2>&1; then
+      result=passed
+    else
+      result=FAILED
+    fi
+    echo "$test alone $run/$alone: $result"
+  done
+done
+
+for ((round = 1; round <= beside; round++)); do
+  report=$reports/beside-$round.xml
+  if ctest --preset "$preset" --parallel 2 --output-junit "$PWD/$report" \
+       >"${report%.xml}.log" 2>&1; then
+    result=passed
+  else
+    result="FAILED (${report%.xml}.log)"
+  fi
+  echo "round $round/$beside beside the rest: $result"
+done
+
+summary

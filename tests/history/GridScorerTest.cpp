@@ -1,0 +1,76 @@
+#include "history/GridScorer.h"
+#include "GridsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace CarluneHistory;
+using namespace SoftwareUtils;
+using namespace std::chrono;
+
+namespace {
+
+class GridScorer : public HistoryTest::WithBuiltInGrids {};
+
+// The grids that won each rank, as grid numbers, only the ranks won.
+std::map<unsigned, std::vector<unsigned>> Winners(const TDrawOutcome &outcome)
+{
+    std::map<unsigned, std::vector<unsigned>> winners;
+    for (std::size_t r = 0; r < outcome.GridsByRank.size(); ++r)
+        for (unsigned g = 0; g < 64; ++g)
+            if (outcome.GridsByRank[r] >> g & 1u)
+                winners[static_cast<unsigned>(r + 1)].push_back(g + 1);
+    return winners;
+}
+
+// Each draw under the rules of its date: which grids won which rank of the
+// period, and under which of today's ranks they are tallied.
+TEST_F(GridScorer, NamesTheWinningGridsOfEachRankOfTheDrawsPeriod)
+{
+    struct Case {
+        std::string name;
+        std::string draw;
+        sys_days date;
+        std::map<unsigned, std::vector<unsigned>> winners; // the period's ranks
+        std::map<unsigned, unsigned> todaysWins;
+    };
+    const std::vector<Case> cases = {
+        {"the window's worked example, today",
+         "01 03 25 38 47 01 02",
+         sys_days(2026y / May / 19),
+         {{1, {1}}, {12, {2, 3, 18}}, {13, {34}}},
+         {{1, 1}, {12, 3}, {13, 1}}},
+        // Until 9 May 2011: 12 ranks, 4 + 0 is rank 6 and 2 + 0 wins nothing.
+        {"4 + 0 in 2010", "01 03 25 38 49 05 09", sys_days(2010y / May / 7), {{6, {1}}}, {{7, 1}}},
+        {"4 + 0 in 2011, with 2 + 0",
+         "01 03 25 38 49 05 09",
+         sys_days(2011y / May / 10),
+         {{7, {1}}, {13, {2, 3}}},
+         {{7, 1}, {13, 2}}},
+        // A repeated number counts once, for every grid.
+        {"a repeated number", "01 01 01 01 01 06 08", sys_days(2026y / May / 19), {}, {}},
+    };
+    const TGridScorer scorer(Grids);
+    for (const Case &c : cases) {
+        TCombination draw;
+        ParseCombination(c.draw, draw);
+        const TDrawOutcome outcome = scorer.Check(draw, GamePeriodOn(c.date));
+        EXPECT_EQ(Winners(outcome), c.winners) << c.name;
+        std::map<unsigned, unsigned> todays;
+        for (std::size_t r = 0; r < outcome.WinsByTodaysRank.size(); ++r)
+            if (outcome.WinsByTodaysRank[r] != 0)
+                todays[static_cast<unsigned>(r + 1)] = outcome.WinsByTodaysRank[r];
+        EXPECT_EQ(todays, c.todaysWins) << c.name;
+        for (std::size_t r = 0; r < outcome.WinsByRank.size(); ++r)
+            EXPECT_EQ(outcome.WinsByRank[r],
+                      static_cast<unsigned>(std::popcount(outcome.GridsByRank[r])))
+                << c.name << ", rank " << r + 1;
+        EXPECT_EQ(outcome.BestRank, c.winners.empty() ? 0u : c.winners.begin()->first) << c.name;
+    }
+}
+
+} // namespace
