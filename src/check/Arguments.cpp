@@ -1,6 +1,8 @@
 #include "check/Arguments.h"
 
+#include "check/CommandSupport.h"
 #include "check/Money.h"
+#include "check/ShellQuoting.h"
 
 #include <algorithm>
 #include <array>
@@ -46,18 +48,20 @@ class TArgumentReader {
 
     std::variant<TCommand, TUsageError> Read()
     {
-        bool optionsEnded = false;
         for (FAt = 0; FAt < FArguments.size() && !FError; ++FAt) {
             const std::string_view argument = FArguments[FAt];
-            if (optionsEnded || !IsOption(argument))
+            if (FOptionsEnded || !IsOption(argument))
                 FCommand.DrawWords.emplace_back(argument);
             else if (argument == "--")
-                optionsEnded = true;
+                FOptionsEnded = true;
             else
                 Option(argument);
         }
         if (FError)
             return TUsageError{*FError};
+        if (FCommand.Mode == TMode::History && FCommand.HistoryPaths.empty() &&
+            FCommand.DrawWords.empty())
+            return TUsageError{std::string(HistoryOption) + " demande un nom de fichier"};
         // Every word after --history names one more file.
         if (FCommand.Mode == TMode::History) {
             FCommand.HistoryPaths.insert(FCommand.HistoryPaths.end(), FCommand.DrawWords.begin(),
@@ -82,6 +86,9 @@ class TArgumentReader {
             FCommand.Format = TFormat::Csv, FCommand.Spreadsheet = true;
         else if (argument == GuaranteeOption || argument == GuaranteeAlias)
             SetMode(TMode::Guarantee, GuaranteeOption);
+        else if ((argument == HistoryOption || argument == HistoryAlias) && NextIsEnd())
+            // "--historique -- -a.csv": the names follow the end of the options.
+            EndOptionsForHistory();
         else if (argument == HistoryOption || argument == HistoryAlias)
             History(NextValue());
         else if (const auto path = ValueOf(argument, HistoryOption, HistoryAlias))
@@ -93,7 +100,7 @@ class TArgumentReader {
         else if (const auto table = Valued(argument, TableOption))
             Table(*table), FHistoryOnly = TableOption;
         else
-            FError = "option inconnue : " + std::string(argument);
+            FError = "option inconnue : " + ShownOnOneLine(argument);
     }
 
     // The value of "--option=VALUE" under either name.
@@ -113,9 +120,17 @@ class TArgumentReader {
                                         [&](const TTableName &t) { return t.Name == name; });
         if (found == TableNames.end())
             return Fail(std::string(TableOption) +
-                        " demande tirages, rangs, annees ou comptes : « " + std::string(name) +
+                        " demande tirages, rangs, annees ou comptes : « " + ShownOnOneLine(name) +
                         " »");
         FCommand.Table = found->Table;
+    }
+
+    void EndOptionsForHistory()
+    {
+        ++FAt;
+        FOptionsEnded = true;
+        if (FCommand.Mode != TMode::History)
+            SetMode(TMode::History, HistoryOption);
     }
 
     void History(std::optional<std::string_view> path)
@@ -145,7 +160,7 @@ class TArgumentReader {
             return Fail(std::string(PriceOption) + " demande le prix d'une grille en euros, de " +
                         AmountText(LeastGridPriceCents, TFormat::Text) + " à " +
                         AmountText(MostGridPriceCents, TFormat::Text) + ", comme 2,50 : « " +
-                        std::string(text) + " »");
+                        ShownOnOneLine(text) + " »");
         FCommand.GridPriceCents = cents;
     }
 
@@ -153,15 +168,24 @@ class TArgumentReader {
     {
         if (path.empty())
             return Fail(std::string(ChartOption) + " demande un nom de fichier");
+        // Standard output holds the report: the picture goes to a file.
+        if (path == StandardInputPath)
+            return Fail(std::string(ChartOption) +
+                        " - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
+                        "rapport ; pour un fichier nommé « - », écrivez ./-");
         FCommand.ChartPath = path;
     }
 
+    // The next argument, unless there is none or it is "--", which ends the
+    // options and is no option's value.
     std::optional<std::string_view> NextValue()
     {
-        if (FAt + 1 >= FArguments.size())
+        if (FAt + 1 >= FArguments.size() || NextIsEnd())
             return std::nullopt;
         return FArguments[++FAt];
     }
+
+    bool NextIsEnd() const { return FAt + 1 < FArguments.size() && FArguments[FAt + 1] == "--"; }
 
     void SetMode(TMode mode, std::string_view option)
     {
@@ -187,6 +211,7 @@ class TArgumentReader {
     TCommand FCommand;
     std::string FHistoryOnly; // the last option that needs --historique
     std::optional<std::string> FError;
+    bool FOptionsEnded = false;
 };
 
 bool Asks(std::span<const std::string_view> arguments,
@@ -250,7 +275,15 @@ Options :
                          à chaque date
       --graphique IMAGE.svg
                          dessine la mise et les gains cumulés, mois par mois ;
-                         chaque tirage doit alors être daté
+                         chaque tirage doit alors être daté. Le fichier est
+                         écrit entier à la fin, ou pas du tout : jamais sur un
+                         historique lu (même par un lien), un fichier protégé
+                         en écriture (même pour root), un dossier ou un disque ;
+                         un fichier remplacé garde ses permissions et son
+                         propriétaire ; un terminal, /dev/null ou un tube nommé
+                         reçoit l'image après le rapport. « - » est refusé : la
+                         sortie standard reçoit le rapport (./- pour un fichier
+                         nommé « - »)
       --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, annees ou
                          comptes
       --garantie         calcule la garantie des grilles sur tous les ensembles
@@ -261,6 +294,8 @@ Options :
                          accents : marque d'ordre UTF-8 et fins de ligne CR LF
   -h, --aide             affiche cette aide et quitte (aussi « /? »)
   -V, --version          affiche la version et quitte
+      --                 termine les options : les mots suivants sont des
+                         numéros ou, après --historique, des noms de fichiers
 Les noms --history, --guarantee et --help restent acceptés.
 
 Codes de sortie :

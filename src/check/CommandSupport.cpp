@@ -7,38 +7,18 @@ namespace CarluneCheck {
 
 std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
 
-std::string ErrorReason(int error, TAccess access)
-{
-    const bool reading = access == TAccess::Read;
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return reading ? "fichier introuvable" : "dossier introuvable";
-    case EACCES:
-    case EPERM:
-        return "permission refusée";
-    case EISDIR:
-        return "c'est un dossier, pas un fichier";
-    case ENOMEM:
-        return "mémoire insuffisante";
-    case ENOSPC:
-        return "plus de place sur le disque";
-    case EPIPE:
-        return "la sortie a été fermée avant la fin";
-    case EBADF:
-        return "elle est fermée";
-    default:
-        return std::string(reading ? "erreur de lecture" : "erreur d'écriture") + " (code " +
-               std::to_string(error) + ")";
-    }
-}
-
 std::string WriteErrorReason(int error) { return ErrorReason(error, TAccess::Write); }
 
 EWriteFailed::EWriteFailed(std::string_view where, int error)
     : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " +
                          WriteErrorReason(error)),
       FPipeClosed(error == EPIPE)
+{
+}
+
+EWriteFailed::EWriteFailed(std::string_view where, const std::string &reason)
+    : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " + reason),
+      FPipeClosed(false)
 {
 }
 

@@ -2,6 +2,8 @@
 // streams, the exit codes, the program's name, rank cells and failed writes.
 #pragma once
 
+#include "check/SystemErrors.h"
+
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -29,17 +31,16 @@ inline constexpr std::string_view StandardInputPath = "-";
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 
-enum class TAccess { Read, Write };
-
-// Why a file or stream could not be read or written, from the system's
-// error number, in French.
-std::string ErrorReason(int error, TAccess access);
+// Why a file or stream could not be written, from the system's error
+// number, in French.
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.
 class EWriteFailed : public std::runtime_error {
   public:
     EWriteFailed(std::string_view where, int error);
+    // A refusal of the program's own, `reason` in French.
+    EWriteFailed(std::string_view where, const std::string &reason);
 
     // A closed pipe: the reader wants no more, as after `| head`.
     bool PipeClosed() const { return FPipeClosed; }
