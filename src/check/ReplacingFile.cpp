@@ -358,18 +358,31 @@ void TReplacingFile::CreateTemporary(const void *replaced)
 void TReplacingFile::MakeTemporary(int mode)
 {
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+#ifndef _WIN32
+    // The signals wait until the file is guarded: one that came between its
+    // making and its guard would leave it behind.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : EndingSignals)
+        sigaddset(&ending, signal);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+#endif
     for (int attempt = 0; attempt < 100 && FFile < 0; ++attempt) {
         FTemporary = TemporaryName(FTarget, ProcessId(), tick + attempt);
         FFile = OpenNew(FTemporary, mode);
         if (FFile < 0 && errno != EEXIST)
             break;
     }
+    const int error = errno;
+    if (FFile >= 0)
+        FGuarded = GuardTemporary(FTemporary);
+#ifndef _WIN32
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+#endif
     if (FFile < 0) {
-        const int error = errno;
         FTemporary.clear();
         Refuse(error);
     }
-    GuardTemporary(FTemporary);
 }
 
 void TReplacingFile::Discard()
@@ -380,7 +393,10 @@ void TReplacingFile::Discard()
     if (!FTemporary.empty()) {
         Remove(FTemporary);
         FTemporary.clear();
+    }
+    if (FGuarded) {
         ReleaseTemporary();
+        FGuarded = false;
     }
 }
 
@@ -413,7 +429,9 @@ void TReplacingFile::Commit(std::string_view content)
     if (Rename(FTemporary, FTarget) != 0)
         fail(errno);
     FTemporary.clear();
-    ReleaseTemporary();
+    if (FGuarded)
+        ReleaseTemporary();
+    FGuarded = false;
 }
 
 } // namespace CarluneCheck

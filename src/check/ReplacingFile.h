@@ -52,6 +52,7 @@ class TReplacingFile {
     std::string FTemporary;
     int FFile = -1;
     bool FIntoDevice = false;
+    bool FGuarded = false; // its name removed by a signal that ends the program
 };
 
 } // namespace CarluneCheck
