@@ -2,14 +2,14 @@
 // history, or every draw read keeps to the rules of its date, and every bad
 // line gets a short UTF-8 message.
 #include "FuzzSupport.h"
-#include "check/History.h"
-#include "check/Input.h"
-#include "check/Utf8.h"
+#include "history/History.h"
+#include "history/Input.h"
+#include "history/Utf8.h"
 
 #include <sstream>
 #include <string>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 using namespace SoftwareUtils;
 using FuzzSupport::Require;
 

@@ -1,8 +1,8 @@
 #include "check/Arguments.h"
 
 #include "check/CommandSupport.h"
-#include "check/Money.h"
-#include "check/ShellQuoting.h"
+#include "history/Money.h"
+#include "history/ShellQuoting.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,8 @@
 #include <optional>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "check/Chart.h"
 
-#include "check/Money.h"
-#include "check/Utf8.h"
+#include "history/ChartSeries.h"
+#include "history/Money.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 namespace {
 
@@ -130,22 +133,9 @@ TTicks ChooseTicks(int first, int last, double plotWidth)
 
 std::string MoneyChartSvg(const THistoryMoney &money)
 {
-    struct TPoint {
-        int Month;
-        std::int64_t Stake, Winnings;
-    };
-    // Each month with draws goes from the totals before it, at its start, to
-    // its own, at its end; between months without draws the totals stay.
-    std::vector<TPoint> points;
-    TMoney dated;
-    for (const auto &[month, figures] : money.ByMonth) {
-        if (points.empty() || points.back().Month != month)
-            points.push_back({month, dated.Stake, dated.Winnings});
-        dated.Draws += figures.Draws;
-        dated.Stake += figures.Stake;
-        dated.Winnings += figures.Winnings;
-        points.push_back({month + 1, dated.Stake, dated.Winnings});
-    }
+    const TChartSeries series = MonthlySeries(money);
+    const std::vector<TChartPoint> &points = series.Points;
+    const TMoney &dated = series.Dated;
     const int first = points.empty() ? 0 : points.front().Month;
     const int last = points.empty() ? 1 : points.back().Month;
 
@@ -271,12 +261,12 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     const auto polyline = [&](auto value, const char *colour) {
         std::string path = "<polyline fill=\"none\" stroke-width=\"2.5\" stroke=\"" +
                            std::string(colour) + "\" points=\"";
-        for (const TPoint &point : points)
+        for (const TChartPoint &point : points)
             path += Number(x(point.Month)) + "," + Number(y(value(point))) + " ";
         return path + "\"/>\n";
     };
-    svg += polyline([](const TPoint &p) { return p.Stake; }, legend[0].Colour);
-    svg += polyline([](const TPoint &p) { return p.Winnings; }, legend[1].Colour);
+    svg += polyline([](const TChartPoint &p) { return p.Stake; }, legend[0].Colour);
+    svg += polyline([](const TChartPoint &p) { return p.Winnings; }, legend[1].Colour);
 
     for (const TEntry &entry : legend) {
         const double rowY = legendTop + 20 * entry.Row;

@@ -2,7 +2,7 @@
 // 36 grids, month by month, as an SVG picture.
 #pragma once
 
-#include "check/HistorySummary.h"
+#include "history/HistorySummary.h"
 
 #include <string>
 
@@ -12,6 +12,6 @@ namespace CarluneCheck {
 // Only dated draws (ByMonth) are drawn; the legend, the period named under
 // the title and the SVG's <title> and <desc> (for screen readers) give the
 // totals of those draws. Texts are UTF-8.
-std::string MoneyChartSvg(const THistoryMoney &money);
+std::string MoneyChartSvg(const CarluneHistory::THistoryMoney &money);
 
 } // namespace CarluneCheck

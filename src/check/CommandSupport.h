@@ -2,7 +2,7 @@
 // streams, the exit codes, the program's name, rank cells and failed writes.
 #pragma once
 
-#include "check/SystemErrors.h"
+#include "history/SystemErrors.h"
 
 #include <cstdint>
 #include <istream>
@@ -48,15 +48,6 @@ class EWriteFailed : public std::runtime_error {
   private:
     bool FPipeClosed;
 };
-
-// Some figures went past what the sums hold exactly.
-class EAmountTooLarge : public std::runtime_error {
-  public:
-    EAmountTooLarge();
-};
-
-// `sum` + `value`, or EAmountTooLarge.
-void AddExactly(std::int64_t &sum, std::int64_t value);
 
 // Throws EWriteFailed when `out` failed a write.
 void CheckWritten(std::ostream &out, std::string_view where = "la sortie standard");

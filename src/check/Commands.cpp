@@ -5,6 +5,7 @@
 #include "check/HistoryRun.h"
 #include "check/SpreadsheetOutput.h"
 #include "core/GamePeriods.h"
+#include "history/Money.h"
 
 #include <chrono>
 
@@ -69,7 +70,7 @@ int RunCommand(const TCommand &command, TStreams streams)
         // As grep or cat: the reader of a pipe went away, nothing to say.
         if (!error.PipeClosed())
             streams.Err << ProgramName << ": " << error.what() << '\n';
-    } catch (const EAmountTooLarge &error) {
+    } catch (const CarluneHistory::EAmountTooLarge &error) {
         streams.Err << ProgramName << ": " << error.what() << '\n';
     } catch (const std::bad_alloc &) {
         streams.Err << ProgramName << ": " << OutOfMemoryMessage << '\n';

@@ -16,6 +16,8 @@
 
 namespace CarluneCheck {
 
+using namespace CarluneHistory;
+
 std::size_t WholeCharactersLength(std::string_view utf8)
 {
     // The last lead byte among the last four: a character is at most four
@@ -82,33 +84,6 @@ TStreamTarget StreamTarget(void *handle)
         {GetFileType(handle) == FILE_TYPE_CHAR, GetConsoleMode(handle, &mode) != 0});
 }
 
-// Without MB_ERR_INVALID_CHARS, a malformed sequence becomes U+FFFD since
-// Windows Vista (learn.microsoft.com, MultiByteToWideChar, dwFlags).
-std::wstring WideFromUtf8(std::string_view utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring wide(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
-        L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
-
-std::string Utf8FromWide(std::wstring_view wide)
-{
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
-                                                                  nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
-                        nullptr, nullptr);
-    return utf8;
-}
-
 std::vector<std::string> ArgumentsOfCommandLine(const wchar_t *commandLine)
 {
     // The array is one block, freed with LocalFree (learn.microsoft.com,
@@ -153,14 +128,7 @@ TProgramStreams::TProgramStreams(int argc, char *argv[])
     }
 }
 
-std::filesystem::path PathFromUtf8(const std::string &utf8)
-{
-    return std::filesystem::path(WideFromUtf8(utf8));
-}
-
 #else
-
-std::filesystem::path PathFromUtf8(const std::string &utf8) { return utf8; }
 
 TStreamTarget StreamTarget(void * /* handle */) { return TStreamTarget::Bytes; }
 

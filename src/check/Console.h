@@ -3,6 +3,8 @@
 // console, while files and pipes get the bytes as written.
 #pragma once
 
+#include "history/Utf8.h"
+
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -40,10 +42,7 @@ TStreamTarget StreamTarget(void *handle);
 // it, less the bytes of a character begun at the end and not finished.
 std::size_t WholeCharactersLength(std::string_view utf8);
 
-// A UTF-8 file name, from the arguments, as a path to open. On Windows it
-// goes through its UTF-16 form: a narrow name is read in the ANSI code page
-// there, where a name outside it cannot be found.
-std::filesystem::path PathFromUtf8(const std::string &utf8);
+using CarluneHistory::PathFromUtf8;
 
 // A stream buffer that hands what it is given to a writer in pieces that end
 // on whole UTF-8 characters: a character split across two writes is held
@@ -69,10 +68,8 @@ class TWholeCharacterBuffer final : public std::streambuf {
 };
 
 #ifdef _WIN32
-// UTF-8 and UTF-16, both ways, as Windows converts them: a malformed
-// sequence becomes U+FFFD.
-std::wstring WideFromUtf8(std::string_view utf8);
-std::string Utf8FromWide(std::wstring_view wide);
+using CarluneHistory::Utf8FromWide;
+using CarluneHistory::WideFromUtf8;
 
 // The arguments of a command line as CommandLineToArgvW splits it, in
 // UTF-8, without the program's name.

@@ -2,11 +2,13 @@
 
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 
 #include <optional>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 

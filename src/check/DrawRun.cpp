@@ -2,12 +2,14 @@
 
 #include "check/DrawCheck.h"
 #include "check/Table.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 #include "core/BuiltInCombinations.h"
 
 #include <iterator>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 

@@ -1,15 +1,18 @@
 #include "check/HistoryReport.h"
 
 #include "check/CommandSupport.h"
-#include "check/Money.h"
+#include "history/Money.h"
+#include "history/ShellQuoting.h"
 #include "check/Table.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"
 
 #include <algorithm>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 
@@ -85,7 +88,7 @@ TDrawRows::TDrawRows(const TCommand &command)
     // "file:line", the line number given six places.
     if (FNamesFiles)
         for (const std::string &path : command.HistoryPaths)
-            FWidths[0] = std::max(FWidths[0], Utf8Width(path) + 1 + 6);
+            FWidths[0] = std::max(FWidths[0], Utf8Width(ShownOnOneLine(path)) + 1 + 6);
 }
 
 std::string TDrawRows::Header() const

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check/Arguments.h"
-#include "check/HistorySummary.h"
+#include "history/HistorySummary.h"
 
 #include <array>
 #include <ostream>
@@ -19,7 +19,7 @@ class TDrawRows {
 
     std::string Header() const;
     // Appends the row of `scored`, read from `fileName`, with its line end.
-    void Append(std::string &out, const TScoredDraw &scored, const std::string &fileName) const;
+    void Append(std::string &out, const CarluneHistory::TScoredDraw &scored, const std::string &fileName) const;
 
   private:
     void AppendCells(std::string &out, std::initializer_list<std::string_view> cells) const;
@@ -30,8 +30,8 @@ class TDrawRows {
 };
 
 struct THistoryReport {
-    const THistorySummary &Summary;
-    const THistoryMoney &Money;
+    const CarluneHistory::THistorySummary &Summary;
+    const CarluneHistory::THistoryMoney &Money;
     unsigned Skipped = 0, Repeats = 0;
 };
 

@@ -2,16 +2,19 @@
 
 #include "check/Chart.h"
 #include "check/HistoryReport.h"
-#include "check/HistorySummary.h"
-#include "check/Input.h"
+#include "history/HistorySummary.h"
+#include "history/Input.h"
 #include "check/ReplacingFile.h"
-#include "check/SeenDraws.h"
+#include "history/SeenDraws.h"
+#include "history/ShellQuoting.h"
 #include "check/Spool.h"
 #include "core/BuiltInCombinations.h"
 
 #include <memory>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 
@@ -38,7 +41,7 @@ class THistoryRun final : public THistorySink {
             return ExitFailure;
         std::unique_ptr<TReplacingFile> chart;
         if (!FCommand.ChartPath.empty())
-            chart = std::make_unique<TReplacingFile>(FCommand.ChartPath);
+            chart = std::make_unique<TReplacingFile>(FCommand.ChartPath, FCommand.HistoryPaths);
         if (FCommand.Table == TTablePick::All || FCommand.Table == TTablePick::Draws)
             FHeldRows.Append(FRows.Header());
         for (FFile = 0; FFile < FInputs.size(); ++FFile)
@@ -129,7 +132,7 @@ class THistoryRun final : public THistorySink {
     std::string FileName(std::size_t file) const
     {
         const std::string &path = FCommand.HistoryPaths[file];
-        return path == StandardInputPath ? "(entrée standard)" : path;
+        return path == StandardInputPath ? "(entrée standard)" : ShownOnOneLine(path);
     }
 
     // Nothing, or why the file is refused.

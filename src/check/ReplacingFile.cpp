@@ -2,7 +2,7 @@
 
 #include "check/CommandSupport.h"
 #include "check/Console.h"
-#include "check/ShellQuoting.h"
+#include "history/ShellQuoting.h"
 
 #include <array>
 #include <cerrno>
@@ -25,6 +25,8 @@
 #endif
 
 namespace CarluneCheck {
+
+using CarluneHistory::ShownOnOneLine;
 
 namespace {
 

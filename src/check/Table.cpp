@@ -1,10 +1,12 @@
 #include "check/Table.h"
 
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 void AppendCsvField(std::string &line, std::string_view field)
 {

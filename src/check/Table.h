@@ -1,6 +1,8 @@
 // A table of UTF-8 cells, written lined up for people or as CSV for scripts.
 #pragma once
 
+#include "history/Money.h"
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@
 
 namespace CarluneCheck {
 
-enum class TFormat { Text, Csv };
+using CarluneHistory::TFormat;
 
 // `field` appended as one CSV field, separated by ";": as it is, or between
 // double quotes, its own doubled, when it holds a ";", a quote or a line end

@@ -2,7 +2,7 @@
 // of extreme amounts, for the chart's tests.
 #pragma once
 
-#include "check/HistorySummary.h"
+#include "history/HistorySummary.h"
 
 #include <cstdint>
 #include <string>
@@ -41,10 +41,10 @@ struct ChartCase {
     std::vector<std::string> Legend;
 };
 
-inline void FillMoney(const ChartCase &c, CarluneCheck::THistoryMoney &money)
+inline void FillMoney(const ChartCase &c, CarluneHistory::THistoryMoney &money)
 {
     for (const ChartMonth &m : c.Months) {
-        CarluneCheck::TMoney &figures = money.ByMonth[m.Year * 12 + m.Month - 1];
+        CarluneHistory::TMoney &figures = money.ByMonth[m.Year * 12 + m.Month - 1];
         figures.Draws += m.Draws;
         figures.Stake += m.Stake;
         figures.Winnings += m.Winnings;

@@ -160,7 +160,7 @@ TEST(ChartFile, AReplacedChartKeepsItsPermissions)
     const RunResult run = RunChart(folder, folder / "g.svg");
     EXPECT_EQ(run.exitCode, ExitChecked) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("\nTotal;3;"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Lignes sautées;"), std::string::npos) << run.out;
     EXPECT_TRUE(FileContent(folder / "g.svg").ends_with("</svg>\n"));
     EXPECT_EQ(fs::status(folder / "g.svg").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
@@ -217,7 +217,7 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
     for (const std::string &chart : {null, (devices / "to-null").string()}) {
         const RunResult run = RunChart(folder, chart);
         EXPECT_EQ(run.exitCode, ExitChecked) << chart << run.err;
-        EXPECT_NE(run.out.find("\nTotal;3;"), std::string::npos) << chart;
+        EXPECT_NE(run.out.find("Lignes sautées;"), std::string::npos) << chart;
     }
     EXPECT_EQ(kind(null), fs::file_type::character);
     EXPECT_EQ(kind((devices / "to-null").string()), fs::file_type::symlink);
@@ -283,6 +283,14 @@ SignalledRun RunUntilSignalled(int signal, bool ignoreHangUp)
     }
     ::close(input[0]);
     std::signal(SIGPIPE, SIG_IGN); // a write to a program that ended fails instead
+    // The first chunk of each input is read before the chart's file is
+    // made: the archive, then its draws again (read twice, counted once),
+    // past that chunk.
+    const std::string archive = FileContent(Archive2020);
+    std::string start = archive;
+    while (start.size() <= 8192)
+        start += archive.substr(archive.find('\n') + 1);
+    EXPECT_EQ(::write(input[1], start.data(), start.size()), static_cast<ssize_t>(start.size()));
     // The first event is the new file's creation.
     alignas(inotify_event) char events[4096];
     EXPECT_GT(::read(watch, events, sizeof events), 0);
@@ -290,9 +298,8 @@ SignalledRun RunUntilSignalled(int signal, bool ignoreHangUp)
     ::kill(child, signal);
     if (ignoreHangUp) {
         // Still running: it reads its history to the end and writes.
-        const std::string history = FileContent(Archive2020);
-        EXPECT_EQ(::write(input[1], history.data(), history.size()),
-                  static_cast<ssize_t>(history.size()));
+        const std::string more = archive.substr(archive.find('\n') + 1);
+        EXPECT_EQ(::write(input[1], more.data(), more.size()), static_cast<ssize_t>(more.size()));
     }
     ::close(input[1]);
     ::waitpid(child, &result.status, 0);

@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     for (const CheckTest::ChartCase &c : CheckTest::ChartCases()) {
-        CarluneCheck::THistoryMoney money;
+        CarluneHistory::THistoryMoney money;
         CheckTest::FillMoney(c, money);
         const std::string path = std::string(argv[1]) + "/" + c.Name + ".svg";
         std::ofstream file(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include <vector>
 
 using namespace CarluneCheck;
+using namespace CarluneHistory;
 using namespace CheckTest;
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 

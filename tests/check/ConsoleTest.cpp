@@ -1,5 +1,5 @@
 #include "check/Console.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #endif
 
 using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "check/DrawCheck.h"
-#include "CheckTestSupport.h"
+#include "../history/GridsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace CarluneCheck;
+using namespace CarluneHistory;
 using namespace SoftwareUtils;
 
 // Found by gtest next to the row type, so a failure shows rows readably.
@@ -20,7 +21,7 @@ void PrintTo(const TDrawRow &row, std::ostream *out)
 
 namespace {
 
-class DrawCheckTest : public CheckTest::WithBuiltInGrids {
+class DrawCheckTest : public HistoryTest::WithBuiltInGrids {
   protected:
     TDrawCheck Check(const std::string &utf8Draw) const
     {

@@ -2,9 +2,9 @@
 // layouts (tests/data/archives/README.md says where each comes from).
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
-#include "check/Input.h"
+#include "history/Input.h"
 #include "check/ReplacingFile.h"
-#include "HistorySupport.h"
+#include "../history/HistorySupport.h"
 #include "RunSupport.h"
 #include "core/GamePeriods.h"
 
@@ -23,6 +23,7 @@
 #endif
 
 using namespace CarluneCheck;
+using namespace CarluneHistory;
 using CheckTest::RunResult;
 using CheckTest::RunWith;
 
@@ -395,8 +396,8 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
             content += row + "\n";
         return content;
     };
-    const std::string tomorrow = SoftwareUtils::DateText(CheckTest::Today() + std::chrono::days(1));
-    const std::string today = SoftwareUtils::DateText(CheckTest::Today());
+    const std::string tomorrow = SoftwareUtils::DateText(HistoryTest::Today() + std::chrono::days(1));
+    const std::string today = SoftwareUtils::DateText(HistoryTest::Today());
     const std::string usage = "\nEssayez « carlune-check --aide » pour plus d'informations.\n";
     struct Case {
         std::string name;

@@ -3,9 +3,9 @@
 // money: what the grids cost and what they won, per year and per month.
 #pragma once
 
-#include "check/GridScorer.h"
-#include "check/History.h"
 #include "core/GamePeriods.h"
+#include "history/GridScorer.h"
+#include "history/History.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 struct TTally {
     unsigned Draws = 0;
@@ -38,8 +38,7 @@ struct THistorySummary {
 
 // What the 36 grids won on one draw, in cents: nothing known when a rank
 // they won has no payout in the file.
-std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome,
-                                         const THistoryDraw &draw);
+std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome, const THistoryDraw &draw);
 
 // One draw scored once, for the rows, the tallies, the money and the chart.
 struct TScoredDraw {
@@ -86,4 +85,4 @@ struct THistoryMoney {
     std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

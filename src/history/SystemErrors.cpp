@@ -1,11 +1,11 @@
-#include "check/SystemErrors.h"
+#include "history/SystemErrors.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string ErrorReason(int error, TAccess access)
            (system != nullptr && *system != '\0' ? std::string(" : ") + system : std::string());
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

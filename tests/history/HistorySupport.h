@@ -1,15 +1,15 @@
 // Reading and scoring histories whole, for the tests.
 #pragma once
 
-#include "check/History.h"
-#include "check/HistorySummary.h"
+#include "history/History.h"
+#include "history/HistorySummary.h"
 
 #include <chrono>
 #include <span>
 #include <string_view>
 #include <vector>
 
-namespace CheckTest {
+namespace HistoryTest {
 
 // Today, as the tool takes it.
 inline std::chrono::sys_days Today()
@@ -19,16 +19,16 @@ inline std::chrono::sys_days Today()
 
 // Draws and problems in line order.
 struct THistory {
-    std::vector<CarluneCheck::THistoryDraw> Draws;
-    std::vector<CarluneCheck::THistoryProblem> Problems;
+    std::vector<CarluneHistory::THistoryDraw> Draws;
+    std::vector<CarluneHistory::THistoryProblem> Problems;
 };
 
 // The whole of `content` read at once; throws ENotAHistory as the reader
 // does, and also when no line holds a draw.
 inline THistory ReadHistory(std::string_view content,
-                            const CarluneCheck::THistoryChecks &checks = {Today(), false})
+                            const CarluneHistory::THistoryChecks &checks = {Today(), false})
 {
-    using namespace CarluneCheck;
+    using namespace CarluneHistory;
     struct TCollector final : THistorySink {
         THistory History;
         void Draw(const THistoryDraw &draw) override { History.Draws.push_back(draw); }
@@ -47,11 +47,12 @@ inline THistory ReadHistory(std::string_view content,
 }
 
 // One draw scored against `grids`.
-inline CarluneCheck::TDrawOutcome CheckHistoryDraw(
-    const SoftwareUtils::TCombination &draw, std::span<const SoftwareUtils::TCombination> grids,
-    const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod())
+inline CarluneHistory::TDrawOutcome
+CheckHistoryDraw(const SoftwareUtils::TCombination &draw,
+                 std::span<const SoftwareUtils::TCombination> grids,
+                 const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod())
 {
-    return CarluneCheck::TGridScorer(grids).Check(draw, period);
+    return CarluneHistory::TGridScorer(grids).Check(draw, period);
 }
 
-} // namespace CheckTest
+} // namespace HistoryTest

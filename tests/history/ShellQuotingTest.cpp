@@ -1,5 +1,5 @@
 // Names and values shown on one line, quoted as GNU ls quotes file names.
-#include "check/ShellQuoting.h"
+#include "history/ShellQuoting.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 

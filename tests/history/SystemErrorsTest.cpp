@@ -1,5 +1,5 @@
 // Every error number a path, an open, a read or a write can give, in words.
-#include "check/SystemErrors.h"
+#include "history/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 

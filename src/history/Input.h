@@ -3,14 +3,14 @@
 // read.
 #pragma once
 
-#include "check/History.h"
+#include "history/History.h"
 
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 // The longest line kept; a longer one is skipped, so memory stays bounded
 // whatever the file holds.
@@ -45,4 +45,4 @@ class THistoryInput {
 // Both steps at once, for one stream.
 std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader);
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

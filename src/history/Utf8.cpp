@@ -1,10 +1,14 @@
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 
 #include "core/Windows1252.h"
 
 #include <algorithm>
 
-namespace CarluneCheck {
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace CarluneHistory {
 
 namespace {
 
@@ -90,4 +94,44 @@ std::size_t Utf8Width(std::string_view utf8)
     }));
 }
 
-} // namespace CarluneCheck
+#ifdef _WIN32
+
+// Without MB_ERR_INVALID_CHARS, a malformed sequence becomes U+FFFD since
+// Windows Vista (learn.microsoft.com, MultiByteToWideChar, dwFlags).
+std::wstring WideFromUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return wide;
+}
+
+std::string Utf8FromWide(std::wstring_view wide)
+{
+    if (wide.empty())
+        return {};
+    const int size = static_cast<int>(wide.size());
+    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size,
+                                                                  nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    return utf8;
+}
+
+std::filesystem::path PathFromUtf8(const std::string &utf8)
+{
+    return std::filesystem::path(WideFromUtf8(utf8));
+}
+
+#else
+
+std::filesystem::path PathFromUtf8(const std::string &utf8) { return utf8; }
+
+#endif
+
+} // namespace CarluneHistory

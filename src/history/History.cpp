@@ -1,12 +1,13 @@
-#include "check/History.h"
+#include "history/History.h"
 
-#include "check/Money.h"
-#include "check/Utf8.h"
+#include "history/Money.h"
+#include "history/ShellQuoting.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 using namespace std::chrono;
@@ -87,8 +88,7 @@ std::optional<std::string> DateProblem(std::string_view name, std::string_view t
         return std::string(name) + " avant le premier tirage (" + DateText(FirstDrawDate()) +
                ") : " + Quoted(text);
     if (date->Day > today)
-        return std::string(name) + " après aujourd'hui (" + DateText(today) + ") : " +
-               Quoted(text);
+        return std::string(name) + " après aujourd'hui (" + DateText(today) + ") : " + Quoted(text);
     if (!IsDrawDay(date->Day))
         return std::string(name) + " un " + WeekdayName(weekday(date->Day)) +
                ", jour sans tirage (tirages " + DrawDaysText(GamePeriodOn(date->Day)) +
@@ -132,8 +132,8 @@ std::optional<std::string> ValuesProblem(const TDrawValues &values, unsigned hig
         const bool star = i >= MainNumbers;
         const unsigned highest = star ? highestStar : HighestNumber;
         if (values[i] < 1 || values[i] > highest)
-            return std::string(ValueNames[i]) + " hors de 1 à " + std::to_string(highest) +
-                   " : " + Quoted(texts[i]);
+            return std::string(ValueNames[i]) + " hors de 1 à " + std::to_string(highest) + " : " +
+                   Quoted(texts[i]);
         for (std::size_t j = star ? MainNumbers : 0; j < i; ++j)
             if (values[j] == values[i])
                 return std::string(ValueNames[i]) + " répète " + std::string(ValueNames[j]) +
@@ -218,7 +218,9 @@ std::string ShownValue(std::string_view text)
         shown.resize(at);
         shown += "…";
     }
-    return shown;
+    // A control character from the file (a line end, an escape sequence)
+    // would reach the terminal.
+    return ShownOnOneLine(shown);
 }
 
 class THistoryReader::TState {
@@ -301,8 +303,8 @@ class THistoryReader::TState {
             texts[i] = FFields[FLayout.ValueColumns[i]];
             const std::optional<unsigned> value = DigitsValue(texts[i]);
             if (!value)
-                return Problem(std::string(ValueNames[i]) + " n'est pas un nombre : " +
-                               Quoted(texts[i]));
+                return Problem(std::string(ValueNames[i]) +
+                               " n'est pas un nombre : " + Quoted(texts[i]));
             values[i] = *value;
         }
         const TGamePeriod &period = GamePeriodOn(date->Day);
@@ -317,8 +319,8 @@ class THistoryReader::TState {
                 continue;
             const std::optional<std::int64_t> cents = CentsOfEuros(text);
             if (!cents)
-                return Problem(std::string(FNames[column]) + " n'est pas un montant : " +
-                               Quoted(text));
+                return Problem(std::string(FNames[column]) +
+                               " n'est pas un montant : " + Quoted(text));
             draw.PayoutCents[r] = *cents;
         }
         Emit(values, texts, period, *date);
@@ -337,9 +339,9 @@ class THistoryReader::TState {
         } else if (const auto letter = std::find_if(line.begin(), line.end(), IsLetter);
                    letter != line.end()) {
             const auto column = static_cast<std::size_t>(letter - line.begin()) + 1;
-            return Problem("colonne " + std::to_string(column) +
-                           " : des lettres hors d'un commentaire « # » : " +
-                           Quoted(line.substr(column - 1)));
+            return Problem(
+                "colonne " + std::to_string(column) +
+                " : des lettres hors d'un commentaire « # » : " + Quoted(line.substr(column - 1)));
         }
         std::array<std::string_view, DrawValues> texts;
         TDrawValues values{};
@@ -403,4 +405,4 @@ void THistoryReader::LongLine(std::size_t length) { FState->LongLine(length); }
 void THistoryReader::CutLine(std::string_view line) { FState->CutLine(line); }
 void THistoryReader::Finish() const { FState->Finish(); }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

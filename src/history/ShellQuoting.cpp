@@ -1,8 +1,8 @@
-#include "check/ShellQuoting.h"
+#include "history/ShellQuoting.h"
 
 #include <cstdint>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string ShownOnOneLine(std::string_view text)
     return out;
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -1,6 +1,6 @@
-#include "check/GridScorer.h"
+#include "history/GridScorer.h"
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
@@ -86,4 +86,4 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
     return outcome;
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -1,12 +1,12 @@
-#include "check/SeenDraws.h"
+#include "history/SeenDraws.h"
 
-#include "check/Utf8.h"
 #include "core/GamePeriods.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <array>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
@@ -87,4 +87,4 @@ std::string TSeenDraws::DrawOn(std::chrono::sys_days day) const
     return Utf8FromWindows1252(TrimText(CombinationText(draw)));
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

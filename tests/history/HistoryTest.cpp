@@ -1,5 +1,5 @@
-#include "check/History.h"
-#include "CheckTestSupport.h"
+#include "history/History.h"
+#include "GridsTestSupport.h"
 #include "HistorySupport.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 using namespace SoftwareUtils;
-using CheckTest::ReadHistory;
-using CheckTest::THistory;
+using HistoryTest::ReadHistory;
+using HistoryTest::THistory;
 
 namespace CarluneCheck {
 void PrintTo(const THistoryProblem &problem, std::ostream *out)
@@ -25,7 +25,7 @@ void PrintTo(const THistoryProblem &problem, std::ostream *out)
 namespace {
 
 // The rules give the draws their texts.
-class History : public CheckTest::WithBuiltInGrids {};
+class History : public HistoryTest::WithBuiltInGrids {};
 
 std::string FileContent(const char *path)
 {
@@ -113,7 +113,8 @@ const std::string Header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule
 TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"03/01/2017;1;3;25;38;47;1", "7 champs au lieu d'au moins 8 : « 03/01/2017;1;3;25;38;47;1 »"},
+        {"03/01/2017;1;3;25;38;47;1",
+         "7 champs au lieu d'au moins 8 : « 03/01/2017;1;3;25;38;47;1 »"},
         {"31/02/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 31/02/2017 »"},
         {"3/1/2017;1;3;25;38;47;1;2", "date_de_tirage illisible : « 3/1/2017 »"},
         {"20171301;1;3;25;38;47;1;2", "date_de_tirage illisible : « 20171301 »"},
@@ -131,7 +132,8 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
         {"03/01/2017;1;3;25;38;47;1;1;ok", "etoile_2 répète etoile_1 : « 1 »"},
         // The rules of the draw's date: 9 stars until 10 May 2011.
         {"06/05/2011;1;3;25;38;47;1;10", "etoile_2 hors de 1 à 9 : « 10 »"},
-        {"12/02/2004;1;3;25;38;47;1;2", "date_de_tirage avant le premier tirage (13/02/2004) : « 12/02/2004 »"},
+        {"12/02/2004;1;3;25;38;47;1;2",
+         "date_de_tirage avant le premier tirage (13/02/2004) : « 12/02/2004 »"},
     };
     std::string content = Header + "03/01/2017;1;3;25;38;47;1;2\r\n";
     for (const auto &[row, message] : cases)
@@ -172,18 +174,24 @@ TEST_F(History, ReportsMalformedPlainLines)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"1 2 3 4 5 6", "colonne 1 : 7 numéros attendus, 6 lus : « 1 2 3 4 5 6 »"},
-        {"03/01/2017 1 2 3 4 5 6 7 8", "colonne 1 : 7 numéros attendus, 8 lus : « 03/01/2017 1 2 3 4 5 6 7 8 »"},
+        {"03/01/2017 1 2 3 4 5 6 7 8",
+         "colonne 1 : 7 numéros attendus, 8 lus : « 03/01/2017 1 2 3 4 5 6 7 8 »"},
         {"32/01/2017 1 2 3 4 5 6 7", "colonne 1 : date illisible : « 32/01/2017 »"},
         {"1 2 3 4 300 1 2", "boule_5 hors de 1 à 50 : « 300 »"},
         {"1 2 3 4 5 1 268", "etoile_2 hors de 1 à 12 : « 268 »"},
         {"1 2 3 4 4 1 2", "boule_5 répète boule_4 : « 4 »"},
         {"1 2 3 4 99999999999 1 2", "boule_5 hors de 1 à 50 : « 99999999999 »"},
         {"14/05/2010 1 2 3 4 5 1 10", "etoile_2 hors de 1 à 9 : « 10 »"},
-        {"Tirage du 14/05/2010 : 1 2 3 4 5 1 10", "colonne 1 : des lettres hors d'un commentaire « # » : « Tirage du 14/05/2010 : 1 2 3 4 5 1 10 »"},
+        {"Tirage du 14/05/2010 : 1 2 3 4 5 1 10",
+         "colonne 1 : des lettres hors d'un commentaire « # » : « Tirage du 14/05/2010 : 1 2 3 4 5 "
+         "1 10 »"},
         {"1 2 3 4 5 1 9 x", "colonne 15 : des lettres hors d'un commentaire « # » : « x »"},
-        {"date_de_tirage,boule_1,boule_2", "colonne 1 : des lettres hors d'un commentaire « # » : « date_de_tirage,boule_1,boule_2 »"},
-        {"03/01/2020,1,2,3,4,5,6,7", "colonne 1 : 7 numéros attendus, 10 lus : « 03/01/2020,1,2,3,4,5,6,7 »"},
-        {std::string(100, '1') + " 2", "colonne 1 : 7 numéros attendus, 2 lus : « " + std::string(40, '1') + "… »"},
+        {"date_de_tirage,boule_1,boule_2", "colonne 1 : des lettres hors d'un commentaire « # » : "
+                                           "« date_de_tirage,boule_1,boule_2 »"},
+        {"03/01/2020,1,2,3,4,5,6,7",
+         "colonne 1 : 7 numéros attendus, 10 lus : « 03/01/2020,1,2,3,4,5,6,7 »"},
+        {std::string(100, '1') + " 2",
+         "colonne 1 : 7 numéros attendus, 2 lus : « " + std::string(40, '1') + "… »"},
     };
     std::string content = "01 03 25 38 47 01 02\n";
     for (const auto &[line, message] : cases)

@@ -1,8 +1,8 @@
-#include "check/HistorySummary.h"
+#include "history/HistorySummary.h"
 
-#include "check/CommandSupport.h"
+#include "history/Money.h"
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
@@ -82,4 +82,4 @@ void THistoryMoney::Add(const TScoredDraw &scored)
     entry(ByMonth, FLastMonth, year * 12 + month - 1)->Add(scored.Stake, scored.Winnings);
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 inline constexpr std::size_t GridCount = 36;
 
@@ -46,4 +46,4 @@ class TGridScorer {
     TRankTable FTodaysRanks{};
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

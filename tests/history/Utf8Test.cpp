@@ -1,13 +1,11 @@
-#include "check/Utf8.h"
-#include "check/Table.h"
+#include "history/Utf8.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 
@@ -61,21 +59,6 @@ TEST(Utf8, WidthCountsCharacters)
     EXPECT_EQ(Utf8Width(""), 0u);
     EXPECT_EQ(Utf8Width("N°"), 2u);
     EXPECT_EQ(Utf8Width("¤01 €"), 5u);
-}
-
-TEST(Table, LinesUpColumnsByCharactersAndJoinsCsvCells)
-{
-    TTable table({"N°", "Comb", "Rang"});
-    table.AddRow({"1", "01 ¤02", "13"});
-    table.AddRow({"34", "x", ""});
-
-    std::ostringstream text, csv;
-    table.Write(text, TFormat::Text);
-    table.Write(csv, TFormat::Csv);
-    EXPECT_EQ(text.str(), "N°  Comb    Rang\n"
-                          "1   01 ¤02  13\n"
-                          "34  x\n");
-    EXPECT_EQ(csv.str(), "N°;Comb;Rang\n1;01 ¤02;13\n34;x;\n");
 }
 
 } // namespace

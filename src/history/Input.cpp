@@ -1,14 +1,14 @@
-#include "check/Input.h"
+#include "history/Input.h"
 
-#include "check/CommandSupport.h"
-#include "check/Console.h"
+#include "history/SystemErrors.h"
+#include "history/Utf8.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 namespace {
 
@@ -160,4 +160,4 @@ std::optional<std::string> FeedLines(std::istream &in, THistoryReader &reader)
     return input.Feed(reader);
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

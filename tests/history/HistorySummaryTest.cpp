@@ -1,8 +1,8 @@
-#include "check/HistorySummary.h"
-#include "CheckTestSupport.h"
+#include "history/HistorySummary.h"
+#include "GridsTestSupport.h"
 #include "HistorySupport.h"
 
-#include "check/CommandSupport.h"
+#include "history/Money.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 using namespace SoftwareUtils;
-using CheckTest::CheckHistoryDraw;
+using HistoryTest::CheckHistoryDraw;
 
 namespace {
 
-class HistorySummaryTest : public CheckTest::WithBuiltInGrids {
+class HistorySummaryTest : public HistoryTest::WithBuiltInGrids {
   protected:
     TDrawOutcome Outcome(const std::string &draw) const
     {
@@ -95,9 +95,8 @@ TEST(HistoryMoney, SumsAreExactOrRefused)
         bool fits;
     };
     const std::vector<Case> cases = {
-        {0, 0, true},         {Most - 1, 1, true},  {Most, 1, false},
-        {Most, Most, false},  {Least + 1, -1, true}, {Least, -1, false},
-        {Least, Most, true},  {-5, 7, true},
+        {0, 0, true},          {Most - 1, 1, true}, {Most, 1, false},    {Most, Most, false},
+        {Least + 1, -1, true}, {Least, -1, false},  {Least, Most, true}, {-5, 7, true},
     };
     for (const Case &c : cases) {
         std::int64_t sum = c.sum;

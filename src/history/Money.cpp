@@ -1,8 +1,10 @@
-#include "check/Money.h"
+#include "history/Money.h"
 
 #include "core/SoftwareUtils.h"
 
-namespace CarluneCheck {
+#include <limits>
+
+namespace CarluneHistory {
 
 using SoftwareUtils::IsDigit;
 
@@ -38,8 +40,8 @@ std::string AmountText(std::int64_t cents, TFormat format)
 {
     const bool negative = cents < 0;
     // Through unsigned, so that the least value keeps its magnitude.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(cents)
-                                             : static_cast<std::uint64_t>(cents);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     const std::string euros = std::to_string(magnitude / 100);
     std::string text = negative ? "-" : "";
     for (std::size_t i = 0; i < euros.size(); ++i) {
@@ -56,4 +58,18 @@ std::string AmountText(std::int64_t cents, TFormat format)
     return text;
 }
 
-} // namespace CarluneCheck
+EAmountTooLarge::EAmountTooLarge()
+    : std::runtime_error("montants trop grands pour être additionnés au centime près")
+{
+}
+
+void AddExactly(std::int64_t &sum, std::int64_t value)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+    if (value > 0 ? sum > Most - value : sum < Least - value)
+        throw EAmountTooLarge();
+    sum += value;
+}
+
+} // namespace CarluneHistory

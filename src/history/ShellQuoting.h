@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 // `text` as it is when it holds only printable UTF-8; otherwise quoted as
 // GNU ls quotes a file name (--quoting-style=shell-escape): in single quotes,
@@ -14,4 +14,4 @@ namespace CarluneCheck {
 // the same bytes: "a\nb" is shown 'a'$'\n''b'.
 std::string ShownOnOneLine(std::string_view text);
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

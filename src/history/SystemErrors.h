@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 enum class TAccess { Read, Write };
 
@@ -19,4 +19,4 @@ std::string ErrorReason(int error, TAccess access);
 // none (then ErrorReason falls back on the general sentence).
 std::string_view TabledErrorReason(int error, TAccess access);
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -1,14 +1,16 @@
 // Amounts in euros, held as integer cents so that sums are exact.
 #pragma once
 
-#include "check/Table.h"
-
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
+
+// How figures are written: for people, or for scripts and spreadsheets.
+enum class TFormat { Text, Csv };
 
 // "195442,20", ",90", "5" or "2.50": euros with at most two decimals after a
 // comma or a point; nothing for any other text, the empty one included.
@@ -17,4 +19,13 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text);
 // Text: the French form, "9 680,10 €", "-72,00 €". Csv: "9680,10", "-72,00".
 std::string AmountText(std::int64_t cents, TFormat format);
 
-} // namespace CarluneCheck
+// Some figures went past what the sums hold exactly.
+class EAmountTooLarge : public std::runtime_error {
+  public:
+    EAmountTooLarge();
+};
+
+// `sum` + `value`, or EAmountTooLarge.
+void AddExactly(std::int64_t &sum, std::int64_t value);
+
+} // namespace CarluneHistory

@@ -3,13 +3,13 @@
 
 #include "core/BuiltInCombinations.h"
 #include "core/SoftwareUtils.h"
-#include "check/Utf8.h"
+#include "history/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace CheckTest {
+namespace HistoryTest {
 
 // The EuroMillions rules, as the tool sets them, and the built-in grids.
 class WithBuiltInGrids : public ::testing::Test {
@@ -24,4 +24,4 @@ class WithBuiltInGrids : public ::testing::Test {
     std::vector<SoftwareUtils::TCombination> Grids;
 };
 
-} // namespace CheckTest
+} // namespace HistoryTest

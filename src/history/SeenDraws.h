@@ -2,20 +2,20 @@
 // a second, different draw on the same date.
 #pragma once
 
-#include "check/History.h"
+#include "history/History.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
 
 enum class TSeen {
-    New,           // the first draw read on its date
-    Again,         // the same numbers, in any order, and payouts
-    OtherNumbers,  // another draw on a date already read
-    OtherPayouts,  // the same numbers with other payouts
+    New,          // the first draw read on its date
+    Again,        // the same numbers, in any order, and payouts
+    OtherNumbers, // another draw on a date already read
+    OtherPayouts, // the same numbers with other payouts
 };
 
 // One slot a day from the first draw, in pages allocated when a date in them
@@ -43,4 +43,4 @@ class TSeenDraws {
     std::vector<std::unique_ptr<TSlot[]>> FPages;
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

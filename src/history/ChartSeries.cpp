@@ -1,0 +1,22 @@
+#include "history/ChartSeries.h"
+
+namespace CarluneHistory {
+
+TChartSeries MonthlySeries(const THistoryMoney &money)
+{
+    TChartSeries series;
+    std::vector<TChartPoint> &points = series.Points;
+    TMoney &dated = series.Dated;
+    for (const auto &[month, figures] : money.ByMonth) {
+        if (points.empty() || points.back().Month != month)
+            points.push_back({month, dated.Stake, dated.Winnings});
+        dated.Draws += figures.Draws;
+        dated.Stake += figures.Stake;
+        dated.Winnings += figures.Winnings;
+        dated.UnknownWinnings += figures.UnknownWinnings;
+        points.push_back({month + 1, dated.Stake, dated.Winnings});
+    }
+    return series;
+}
+
+} // namespace CarluneHistory
