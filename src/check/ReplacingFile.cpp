@@ -4,6 +4,7 @@
 #include "check/Console.h"
 #include "history/ShellQuoting.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>

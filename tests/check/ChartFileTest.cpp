@@ -247,6 +247,18 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"disk", "fifo", "null", "to-null"}));
+
+    // The same tmpfs made read-only: a file there cannot be replaced.
+    const std::string readOnly = (devices / "old.svg").string();
+    std::ofstream(readOnly) << "old";
+    ASSERT_EQ(::mount(nullptr, devices.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const RunResult onReadOnly = RunChart(folder, readOnly);
+    EXPECT_EQ(onReadOnly.exitCode, ExitFailure);
+    EXPECT_EQ(onReadOnly.out, "");
+    EXPECT_EQ(onReadOnly.err, "carlune-check: impossible d'écrire sur " + readOnly +
+                                  " : système de fichiers en lecture seule\n");
+    EXPECT_EQ(FileContent(readOnly), "old");
 }
 
 // carlune-check reading a history from a pipe that stays open, its chart's

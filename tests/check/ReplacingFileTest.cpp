@@ -179,14 +179,6 @@ TEST(ReplacingFile, WritesANewOrRegularFileWholeAndRefusesFolders)
          {}, "c'est un dossier, pas un fichier"},
         {"the current folder", [](const fs::path &f) { return In(f, "."); }, {},
          "c'est un dossier, pas un fichier"},
-        {"a file as a folder",
-         [](const fs::path &f) {
-             Write(f / "file", "x");
-             return In(f, "file/chart.svg");
-         },
-         {}, "un élément du chemin n'est pas un dossier"},
-        {"a name too long", [](const fs::path &f) { return In(f, std::string(300, 'n')); }, {},
-         "nom de fichier trop long"},
         {"the input itself",
          [](const fs::path &f) {
              Write(f / "history.csv", "draws");
@@ -202,6 +194,30 @@ TEST(ReplacingFile, WritesANewOrRegularFileWholeAndRefusesFolders)
          {}, "fichier protégé en écriture"},
     });
 }
+
+#ifndef _WIN32
+// The reasons Linux gives that Windows gives otherwise (a missing folder
+// for both).
+TEST(ReplacingFile, EachPathErrorHasItsReason)
+{
+    RunCases({
+        {"a file as a folder",
+         [](const fs::path &f) {
+             Write(f / "file", "x");
+             return In(f, "file/chart.svg");
+         },
+         {}, "un élément du chemin n'est pas un dossier"},
+        {"a name too long", [](const fs::path &f) { return In(f, std::string(300, 'n')); }, {},
+         "nom de fichier trop long"},
+        {"a name too long for the new file's own",
+         [](const fs::path &f) {
+             Write(f / std::string(250, 'n'), "old");
+             return In(f, std::string(250, 'n'));
+         },
+         {}, "", std::string(250, 'n')},
+    });
+}
+#endif
 
 TEST(ReplacingFile, LeavesNothingWhenNotCommitted)
 {
