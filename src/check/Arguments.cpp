@@ -278,14 +278,14 @@ Options :
       --graphique IMAGE.svg
                          dessine la mise et les gains cumulés, mois par mois ;
                          chaque tirage doit alors être daté. Le fichier est
-                         écrit entier à la fin, ou pas du tout : jamais sur un
-                         historique lu (même par un lien), un fichier protégé
-                         en écriture (même pour root), un dossier ou un disque ;
-                         un fichier remplacé garde ses permissions et son
-                         propriétaire ; un terminal, /dev/null ou un tube nommé
-                         reçoit l'image après le rapport. « - » est refusé : la
-                         sortie standard reçoit le rapport (./- pour un fichier
-                         nommé « - »)
+                         écrit entier à la fin, ou pas du tout : jamais sur
+                         un historique lu (même par un lien), un fichier
+                         protégé en écriture (même pour root), un dossier ou
+                         un disque ; un fichier remplacé garde ses
+                         permissions et son propriétaire ; un terminal,
+                         /dev/null ou un tube nommé reçoit l'image après le
+                         rapport. « - » est refusé : la sortie standard
+                         reçoit le rapport (./- pour un fichier nommé « - »)
       --tableau TABLEAU  n'écrit qu'un tableau : tirages, rangs, annees ou
                          comptes
       --garantie         calcule la garantie des grilles sur tous les ensembles
