@@ -113,7 +113,7 @@ struct Case {
     // Makes the files in `folder`; returns the path asked for.
     std::function<std::string(const fs::path &folder)> setUp;
     std::vector<std::string> inputs; // relative to the folder
-    std::string reason; // the refusal's reason, "{F}" for the folder; empty: written
+    std::string reason; // the refusal's reason, "{F}/" for the folder; empty: written
     std::string written = "chart.svg"; // the file that must hold the content
     std::vector<std::string> entries = {}; // the folder afterwards; empty: unchecked
 };
@@ -140,9 +140,11 @@ void RunCases(const std::vector<Case> &cases)
             EXPECT_EQ(message, "") << c.name;
             EXPECT_EQ(FileContent(folder.Path() / c.written), "<svg/>\n") << c.name;
         } else {
-            std::string reason = c.reason;
-            if (const std::size_t at = reason.find("{F}"); at != std::string::npos)
-                reason.replace(at, 3, folder.Path().string());
+            // "{F}/": the folder and the system's separator.
+            std::string reason = c.reason, inFolder = (folder.Path() / "x").string();
+            inFolder.pop_back();
+            if (const std::size_t at = reason.find("{F}/"); at != std::string::npos)
+                reason.replace(at, 4, inFolder);
             EXPECT_EQ(message, "impossible d'écrire sur " + path + " : " + reason) << c.name;
             // Nothing made, nothing changed.
             EXPECT_EQ(folder.Entries(), before) << c.name;
