@@ -104,6 +104,21 @@ compare one-table "$archive" --csv --tableau rangs --historique -
 compare spreadsheet /dev/null --tableur --historique "$archive"
 compare guarantee-french-names /dev/null --garantie --csv
 compare windows-help /dev/null /?
+# The chart's path refused before any output, and what is shown of a name
+# or an option kept on one line.
+cp "$archive" "$runs/chart-input.csv"
+printf 'old' >"$runs/protected.svg"
+chmod 444 "$runs/protected.svg"
+compare chart-over-input /dev/null --historique "$runs/chart-input.csv" --graphique "$runs/chart-input.csv"
+compare chart-folder /dev/null --historique "$archive" --graphique "$runs"
+compare chart-write-protected /dev/null --historique "$archive" --graphique "$runs/protected.svg"
+compare chart-standard-output /dev/null --historique "$archive" --graphique -
+compare options-end /dev/null --csv --tableau comptes --historique -- "$archive"
+compare option-with-escape /dev/null $'--bo\x1b[2Jgus'
+if ! cmp -s "$runs/chart-input.csv" "$archive" || [[ $(cat "$runs/protected.svg") != old ]]; then
+  echo "FAIL: a refused chart changed the file it named" >&2
+  failures=$((failures + 1))
+fi
 
 # The operator's archive as it publishes it, and ZIPs refused with their
 # reasons, made here with Python's zipfile and gzip (and zip -P, encrypted).

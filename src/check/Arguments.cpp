@@ -1,6 +1,8 @@
 #include "check/Arguments.h"
 
+#include "check/CommandSupport.h"
 #include "history/Money.h"
+#include "history/ShellQuoting.h"
 #include "history/Utf8.h"
 
 #include <algorithm>
@@ -49,7 +51,12 @@ constexpr std::array<TOption, 9> Options = {{
      "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
      "prix en vigueur à chaque date"},
     {TOptionId::Chart, "", ChartOption, "", "IMAGE.svg",
-     "dessine la mise et les gains cumulés, mois par mois ; chaque tirage doit alors être daté"},
+     "dessine la mise et les gains cumulés, mois par mois ; chaque tirage doit alors être daté. "
+     "Le fichier est écrit entier à la fin, ou pas du tout : jamais sur un historique lu (même "
+     "par un lien), un fichier protégé en écriture (même pour root), un dossier ou un disque ; "
+     "un fichier remplacé garde ses permissions et son propriétaire ; un terminal, /dev/null ou "
+     "un tube nommé reçoit l'image après le rapport. « - » est refusé : la sortie standard "
+     "reçoit le rapport (./- pour un fichier nommé « - »)"},
     {TOptionId::Table, "", TableOption, "", "TABLEAU",
      "n'écrit qu'un tableau : tirages, rangs, grilles (chaque grille : ses rangs gagnés, ses "
      "gains, son meilleur tirage), annees ou comptes"},
@@ -102,18 +109,20 @@ class TArgumentReader {
 
     std::variant<TCommand, TUsageError> Read()
     {
-        bool optionsEnded = false;
         for (FAt = 0; FAt < FArguments.size() && !FError; ++FAt) {
             const std::string_view argument = FArguments[FAt];
-            if (optionsEnded || !IsOption(argument))
+            if (FOptionsEnded || !IsOption(argument))
                 FCommand.DrawWords.emplace_back(argument);
             else if (argument == "--")
-                optionsEnded = true;
+                FOptionsEnded = true;
             else
                 Option(argument);
         }
         if (FError)
             return TUsageError{*FError};
+        if (FCommand.Mode == TMode::History && FCommand.HistoryPaths.empty() &&
+            FCommand.DrawWords.empty())
+            return TUsageError{std::string(HistoryOption) + " demande un nom de fichier"};
         // Every word after --history names one more file.
         if (FCommand.Mode == TMode::History) {
             FCommand.HistoryPaths.insert(FCommand.HistoryPaths.end(), FCommand.DrawWords.begin(),
@@ -133,13 +142,16 @@ class TArgumentReader {
     void Option(std::string_view argument)
     {
         for (const TOption &option : Options) {
+            if (option.Id == TOptionId::History && Names(option, argument) && NextIsEnd())
+                // "--historique -- -a.csv": the names follow the end of the options.
+                return EndOptionsForHistory();
             if (Names(option, argument))
                 return Take(option, option.Value.empty() ? std::nullopt : NextValue());
             if (!option.Value.empty())
                 if (const auto value = ValueOf(argument, option.Name, option.Alias))
                     return Take(option, value);
         }
-        FError = "option inconnue : " + std::string(argument);
+        FError = "option inconnue : " + ShownOnOneLine(argument);
     }
 
     // `value`: what followed the option, or nothing when it lacks one.
@@ -191,8 +203,16 @@ class TArgumentReader {
         if (found == TableNames.end())
             return Fail(std::string(TableOption) +
                         " demande tirages, rangs, grilles, annees ou comptes : « " +
-                        std::string(name) + " »");
+                        ShownOnOneLine(name) + " »");
         FCommand.Table = found->Table;
+    }
+
+    void EndOptionsForHistory()
+    {
+        ++FAt;
+        FOptionsEnded = true;
+        if (FCommand.Mode != TMode::History)
+            SetMode(TMode::History, HistoryOption);
     }
 
     void History(std::optional<std::string_view> path)
@@ -211,7 +231,7 @@ class TArgumentReader {
             return Fail(std::string(PriceOption) + " demande le prix d'une grille en euros, de " +
                         AmountText(LeastGridPriceCents, TFormat::Text) + " à " +
                         AmountText(MostGridPriceCents, TFormat::Text) + ", comme 2,50 : « " +
-                        std::string(text) + " »");
+                        ShownOnOneLine(text) + " »");
         FCommand.GridPriceCents = cents;
     }
 
@@ -219,15 +239,24 @@ class TArgumentReader {
     {
         if (path.empty())
             return Fail(std::string(ChartOption) + " demande un nom de fichier");
+        // Standard output holds the report: the picture goes to a file.
+        if (path == StandardInputPath)
+            return Fail(std::string(ChartOption) +
+                        " - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
+                        "rapport ; pour un fichier nommé « - », écrivez ./-");
         FCommand.ChartPath = path;
     }
 
+    // The next argument, unless there is none or it is "--", which ends the
+    // options and is no option's value.
     std::optional<std::string_view> NextValue()
     {
-        if (FAt + 1 >= FArguments.size())
+        if (FAt + 1 >= FArguments.size() || NextIsEnd())
             return std::nullopt;
         return FArguments[++FAt];
     }
+
+    bool NextIsEnd() const { return FAt + 1 < FArguments.size() && FArguments[FAt + 1] == "--"; }
 
     void SetMode(TMode mode, std::string_view option)
     {
@@ -253,6 +282,7 @@ class TArgumentReader {
     TCommand FCommand;
     std::string FHistoryOnly; // the last option that needs --historique
     std::optional<std::string> FError;
+    bool FOptionsEnded = false;
 };
 
 // `option` among the arguments before "--"; "/?" too for the help, as
@@ -314,6 +344,10 @@ std::string OptionsHelp()
     const std::size_t last = aliases.rfind(", ");
     if (last != std::string::npos)
         aliases.replace(last, 2, " et ");
+    help += "      --" + std::string(HelpColumn - 8, ' ') +
+            Wrapped("termine les options : les mots suivants sont des numéros ou, après "
+                    "--historique, des noms de fichiers",
+                    HelpColumn, HelpColumn);
     return help + "Les noms " + aliases + " restent acceptés.\n";
 }
 

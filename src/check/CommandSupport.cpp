@@ -17,6 +17,12 @@ EWriteFailed::EWriteFailed(std::string_view where, int error)
 {
 }
 
+EWriteFailed::EWriteFailed(std::string_view where, const std::string &reason)
+    : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " + reason),
+      FPipeClosed(false)
+{
+}
+
 void CheckWritten(std::ostream &out, std::string_view where)
 {
     if (!out)

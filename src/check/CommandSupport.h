@@ -31,12 +31,16 @@ using CarluneHistory::StandardInputPath;
 // A rank, or "-" for none.
 std::string RankCell(std::uint8_t rank);
 
+// Why a file or stream could not be written, from the system's error
+// number, in French.
 std::string WriteErrorReason(int error);
 
 // A write that failed; what() is the whole message, in French.
 class EWriteFailed : public std::runtime_error {
   public:
     EWriteFailed(std::string_view where, int error);
+    // A refusal of the program's own, `reason` in French.
+    EWriteFailed(std::string_view where, const std::string &reason);
 
     // A closed pipe: the reader wants no more, as after `| head`.
     bool PipeClosed() const { return FPipeClosed; }

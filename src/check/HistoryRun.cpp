@@ -30,7 +30,7 @@ int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_day
     const std::vector<std::string> &names = sources.TextNames();
     std::unique_ptr<TReplacingFile> chart;
     if (!command.ChartPath.empty())
-        chart = std::make_unique<TReplacingFile>(command.ChartPath);
+        chart = std::make_unique<TReplacingFile>(command.ChartPath, command.HistoryPaths);
     const bool rowsWanted = command.Table == TTablePick::All || command.Table == TTablePick::Draws;
     std::unique_ptr<TDrawRows> rows;
     if (rowsWanted)

@@ -1,6 +1,7 @@
 #include "history/History.h"
 
 #include "history/Money.h"
+#include "history/ShellQuoting.h"
 #include "history/Utf8.h"
 
 #include <algorithm>
@@ -233,7 +234,9 @@ std::string ShownValue(std::string_view text)
         shown.resize(at);
         shown += "…";
     }
-    return shown;
+    // A control character from the file (a line end, an escape sequence)
+    // would reach the terminal.
+    return ShownOnOneLine(shown);
 }
 
 class THistoryReader::TState {

@@ -105,7 +105,7 @@ class THistoryReader {
 };
 
 // `text` for a message: UTF-8 as it is, else read as Windows-1252; cut to 40
-// characters with "…" after.
+// characters with "…" after; on one line, its controls escaped (ShownOnOneLine).
 std::string ShownValue(std::string_view text);
 
 } // namespace CarluneHistory

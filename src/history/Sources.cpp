@@ -1,5 +1,6 @@
 #include "history/Sources.h"
 
+#include "history/ShellQuoting.h"
 #include "history/SystemErrors.h"
 #include "history/Utf8.h"
 
@@ -422,7 +423,7 @@ std::string MemberList(const std::vector<std::string> &names)
 {
     std::string list;
     for (std::size_t i = 0; i < names.size() && i < ListedMembers; ++i)
-        list += (i == 0 ? "« " : ", « ") + names[i] + " »";
+        list += (i == 0 ? "« " : ", « ") + ShownOnOneLine(names[i]) + " »";
     if (names.size() > ListedMembers)
         list += " et " + std::to_string(names.size() - ListedMembers) + " autres";
     return list;
@@ -510,7 +511,7 @@ class TZipInput final : public TInput {
         if (FNext == FMembers.size())
             return nullptr;
         const zip_uint64_t index = FMembers[FNext++];
-        const std::string name = FName + ":" + zip_get_name(FArchive->Archive, index, 0);
+        const std::string name = FName + ":" + ShownOnOneLine(zip_get_name(FArchive->Archive, index, 0));
         zip_stat_t stat;
         if (zip_stat_index(FArchive->Archive, index, 0, &stat) != 0)
             ThrowZipError(name, zip_get_error(FArchive->Archive));
@@ -546,7 +547,7 @@ std::unique_ptr<TInput> THistorySources::OpenInput(std::size_t index,
 {
     const std::string &path = FPaths[index];
     const bool standardInput = path == StandardInputPath;
-    const std::string name = standardInput ? std::string(StandardInputName) : path;
+    const std::string name = standardInput ? std::string(StandardInputName) : ShownOnOneLine(path);
     std::shared_ptr<TRawBytes> raw = FKept[index];
     bool regular = false;
     if (raw && !checking) {

@@ -59,6 +59,11 @@ TEST(Arguments, ReadsTheModesAndTheDraw)
         {{"/?"}, TMode::Help, TFormat::Text, {}, {}},
         {{"1", "2", "/?"}, TMode::Help, TFormat::Text, {}, {}},
         {{"--", "/?"}, TMode::Draw, TFormat::Text, {}, {"/?"}},
+        // "--" ends the options, also right after --historique.
+        {{"--historique", "--", "-a.csv", "--csv"}, TMode::History, TFormat::Text, {"-a.csv", "--csv"}, {}},
+        {{"--csv", "--historique", "a", "--", "--", "-"}, TMode::History, TFormat::Csv, {"a", "--", "-"}, {}},
+        {{"--historique", "a", "--historique", "--", "-b"}, TMode::History, TFormat::Text, {"a", "-b"}, {}},
+        {{"--", "-1", "2"}, TMode::Draw, TFormat::Text, {}, {"-1", "2"}},
     };
     for (const CommandCase &c : cases) {
         const auto parsed = Parse(c.arguments);
@@ -138,6 +143,18 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
          "--tableau demande tirages, rangs, grilles, annees ou comptes : « mois »"},
         {{"--historique", "-", "a", "-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
         {{"--historique", "-", "--history=-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
+        {{"--historique", "--"}, "--historique demande un nom de fichier"},
+        {{"--historique", "a", "--graphique", "--", "g.svg"}, "--graphique demande un nom de fichier"},
+        {{"--historique", "a", "--graphique", "-"},
+         "--graphique - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
+         "rapport ; pour un fichier nommé « - », écrivez ./-"},
+        {{"--historique", "a", "--graphique=-"},
+         "--graphique - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
+         "rapport ; pour un fichier nommé « - », écrivez ./-"},
+        // What the user typed comes back on one line, its controls escaped.
+        {{"--bo\ngus\x1b[2J"}, "option inconnue : '--bo'$'\\n''gus'$'\\033''[2J'"},
+        {{"--historique", "a", "--tableau", "rangs\r"},
+         "--tableau demande tirages, rangs, annees ou comptes : « 'rangs'$'\\r' »"},
     };
     for (const auto &[arguments, message] : cases) {
         const auto parsed = Parse(arguments);
@@ -155,6 +172,7 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
                              "--graphique IMAGE.svg", "--garantie", "--csv", "--tableur",
                              "--tableau TABLEAU", "-h, --aide", "/?", "-V, --version",
                              "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
+                             "\n      --  ", "« - » est refusé", "./-", "même pour root",
                              "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_TRUE(VersionText().starts_with("carlune-check (Carlune 36) "));

@@ -275,7 +275,7 @@ TEST(HistoryRun, ReadErrorsEachHaveTheirReason)
     EXPECT_EQ(ReadErrorReason(ENOENT), "fichier introuvable");
     EXPECT_EQ(ReadErrorReason(EACCES), "permission refusée");
     EXPECT_EQ(ReadErrorReason(EISDIR), "c'est un dossier, pas un fichier");
-    EXPECT_EQ(ReadErrorReason(EIO), "erreur de lecture (code " + std::to_string(EIO) + ")");
+    EXPECT_EQ(ReadErrorReason(EIO), "erreur d'entrée-sortie : le disque ou le support a failli");
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no read permission that a file's owner can take away";
 #else
@@ -639,13 +639,10 @@ TEST(HistoryRun, TheChartFileIsWrittenWholeOrNotAtAll)
     }
     EXPECT_EQ(FileContent(chart.c_str()), "new");
     EXPECT_EQ(entries(), std::vector<std::string>{"chart.svg"});
-    // A folder where the chart should go: the rename fails, nothing is left.
+    // A folder where the chart should go: refused at once, nothing is left.
     const std::string taken = (folder / "taken.svg").string();
     std::filesystem::create_directories(std::filesystem::path(taken) / "inside");
-    {
-        TReplacingFile file(taken);
-        EXPECT_THROW(file.Commit("content"), EWriteFailed);
-    }
+    EXPECT_THROW(TReplacingFile{taken}, EWriteFailed);
     EXPECT_EQ(entries(), (std::vector<std::string>{"chart.svg", "taken.svg"}));
     std::filesystem::remove_all(folder);
 }
