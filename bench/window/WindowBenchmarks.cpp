@@ -128,7 +128,7 @@ void MoveThroughLongDraw(benchmark::State &state, const std::function<void(QWidg
 {
     ShownWindow window;
     window.SetDraw(ManyNumbers());
-    QWidget *box = window.Form().EditCombinaisonGagnante;
+    QWidget *box = window.Form().EditCombinaisonGagnante();
     box->setFocus();
     for (auto _ : state) {
         move(box);

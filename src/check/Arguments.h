@@ -1,7 +1,7 @@
 // The command line of carlune-check.
 #pragma once
 
-#include "check/Table.h"
+#include "history/Table.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace CarluneCheck {
+
+using CarluneHistory::TFormat;
 
 enum class TMode { Draw, History, Guarantee, Help, Version };
 

@@ -4,13 +4,15 @@
 #include "check/GuaranteeRun.h"
 #include "check/HistoryRun.h"
 #include "check/Log.h"
-#include "check/SpreadsheetOutput.h"
+#include "history/SpreadsheetOutput.h"
 #include "core/GamePeriods.h"
 #include "history/Money.h"
 
 #include <chrono>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 
@@ -61,7 +63,7 @@ int RunCommand(const TCommand &command, TStreams streams)
     try {
         if (!command.Spreadsheet)
             return RunWritten(command, streams);
-        TSpreadsheetBuffer buffer(*streams.Out.rdbuf());
+        CarluneHistory::TSpreadsheetBuffer buffer(*streams.Out.rdbuf());
         std::ostream out(&buffer);
         if (!buffer.Start())
             out.setstate(std::ios::badbit);

@@ -1,7 +1,7 @@
 #include "check/DrawRun.h"
 
 #include "check/DrawCheck.h"
-#include "check/Table.h"
+#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "history/Utf8.h"
 

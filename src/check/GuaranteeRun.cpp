@@ -1,6 +1,6 @@
 #include "check/GuaranteeRun.h"
 
-#include "check/Table.h"
+#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "core/Guarantee.h"
 
@@ -8,6 +8,8 @@
 #include <cstdio>
 
 namespace CarluneCheck {
+
+using namespace CarluneHistory;
 
 using namespace SoftwareUtils;
 

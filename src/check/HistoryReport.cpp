@@ -1,7 +1,7 @@
 #include "check/HistoryReport.h"
 
 #include "check/CommandSupport.h"
-#include "check/Table.h"
+#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"

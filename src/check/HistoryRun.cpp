@@ -1,6 +1,6 @@
 #include "check/HistoryRun.h"
 
-#include "check/Chart.h"
+#include "history/Chart.h"
 #include "check/HistoryReport.h"
 #include "check/Log.h"
 #include "check/ReplacingFile.h"

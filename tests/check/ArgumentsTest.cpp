@@ -154,7 +154,7 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
         // What the user typed comes back on one line, its controls escaped.
         {{"--bo\ngus\x1b[2J"}, "option inconnue : '--bo'$'\\n''gus'$'\\033''[2J'"},
         {{"--historique", "a", "--tableau", "rangs\r"},
-         "--tableau demande tirages, rangs, annees ou comptes : « 'rangs'$'\\r' »"},
+         "--tableau demande tirages, rangs, grilles, annees ou comptes : « 'rangs'$'\\r' »"},
     };
     for (const auto &[arguments, message] : cases) {
         const auto parsed = Parse(arguments);
@@ -172,9 +172,17 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
                              "--graphique IMAGE.svg", "--garantie", "--csv", "--tableur",
                              "--tableau TABLEAU", "-h, --aide", "/?", "-V, --version",
                              "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
-                             "\n      --  ", "« - » est refusé", "./-", "même pour root",
-                             "\n  1 ", "\n  2 "})
+                             "\n      --  ", "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
+    // The chart's rules, wherever the help wraps them.
+    std::string words;
+    for (std::size_t at = 0; at < help.size(); ++at)
+        if (help[at] != ' ' && help[at] != '\n')
+            words += help[at];
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    for (const char *part : {"« - » est refusé", "./- pour un fichier nommé", "même pour root"})
+        EXPECT_NE(words.find(part), std::string::npos) << part;
     EXPECT_TRUE(VersionText().starts_with("carlune-check (Carlune 36) "));
 }
 

@@ -1,7 +1,7 @@
 // Writes the chart of each of the chart tests' cases, NAME.svg in the folder
 // given, for the test that renders them.
 #include "ChartCases.h"
-#include "check/Chart.h"
+#include "history/Chart.h"
 
 #include <fstream>
 #include <iostream>
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
         CheckTest::FillMoney(c, money);
         const std::string path = std::string(argv[1]) + "/" + c.Name + ".svg";
         std::ofstream file(path, std::ios::binary);
-        file << CarluneCheck::MoneyChartSvg(money);
+        file << CarluneHistory::MoneyChartSvg(money);
         if (!file.flush()) {
             std::cerr << "chart-samples: cannot write " << path << '\n';
             return 1;

@@ -1,4 +1,4 @@
-#include "check/Chart.h"
+#include "history/Chart.h"
 #include "ChartCases.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
 using namespace CarluneHistory;
 using namespace CheckTest;
 

@@ -1,5 +1,5 @@
 #include "check/Commands.h"
-#include "check/Table.h"
+#include "history/Table.h"
 #include "RunSupport.h"
 
 #include <gtest/gtest.h>

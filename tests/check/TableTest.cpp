@@ -1,4 +1,4 @@
-#include "check/Table.h"
+#include "history/Table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
 
 namespace {
 
