@@ -26,8 +26,8 @@ class TCheckingSink final : public THistorySink {
         const TGamePeriod &period = draw.Day ? GamePeriodOn(*draw.Day) : CurrentGamePeriod();
         Require(!draw.Day || *draw.Day >= FirstDrawDate(), "no draw is dated before the first");
         Require(draw.Date.empty() == !draw.Day, "a draw has a date text when it has a date");
-        Require(draw.Date.empty() || (draw.Date.size() == 10 && draw.Date[2] == '/' &&
-                                      draw.Date[5] == '/'),
+        Require(draw.Date.empty() ||
+                    (draw.Date.size() == 10 && draw.Date[2] == '/' && draw.Date[5] == '/'),
                 "a date is written dd/mm/yyyy");
         for (unsigned i = 1; i <= 7; ++i) {
             const bool star = i > 5;

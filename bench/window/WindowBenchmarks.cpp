@@ -1,8 +1,8 @@
 // What the window costs a user: a check run from the click on the test
 // button to the painted results, and the paste of a long draw.
-#include "window/components/Application.h"
 #include "BenchmarkTexts.h"
 #include "window/MainForm.h"
+#include "window/components/Application.h"
 
 #include <QDialog>
 #include <QTest>

@@ -383,7 +383,8 @@ chiffre sépare les numéros. Affiche les grilles que la fenêtre liste (au
 moins deux numéros trouvés), puis les grilles qui gagnent le rang 11 (un
 numéro et deux étoiles) sans être listées, marquées « non ».
 
-)" + OptionsHelp() + R"(
+)" + OptionsHelp() +
+           R"(
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)

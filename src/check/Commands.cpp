@@ -4,9 +4,9 @@
 #include "check/GuaranteeRun.h"
 #include "check/HistoryRun.h"
 #include "check/Log.h"
-#include "history/SpreadsheetOutput.h"
 #include "core/GamePeriods.h"
 #include "history/Money.h"
+#include "history/SpreadsheetOutput.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
 #include "check/DrawRun.h"
 
 #include "check/DrawCheck.h"
-#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
+#include "history/Table.h"
 #include "history/Utf8.h"
 
 #include <cstdint>

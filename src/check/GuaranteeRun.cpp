@@ -1,8 +1,8 @@
 #include "check/GuaranteeRun.h"
 
-#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "core/Guarantee.h"
+#include "history/Table.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,11 +1,11 @@
 #include "check/HistoryReport.h"
 
 #include "check/CommandSupport.h"
-#include "history/Table.h"
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"
 #include "history/Money.h"
+#include "history/Table.h"
 #include "history/Utf8.h"
 
 #include <algorithm>
@@ -86,9 +86,10 @@ TTable GridTable(const TCommand &command, const THistoryReport &report)
         const TGridBest &best = grid.Best;
         row.insert(row.end(),
                    {AmountCell(grid.Winnings, grid.UnknownWins != 0, format), RankCell(best.Rank),
-                    best.Rank == 0      ? std::string()
-                    : best.Date.empty() ? "ligne " + LineCell(report.FileNames, best.File, best.Line)
-                                        : best.Date});
+                    best.Rank == 0 ? std::string()
+                    : best.Date.empty()
+                        ? "ligne " + LineCell(report.FileNames, best.File, best.Line)
+                        : best.Date});
         table.AddRow(std::move(row));
         all.WinningDraws += grid.WinningDraws;
         AddExactly(all.Winnings, grid.Winnings);

@@ -1,9 +1,9 @@
 #include "check/HistoryRun.h"
 
-#include "history/Chart.h"
 #include "check/HistoryReport.h"
 #include "check/Log.h"
 #include "check/ReplacingFile.h"
+#include "history/Chart.h"
 #include "history/HistoryEngine.h"
 
 #include <memory>

@@ -158,10 +158,10 @@ int Rename(const std::string &from, const std::string &to)
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     const DWORD error = GetLastError();
-    errno = error == ERROR_ACCESS_DENIED ? EACCES
+    errno = error == ERROR_ACCESS_DENIED                                     ? EACCES
             : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT
-            : error == ERROR_DISK_FULL ? ENOSPC
-                                       : EIO;
+            : error == ERROR_DISK_FULL                                       ? ENOSPC
+                                                                             : EIO;
     return -1;
 }
 int WriteSome(int file, const char *data, std::size_t size)
@@ -207,10 +207,7 @@ TReplacingFile::TReplacingFile(std::string path, std::span<const std::string> in
 
 TReplacingFile::~TReplacingFile() { Discard(); }
 
-void TReplacingFile::Refuse(int error)
-{
-    Refuse(WriteErrorReason(error));
-}
+void TReplacingFile::Refuse(int error) { Refuse(WriteErrorReason(error)); }
 
 void TReplacingFile::Refuse(std::string reason)
 {
@@ -266,7 +263,8 @@ bool SameFile(const struct stat &a, const struct stat &b)
 
 void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
 {
-    struct stat link {}, target {};
+    struct stat link {
+    }, target{};
     if (::lstat(FPath.c_str(), &link) != 0) {
         if (errno != ENOENT)
             Refuse(errno);

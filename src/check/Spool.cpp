@@ -32,8 +32,7 @@ void TSpool::Spill()
     FText.clear();
 }
 
-void TSpool::WriteLines(std::ostream &out, std::string_view text,
-                        std::span<const TInsert> &inserts)
+void TSpool::WriteLines(std::ostream &out, std::string_view text, std::span<const TInsert> &inserts)
 {
     while (!inserts.empty()) {
         std::size_t at = 0;

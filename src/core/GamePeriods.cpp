@@ -22,19 +22,43 @@ constexpr sys_days Day(int y, unsigned m, unsigned d) { return year(y) / month(m
 // 3+1 550; 2+2 538; 3+0 367; 1+2 102; 2+1 38). 2 + 0 became a rank on 10 May
 // 2011 (caploto.free.fr, "Nouvelle formule EuroMillions à 11 étoiles (2011)").
 constexpr std::array<TFound, 12> RanksUntil2011 = {{
-    {5, 2}, {5, 1}, {5, 0}, {4, 2}, {4, 1}, {4, 0},
-    {3, 2}, {3, 1}, {2, 2}, {3, 0}, {1, 2}, {2, 1},
+    {5, 2},
+    {5, 1},
+    {5, 0},
+    {4, 2},
+    {4, 1},
+    {4, 0},
+    {3, 2},
+    {3, 1},
+    {2, 2},
+    {3, 0},
+    {1, 2},
+    {2, 1},
 }};
 
 // From 10 May 2011: 13 ranks (same sources). The order is unchanged by the
 // 27 September 2016 change to 12 stars: tirage-euromillions.net/euromillions/
 // probabilites lists these 13 ranks with 12 stars.
 constexpr std::array<TFound, 13> RanksFrom2011 = {{
-    {5, 2}, {5, 1}, {5, 0}, {4, 2}, {4, 1}, {3, 2}, {4, 0},
-    {2, 2}, {3, 1}, {3, 0}, {1, 2}, {2, 1}, {2, 0},
+    {5, 2},
+    {5, 1},
+    {5, 0},
+    {4, 2},
+    {4, 1},
+    {3, 2},
+    {4, 0},
+    {2, 2},
+    {3, 1},
+    {3, 0},
+    {1, 2},
+    {2, 1},
+    {2, 0},
 }};
 
-constexpr std::uint8_t Bit(weekday day) { return static_cast<std::uint8_t>(1u << day.c_encoding()); }
+constexpr std::uint8_t Bit(weekday day)
+{
+    return static_cast<std::uint8_t>(1u << day.c_encoding());
+}
 
 // One draw a week, on Friday, until 9 May 2011; Tuesday and Friday from 10 May
 // 2011: 20min.ch, 23 March 2011, "Un deuxième tirage de l'Euro Millions le
@@ -90,10 +114,7 @@ const TGamePeriod &GamePeriodOn(sys_days date) { return InForceOn(Periods, date)
 
 const TGamePeriod &CurrentGamePeriod() { return Periods.back(); }
 
-bool IsDrawDay(sys_days date)
-{
-    return (GamePeriodOn(date).DrawDays & Bit(weekday(date))) != 0;
-}
+bool IsDrawDay(sys_days date) { return (GamePeriodOn(date).DrawDays & Bit(weekday(date))) != 0; }
 
 std::string DateText(sys_days date)
 {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint64_t LargestNumber = std::numeric_limits<std::int32_t>::max();
 
-
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }

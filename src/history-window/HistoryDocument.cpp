@@ -100,8 +100,8 @@ QString Counted(unsigned count, const QString &one, const QString &many)
 
 class HistoryDocument::TData {
   public:
-    explicit TData(THistoryBook book) : Book(std::move(book)), Grids(SoftwareUtils::BuiltInGrids()),
-          Scorer(Grids)
+    explicit TData(THistoryBook book)
+        : Book(std::move(book)), Grids(SoftwareUtils::BuiltInGrids()), Scorer(Grids)
     {
         Dates.reserve(Book.Draws.size());
         for (const TKeptDraw &kept : Book.Draws)
@@ -208,7 +208,8 @@ QVector<TFileDates> HistoryDocument::FileDates() const
         files.push_back({path, {}});
     for (std::size_t i = 0; i < FData->Book.Draws.size(); ++i)
         if (FData->Dates[i].isValid())
-            files[static_cast<qsizetype>(FData->Book.Draws[i].File)].Dates.push_back(FData->Dates[i]);
+            files[static_cast<qsizetype>(FData->Book.Draws[i].File)].Dates.push_back(
+                FData->Dates[i]);
     return files;
 }
 
@@ -294,7 +295,8 @@ TChartSeries HistoryDocument::Chart(const TPeriod &period) const
     for (const auto &[month, money] : figures.Money.ByMonth) {
         AddExactly(stake, money.Stake);
         AddExactly(winnings, money.Winnings);
-        series.Months.push_back({Text(MonthText(month)), month / 12, month % 12 + 1, stake, winnings});
+        series.Months.push_back(
+            {Text(MonthText(month)), month / 12, month % 12 + 1, stake, winnings});
     }
     return series;
 }
@@ -320,14 +322,13 @@ QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates
     const QString draws = Counted(total.Draws, QObject::tr("tirage"), QObject::tr("tirages"));
     if (total.Draws == 0)
         return QObject::tr("Aucun tirage dans la période choisie.");
-    lines.push_back(first.isValid()
-                        ? QObject::tr("Période : du %1 au %2, %3.")
-                              .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
-                                   last.toString(QStringLiteral("dd/MM/yyyy")), draws)
-                        : QObject::tr("Tirages sans date : %1.").arg(draws));
-    lines.push_back(QObject::tr("Mise : %1. Gains : %2. Résultat net : %3.")
-                        .arg(AmountText(total.Stake), AmountText(total.Winnings),
-                             AmountText(total.Net())));
+    lines.push_back(first.isValid() ? QObject::tr("Période : du %1 au %2, %3.")
+                                          .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
+                                               last.toString(QStringLiteral("dd/MM/yyyy")), draws)
+                                    : QObject::tr("Tirages sans date : %1.").arg(draws));
+    lines.push_back(
+        QObject::tr("Mise : %1. Gains : %2. Résultat net : %3.")
+            .arg(AmountText(total.Stake), AmountText(total.Winnings), AmountText(total.Net())));
     if (total.UnknownWinnings != 0)
         lines.push_back(QObject::tr("Tirages gagnants sans rapport des gains (gains non "
                                     "comptés) : %1.")
@@ -345,17 +346,18 @@ QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates
         } else {
             QStringList grids;
             for (const TGridWin &win : wins)
-                grids.push_back(QObject::tr("grille %1, rang %2, %3")
-                                    .arg(win.Grid + 1)
-                                    .arg(win.Rank)
-                                    .arg(win.Payout ? AmountText(*win.Payout)
-                                                    : QObject::tr("gain inconnu")));
-            text += QStringLiteral(" : ") +
-                    Counted(static_cast<unsigned>(wins.size()), QObject::tr("grille gagnante"),
-                            QObject::tr("grilles gagnantes")) +
-                    QStringLiteral(", ") +
-                    (scored.Winnings ? AmountText(*scored.Winnings) : QObject::tr("gains inconnus")) +
-                    QStringLiteral(" (") + grids.join(QStringLiteral(" ; ")) + QStringLiteral(").");
+                grids.push_back(
+                    QObject::tr("grille %1, rang %2, %3")
+                        .arg(win.Grid + 1)
+                        .arg(win.Rank)
+                        .arg(win.Payout ? AmountText(*win.Payout) : QObject::tr("gain inconnu")));
+            text +=
+                QStringLiteral(" : ") +
+                Counted(static_cast<unsigned>(wins.size()), QObject::tr("grille gagnante"),
+                        QObject::tr("grilles gagnantes")) +
+                QStringLiteral(", ") +
+                (scored.Winnings ? AmountText(*scored.Winnings) : QObject::tr("gains inconnus")) +
+                QStringLiteral(" (") + grids.join(QStringLiteral(" ; ")) + QStringLiteral(").");
         }
         lines.push_back(text);
     }
@@ -383,8 +385,7 @@ QString HistoryDocument::ChartDescription(const TPeriod &period) const
     const TChartMonth &first = series.Months.front(), &last = series.Months.back();
     return QObject::tr("Mise et gains cumulés, mois par mois, de %1 à %2 : mise %3, gains %4, "
                        "résultat net %5.")
-        .arg(first.Name, last.Name,
-             AmountText(last.Stake), AmountText(last.Winnings),
+        .arg(first.Name, last.Name, AmountText(last.Stake), AmountText(last.Winnings),
              AmountText(last.Winnings - last.Stake));
 }
 
@@ -398,8 +399,7 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
             std::string text = rows.Header();
             for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
                 if (period.Contains(data.Dates[i]))
-                    rows.Append(text, data.Score(i),
-                                data.Book.FileNames[data.Book.Draws[i].File]);
+                    rows.Append(text, data.Score(i), data.Book.FileNames[data.Book.Draws[i].File]);
             out << text;
             return;
         }

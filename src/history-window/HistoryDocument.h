@@ -48,8 +48,8 @@ class HistoryDocument {
     // Reads every file through the engine, or none: the first file refused
     // ends the reading. `cancel` is polled between chunks; `progress` is
     // called from the reading thread. Dated draws are checked against `today`.
-    static TLoadResult Load(const QStringList &paths, const QDate &today,
-                            const TProgress &progress, const std::atomic<bool> &cancel);
+    static TLoadResult Load(const QStringList &paths, const QDate &today, const TProgress &progress,
+                            const std::atomic<bool> &cancel);
 
     explicit HistoryDocument(std::unique_ptr<TData> data);
     ~HistoryDocument();

@@ -37,7 +37,8 @@ void HistoryLoader::Start(const QStringList &paths, const QDate &today)
                 return;
             sinceShown.restart();
             QMetaObject::invokeMethod(
-                self.data(), [self, cancel, read, total] {
+                self.data(),
+                [self, cancel, read, total] {
                     if (self && !cancel->load())
                         emit self->Progress(read, total);
                 },

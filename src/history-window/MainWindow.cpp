@@ -130,8 +130,8 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             FChartView->setTabKeyNavigation(false);
             FChartView->setSelectionBehavior(QAbstractItemView::SelectRows);
             FChartView->verticalHeader()->hide();
-            FChartView->verticalHeader()->setDefaultSectionSize(
-                FChartView->fontMetrics().height() * 3 / 2);
+            FChartView->verticalHeader()->setDefaultSectionSize(FChartView->fontMetrics().height() *
+                                                                3 / 2);
             FChartView->horizontalHeader()->setStretchLastSection(true);
             chartPage->addWidget(FChart);
             chartPage->addWidget(FChartView);
@@ -141,7 +141,8 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             chartPage->setCollapsible(1, false);
             FTabs->addTab(chartPage, tr("Graphique"));
         }
-        FViews[i] = AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
+        FViews[i] =
+            AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
     }
     layout->addWidget(FTabs, 1);
     setCentralWidget(central);
@@ -181,8 +182,8 @@ void MainWindow::BuildMenus()
     open->setShortcut(QKeySequence::Open);
     FRecentMenu = file->addMenu(tr("Fichiers &récents"));
     file->addSeparator();
-    FExportTable = file->addAction(tr("&Exporter le tableau en CSV…"), this,
-                                   &MainWindow::ExportFromDialog);
+    FExportTable =
+        file->addAction(tr("&Exporter le tableau en CSV…"), this, &MainWindow::ExportFromDialog);
     FExportTable->setShortcut(QKeySequence(tr("Ctrl+E")));
     FExportSvg = file->addAction(tr("Exporter le graphique en &SVG…"), this,
                                  [this] { ExportChartFromDialog(true); });
@@ -195,8 +196,8 @@ void MainWindow::BuildMenus()
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu *edit = menuBar()->addMenu(tr("É&dition"));
-    QAction *copy = edit->addAction(tr("&Copier les lignes choisies"), this,
-                                    &MainWindow::CopySelection);
+    QAction *copy =
+        edit->addAction(tr("&Copier les lignes choisies"), this, &MainWindow::CopySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
     UpdateRecentMenu();
@@ -303,7 +304,8 @@ void MainWindow::LoadEnded()
     RememberOpening(FLoader.Paths());
     FPeriod = WholeHistory();
     ShowDocument();
-    const QString done = tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
+    const QString done =
+        tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
     FStatus->setText(done);
     QWidget *focus = QApplication::focusWidget();
     Components::Announce(focus != nullptr ? focus : FSummary, done);
@@ -317,8 +319,7 @@ void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
     // The message box is the one announcement of the refusal: screen readers
     // read a dialog as it opens.
     QMessageBox box(QMessageBox::Warning, Caption(),
-                    tr("Le fichier %1 ne peut être ouvert ; la vue reste celle d'avant.")
-                        .arg(file),
+                    tr("Le fichier %1 ne peut être ouvert ; la vue reste celle d'avant.").arg(file),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Refus"));
     box.setInformativeText(reasons.join(u'\n'));
@@ -419,10 +420,9 @@ void MainWindow::Refresh()
     const HistoryDocument &document = *FDocument;
     // A date being typed is left alone: setting it again would move the
     // typing back to its first section.
-    for (const auto &[edit, date] : {std::pair{FFrom, FPeriod.From.isValid() ? FPeriod.From
-                                                                            : document.FirstDate()},
-                                     std::pair{FTo, FPeriod.To.isValid() ? FPeriod.To
-                                                                         : document.LastDate()}})
+    for (const auto &[edit, date] :
+         {std::pair{FFrom, FPeriod.From.isValid() ? FPeriod.From : document.FirstDate()},
+          std::pair{FTo, FPeriod.To.isValid() ? FPeriod.To : document.LastDate()}})
         if (date.isValid() && edit->date() != date) {
             const QSignalBlocker blocker(edit);
             edit->setDate(date);
@@ -439,8 +439,7 @@ void MainWindow::Refresh()
     TReportTable months;
     months.Header = {tr("Mois"), tr("Mise cumulée"), tr("Gains cumulés")};
     for (const TChartMonth &month : series.Months)
-        months.Rows.push_back({month.Name,
-                               HistoryDocument::AmountText(month.Stake),
+        months.Rows.push_back({month.Name, HistoryDocument::AmountText(month.Stake),
                                HistoryDocument::AmountText(month.Winnings)});
     FChartModel->SetTable(std::move(months));
     FChartView->resizeColumnsToContents();
@@ -544,9 +543,9 @@ void MainWindow::ExportFromDialog()
 
 void MainWindow::ExportChartFromDialog(bool svg)
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Exporter le graphique"), QString(),
-        svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Exporter le graphique"), QString(),
+                                     svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
     if (path.isEmpty())
         return;
     if (!(svg ? ExportChartSvg(path) : ExportChartPng(path)))

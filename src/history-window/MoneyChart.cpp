@@ -83,8 +83,7 @@ QString MoneyChart::MonthText(int index) const
         return {};
     const TChartMonth &month = FSeries.Months[index];
     return tr("%1\nMise cumulée : %2\nGains cumulés : %3")
-        .arg(month.Name, FAmountText(month.Stake),
-             FAmountText(month.Winnings));
+        .arg(month.Name, FAmountText(month.Stake), FAmountText(month.Winnings));
 }
 
 bool MoneyChart::event(QEvent *event)
@@ -116,7 +115,8 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
     const std::int64_t top = std::max<std::int64_t>(FTop, 100);
     const std::int64_t step = AxisStep(top);
     const auto y = [&](std::int64_t cents) {
-        return plot.bottom() - plot.height() * static_cast<double>(cents) / static_cast<double>(top);
+        return plot.bottom() -
+               plot.height() * static_cast<double>(cents) / static_cast<double>(top);
     };
     // The amounts' lines.
     for (std::int64_t at = 0; at <= top; at += step) {

@@ -13,11 +13,11 @@
 namespace HistoryWindow {
 
 struct TChartMonth {
-    QString Name;               // "mai 2026"
+    QString Name; // "mai 2026"
     int Year = 0;
-    int Month = 0;              // 1 to 12
-    std::int64_t Stake = 0;     // cumulative, in cents, to this month's end
-    std::int64_t Winnings = 0;  // cumulative, in cents
+    int Month = 0;             // 1 to 12
+    std::int64_t Stake = 0;    // cumulative, in cents, to this month's end
+    std::int64_t Winnings = 0; // cumulative, in cents
 };
 
 struct TChartSeries {

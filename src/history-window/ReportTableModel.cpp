@@ -65,9 +65,8 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         return index.column() < row.size() ? row[index.column()] : QString();
     case Qt::TextAlignmentRole: {
         const QVariant key = FKeys[index.row()].value(index.column());
-        return key.typeId() == QMetaType::Double
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return key.typeId() == QMetaType::Double ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
     case Qt::FontRole:
         if (summary || marked) {

@@ -62,7 +62,6 @@ std::string Line(double x1, double y1, double x2, double y2, const char *colour)
            "\" y2=\"" + Number(y2) + "\" stroke=\"" + colour + "\"/>\n";
 }
 
-
 // "De février 2020 à mai 2026", "en mai 2026": the months with draws.
 std::string PeriodText(int firstMonth, int lastMonth, bool capital)
 {
@@ -166,8 +165,9 @@ std::string MoneyChartSvg(const THistoryMoney &money)
     };
     std::vector<TEntry> legend = {
         {"#c0392b", "Mise cumulée : " + AmountText(dated.Stake, TFormat::Text)},
-        {unknown ? nullptr : "#1e8449", "Gains cumulés : " + (unknown ? std::string("inconnus")
-                                                  : AmountText(dated.Winnings, TFormat::Text))},
+        {unknown ? nullptr : "#1e8449",
+         "Gains cumulés : " +
+             (unknown ? std::string("inconnus") : AmountText(dated.Winnings, TFormat::Text))},
         {nullptr, "Résultat net : " +
                       (unknown ? std::string("inconnu") : AmountText(dated.Net(), TFormat::Text))}};
     double legendX = left;

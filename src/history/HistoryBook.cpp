@@ -2,8 +2,8 @@
 
 #include "history/HistoryEngine.h"
 #include "history/Input.h"
-#include "history/Sources.h"
 #include "history/SeenDraws.h"
+#include "history/Sources.h"
 
 #include <optional>
 #include <sstream>

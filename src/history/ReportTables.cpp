@@ -16,7 +16,10 @@ namespace {
 std::string Count(unsigned count) { return std::to_string(count); }
 
 // "5 + 2" for rank 1: what today's rank asks for.
-std::string RankShares(std::uint8_t rank) { return FoundText(CurrentGamePeriod().Ranks[rank - 1u]); }
+std::string RankShares(std::uint8_t rank)
+{
+    return FoundText(CurrentGamePeriod().Ranks[rank - 1u]);
+}
 
 } // namespace
 
@@ -61,8 +64,7 @@ TTable YearTable(const THistoryMoney &money, TFormat format)
 }
 
 TDrawRows::TDrawRows(TFormat format, const std::vector<std::string> &fileNames)
-    : FFormat(format), FNamesFiles(fileNames.size() > 1),
-      FWidths{6, 10, 22, 13, 17, 14, 9}
+    : FFormat(format), FNamesFiles(fileNames.size() > 1), FWidths{6, 10, 22, 13, 17, 14, 9}
 {
     // "file:line", the line number given six places.
     if (FNamesFiles)

@@ -265,9 +265,9 @@ class TGzipBytes final : public TBytes {
     std::string GzipDamage() const
     {
         // zlib's own words for a trailer that does not match (inflate.c).
-        const bool checksum = FStream.msg != nullptr &&
-                              (std::string_view(FStream.msg) == "incorrect data check" ||
-                               std::string_view(FStream.msg) == "incorrect length check");
+        const bool checksum =
+            FStream.msg != nullptr && (std::string_view(FStream.msg) == "incorrect data check" ||
+                                       std::string_view(FStream.msg) == "incorrect length check");
         return checksum ? "fichier gzip abîmé : somme de contrôle (CRC) fausse"
                         : "fichier gzip abîmé : données compressées illisibles";
     }
@@ -511,14 +511,16 @@ class TZipInput final : public TInput {
         if (FNext == FMembers.size())
             return nullptr;
         const zip_uint64_t index = FMembers[FNext++];
-        const std::string name = FName + ":" + ShownOnOneLine(zip_get_name(FArchive->Archive, index, 0));
+        const std::string name =
+            FName + ":" + ShownOnOneLine(zip_get_name(FArchive->Archive, index, 0));
         zip_stat_t stat;
         if (zip_stat_index(FArchive->Archive, index, 0, &stat) != 0)
             ThrowZipError(name, zip_get_error(FArchive->Archive));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             throw EUnreadable(
                 name, 0, "fichier chiffré par un mot de passe : extrayez-le de l'archive d'abord");
-        auto bytes = std::make_shared<TZipMemberBytes>(name, FArchive, index, stat, FBefore, FCounter);
+        auto bytes =
+            std::make_shared<TZipMemberBytes>(name, FArchive, index, stat, FBefore, FCounter);
         FBefore += stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0;
         return std::make_unique<TText>(name, std::move(bytes));
     }
@@ -542,8 +544,7 @@ THistorySources::THistorySources(std::vector<std::string> paths, std::istream &s
 
 THistorySources::~THistorySources() = default;
 
-std::unique_ptr<TInput> THistorySources::OpenInput(std::size_t index,
-                                                                    bool checking)
+std::unique_ptr<TInput> THistorySources::OpenInput(std::size_t index, bool checking)
 {
     const std::string &path = FPaths[index];
     const bool standardInput = path == StandardInputPath;

@@ -97,8 +97,9 @@ const auto Reasons = std::to_array<TReason>({
 
 std::string_view TabledErrorReason(int error, TAccess access)
 {
-    const auto found = std::find_if(Reasons.begin(), Reasons.end(),
-                                    [error](const TReason &reason) { return reason.Error == error; });
+    const auto found = std::find_if(Reasons.begin(), Reasons.end(), [error](const TReason &reason) {
+        return reason.Error == error;
+    });
     if (found == Reasons.end())
         return {};
     return access == TAccess::Write && !found->Writing.empty() ? found->Writing : found->Reading;

@@ -1,8 +1,8 @@
 #include "window/HandlerGuard.h"
 
 #include "core/CheckRun.h"
-#include "window/components/MessageBox.h"
 #include "core/Windows1252.h"
+#include "window/components/MessageBox.h"
 
 void ShowError(const std::exception &error)
 {

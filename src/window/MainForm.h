@@ -2,15 +2,15 @@
 // combination file, and the handlers that run the check.
 #pragma once
 
-#include "window/components/BitButton.h"
 #include "core/CheckRun.h"
+#include "core/SoftwareUtils.h"
+#include "window/components/BitButton.h"
 #include "window/components/Edit.h"
 #include "window/components/Form.h"
 #include "window/components/Label.h"
 #include "window/components/PageControl.h"
 #include "window/components/Picture.h"
 #include "window/components/RichTextView.h"
-#include "core/SoftwareUtils.h"
 #include "window/components/Splitter.h"
 #include "window/components/StringGrid.h"
 

@@ -42,7 +42,11 @@ TEST(Arguments, ReadsTheModesAndTheDraw)
         {{"--", "--help"}, TMode::Draw, TFormat::Text, {}, {"--help"}},
         {{"--history", "h.csv"}, TMode::History, TFormat::Text, {"h.csv"}, {}},
         {{"--history=h.csv", "--csv"}, TMode::History, TFormat::Csv, {"h.csv"}, {}},
-        {{"--history", "a.csv", "b.csv", "-"}, TMode::History, TFormat::Text, {"a.csv", "b.csv", "-"}, {}},
+        {{"--history", "a.csv", "b.csv", "-"},
+         TMode::History,
+         TFormat::Text,
+         {"a.csv", "b.csv", "-"},
+         {}},
         {{"--history", "a", "--csv", "--history=b"}, TMode::History, TFormat::Csv, {"a", "b"}, {}},
         {{"--guarantee"}, TMode::Guarantee, TFormat::Text, {}, {}},
         {{"--csv", "--guarantee"}, TMode::Guarantee, TFormat::Csv, {}, {}},
@@ -60,9 +64,21 @@ TEST(Arguments, ReadsTheModesAndTheDraw)
         {{"1", "2", "/?"}, TMode::Help, TFormat::Text, {}, {}},
         {{"--", "/?"}, TMode::Draw, TFormat::Text, {}, {"/?"}},
         // "--" ends the options, also right after --historique.
-        {{"--historique", "--", "-a.csv", "--csv"}, TMode::History, TFormat::Text, {"-a.csv", "--csv"}, {}},
-        {{"--csv", "--historique", "a", "--", "--", "-"}, TMode::History, TFormat::Csv, {"a", "--", "-"}, {}},
-        {{"--historique", "a", "--historique", "--", "-b"}, TMode::History, TFormat::Text, {"a", "-b"}, {}},
+        {{"--historique", "--", "-a.csv", "--csv"},
+         TMode::History,
+         TFormat::Text,
+         {"-a.csv", "--csv"},
+         {}},
+        {{"--csv", "--historique", "a", "--", "--", "-"},
+         TMode::History,
+         TFormat::Csv,
+         {"a", "--", "-"},
+         {}},
+        {{"--historique", "a", "--historique", "--", "-b"},
+         TMode::History,
+         TFormat::Text,
+         {"a", "-b"},
+         {}},
         {{"--", "-1", "2"}, TMode::Draw, TFormat::Text, {}, {"-1", "2"}},
     };
     for (const CommandCase &c : cases) {
@@ -104,9 +120,9 @@ TEST(Arguments, ReadsThePriceAndTheChart)
 TEST(Arguments, PicksOneTableAndTheSpreadsheetForm)
 {
     const std::vector<std::pair<std::string_view, TTablePick>> cases = {
-        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks}, {"grilles", TTablePick::Grids},
-        {"annees", TTablePick::Years},  {"années", TTablePick::Years},
-        {"comptes", TTablePick::Counts},
+        {"tirages", TTablePick::Draws}, {"rangs", TTablePick::Ranks},
+        {"grilles", TTablePick::Grids}, {"annees", TTablePick::Years},
+        {"années", TTablePick::Years},  {"comptes", TTablePick::Counts},
     };
     for (const auto &[name, table] : cases) {
         const auto parsed = Parse({"--tableur", "--historique", "a", "--tableau", name});
@@ -130,21 +146,33 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
         {{"--prix", "2,50"}, "--prix ne sert qu'avec --historique"},
         {{"--graphique", "g.svg", "--guarantee"}, "--graphique ne sert qu'avec --historique"},
         {{"--tableau", "rangs"}, "--tableau ne sert qu'avec --historique"},
-        {{"--history", "a", "--prix"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : «  »"},
-        {{"--history", "a", "--prix=2,5€"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 2,5€ »"},
-        {{"--history", "a", "--prix", "0"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0 »"},
-        {{"--historique", "a", "--prix", "0,09"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0,09 »"},
-        {{"--historique", "a", "--prix", "10,01"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 10,01 »"},
-        {{"--historique", "a", "--prix", "999999999999"}, "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 999999999999 »"},
+        {{"--history", "a", "--prix"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : «  »"},
+        {{"--history", "a", "--prix=2,5€"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 2,5€ "
+         "»"},
+        {{"--history", "a", "--prix", "0"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0 »"},
+        {{"--historique", "a", "--prix", "0,09"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 0,09 "
+         "»"},
+        {{"--historique", "a", "--prix", "10,01"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « 10,01 "
+         "»"},
+        {{"--historique", "a", "--prix", "999999999999"},
+         "--prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, comme 2,50 : « "
+         "999999999999 »"},
         {{"--history", "a", "--graphique="}, "--graphique demande un nom de fichier"},
         {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --garantie"},
         {{"--csv", "--history"}, "--historique demande un nom de fichier"},
         {{"--historique", "a", "--tableau", "mois"},
          "--tableau demande tirages, rangs, grilles, annees ou comptes : « mois »"},
         {{"--historique", "-", "a", "-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
-        {{"--historique", "-", "--history=-"}, "« - » (l'entrée standard) ne peut être lu qu'une fois"},
+        {{"--historique", "-", "--history=-"},
+         "« - » (l'entrée standard) ne peut être lu qu'une fois"},
         {{"--historique", "--"}, "--historique demande un nom de fichier"},
-        {{"--historique", "a", "--graphique", "--", "g.svg"}, "--graphique demande un nom de fichier"},
+        {{"--historique", "a", "--graphique", "--", "g.svg"},
+         "--graphique demande un nom de fichier"},
         {{"--historique", "a", "--graphique", "-"},
          "--graphique - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
          "rapport ; pour un fichier nommé « - », écrivez ./-"},
@@ -168,11 +196,11 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
 {
     const std::string help = HelpText();
     EXPECT_TRUE(help.starts_with("Usage : carlune-check"));
-    for (const char *part : {"--historique FICHIER", "--prix EUROS", "de 0,10 à\n", "10,00",
-                             "--graphique IMAGE.svg", "--garantie", "--csv", "--tableur",
-                             "--tableau TABLEAU", "-h, --aide", "/?", "-V, --version",
-                             "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
-                             "\n      --  ", "\n  1 ", "\n  2 "})
+    for (const char *part :
+         {"--historique FICHIER", "--prix EUROS", "de 0,10 à\n", "10,00", "--graphique IMAGE.svg",
+          "--garantie", "--csv", "--tableur", "--tableau TABLEAU", "-h, --aide", "/?",
+          "-V, --version", "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
+          "\n      --  ", "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // The chart's rules, wherever the help wraps them.
     std::string words;

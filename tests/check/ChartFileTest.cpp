@@ -2,8 +2,8 @@
 // its message, and leaves the disk as it was; devices and FIFOs (in a mount
 // namespace of the test's own) are written into or refused; a signal leaves
 // no temporary file behind.
-#include "check/CommandSupport.h"
 #include "RunSupport.h"
+#include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ class Folder {
 RunResult RunChart(const Folder &folder, const std::string &chart)
 {
     const std::string history = folder / "a.csv";
-    return RunWith({"--csv", "--tableau", "comptes", "--historique", history, "--graphique", chart});
+    return RunWith(
+        {"--csv", "--tableau", "comptes", "--historique", history, "--graphique", chart});
 }
 
 // Each refusal: exit 1, nothing on standard output, its one message, and
@@ -225,8 +226,9 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
     const RunResult toDisk = RunChart(folder, disk);
     EXPECT_EQ(toDisk.exitCode, ExitFailure);
     EXPECT_EQ(toDisk.out, "");
-    EXPECT_EQ(toDisk.err, "carlune-check: impossible d'écrire sur " + disk +
-                              " : c'est un périphérique de stockage, que le graphique écraserait\n");
+    EXPECT_EQ(toDisk.err,
+              "carlune-check: impossible d'écrire sur " + disk +
+                  " : c'est un périphérique de stockage, que le graphique écraserait\n");
     EXPECT_EQ(kind(disk), fs::file_type::block);
 
     // The FIFO's reader gets the picture whole; the FIFO stays one.

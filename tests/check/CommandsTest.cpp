@@ -1,6 +1,6 @@
 #include "check/Commands.h"
-#include "history/Table.h"
 #include "RunSupport.h"
+#include "history/Table.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +229,8 @@ TEST(Commands, WritesOneTableOrTheSpreadsheetForm)
          "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non\n"
          "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non\n"},
         {{"--tableur", "--tableau", "annees", "--historique", history},
-         "\xEF\xBB\xBF" "Année;Tirages;Mise;Gains;Résultat net\r\n"
+         "\xEF\xBB\xBF"
+         "Année;Tirages;Mise;Gains;Résultat net\r\n"
          "2026;3;270,00;62,80;-207,20\r\nTotal;3;270,00;62,80;-207,20\r\n"},
         {{"--tableau", "annees", "--historique", history},
          "Année  Tirages  Mise      Gains    Résultat net\n"
@@ -258,8 +259,9 @@ TEST(Commands, WritesOneTableOrTheSpreadsheetForm)
 TEST(Commands, AFileNameWithASemicolonStaysInItsField)
 {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("carlune-check;test-" + std::to_string(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::temp_directory_path() /
+        ("carlune-check;test-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(folder);
     const std::string first = (folder / "a;b.csv").string(), second = (folder / "c.txt").string();
     std::filesystem::copy_file(CARLUNE_TEST_DATA "/archives/euromillions_2020.csv", first,

@@ -1,12 +1,12 @@
 // History mode end to end, on small archives in each of the operator's
 // layouts (tests/data/archives/README.md says where each comes from).
-#include "check/CommandSupport.h"
-#include "check/Commands.h"
-#include "history/Input.h"
-#include "check/ReplacingFile.h"
 #include "../history/HistorySupport.h"
 #include "RunSupport.h"
+#include "check/CommandSupport.h"
+#include "check/Commands.h"
+#include "check/ReplacingFile.h"
 #include "core/GamePeriods.h"
+#include "history/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -139,12 +139,14 @@ TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
               "2016;2;180,00;20,20;-159,80\n"
               "2026;3;270,00;62,80;-207,20\n"
               "Total;9;738,00;inconnu;inconnu\n");
-    EXPECT_EQ(TableAt(run.out, "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport"),
-              "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport\n1;0;1\n");
+    EXPECT_EQ(
+        TableAt(run.out, "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport"),
+        "Lignes sautées;Tirages lus deux fois;Tirages gagnants sans rapport\n1;0;1\n");
     // Today's ranks sum the payouts of every period: 4 + 0 is rank 7 now,
     // rank 6 in 2010.
-    const std::string summary = TableAt(run.out, "Rang;Trouvé;Tirages;Grilles gagnantes;"
-                                                 "Tirages étoile 12;Grilles gagnantes étoile 12;Gains");
+    const std::string summary =
+        TableAt(run.out, "Rang;Trouvé;Tirages;Grilles gagnantes;"
+                         "Tirages étoile 12;Grilles gagnantes étoile 12;Gains");
     EXPECT_NE(summary.find("\n7;4;2;2;0;0;182,10\n"), std::string::npos) << summary;
     // 13/05/2011 won rank 9 without its payout: that rank and the totals
     // are unknown, the other ranks exact.
@@ -191,7 +193,8 @@ TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
     std::string manyBad = "1 2 3 4 5 1 2\n";
     for (int i = 0; i < 30; ++i)
         manyBad += "1 2 3\n";
-    const std::string header = "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2";
+    const std::string header =
+        "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2";
     struct Case {
         std::string content;
         std::size_t reasons; // the bad lines told
@@ -339,8 +342,8 @@ TEST(HistoryRun, FailedWritesAndExhaustedMemoryEndWithAMessage)
 TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
 {
     const TemporaryFile chart("");
-    const RunResult run = RunWith({"--history", Archive2004, Archive2011, Archive2016,
-                                   Archive2020, "--graphique", chart.Path()});
+    const RunResult run = RunWith({"--history", Archive2004, Archive2011, Archive2016, Archive2020,
+                                   "--graphique", chart.Path()});
     ASSERT_EQ(run.exitCode, ExitChecked) << run.err;
     const std::string svg = FileContent(chart.Path().c_str());
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
@@ -422,7 +425,8 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
             content += row + "\n";
         return content;
     };
-    const std::string tomorrow = SoftwareUtils::DateText(HistoryTest::Today() + std::chrono::days(1));
+    const std::string tomorrow =
+        SoftwareUtils::DateText(HistoryTest::Today() + std::chrono::days(1));
     const std::string today = SoftwareUtils::DateText(HistoryTest::Today());
     const std::string usage = "\nEssayez « carlune-check --aide » pour plus d'informations.\n";
     const std::string noPayouts = "carlune-check: aucun rapport des gains dans l'historique : "
@@ -452,9 +456,13 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
           "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non"},
          "carlune-check: X:4: dernière ligne sans fin de ligne, coupée : « 26038;MARDI;12/05/2026;"
          "6;11/08/2026;26;3… » ; ligne sautée\n"},
-        {"one line without a line end is whole", {"--csv", "--historique", "X"},
-         "19/05/2026 12 20 45 38 02 05 02", "", ExitChecked,
-         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"}, noPayouts},
+        {"one line without a line end is whole",
+         {"--csv", "--historique", "X"},
+         "19/05/2026 12 20 45 38 02 05 02",
+         "",
+         ExitChecked,
+         {"1;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;inconnu;non"},
+         noPayouts},
         {"a stray ; among the payouts",
          {"--csv", "--historique", "X"},
          file({header, may19, Replaced(may15, ";13,90;", ";13;90;"), may12}),
@@ -522,8 +530,8 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
          {"2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non",
           "4;12/05/2026;26-35-32-36-04 ¤07 ¤05;10;4;26,30;non"},
          "carlune-check: X:3: date_de_tirage après aujourd'hui (" + today + ") : « " + tomorrow +
-             " » ; ligne sautée\ncarlune-check: X:5: date_de_tirage après aujourd'hui (" +
-             today + ") : « 31/12/9999 » ; ligne sautée\n"},
+             " » ; ligne sautée\ncarlune-check: X:5: date_de_tirage après aujourd'hui (" + today +
+             ") : « 31/12/9999 » ; ligne sautée\n"},
         {"days without a draw in their period",
          {"--csv", "--historique", "X"},
          "14/05/2026 01 02 03 04 05 01 02\n04/05/2010 01 02 03 04 05 01 02\n"
@@ -543,41 +551,83 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
          ExitFailure,
          {},
          "carlune-check: --prix demande le prix d'une grille en euros, de 0,10 € à 10,00 €, "
-         "comme 2,50 : « 999999999999 »" + usage},
-        {"a second file missing", {"--historique", "X", "/no-such-file.csv"}, file({header, may19}),
-         "", ExitFailure, {}, "carlune-check: impossible de lire /no-such-file.csv : fichier introuvable\n"},
-        {"a second file empty", {"--historique", "X", "Y"}, file({header, may19}), "", ExitFailure,
-         {}, "carlune-check: impossible de lire Y : fichier vide\n"},
-        {"a second file in UTF-16", {"--historique", "X", "Y"}, file({header, may19}),
-         std::string("\xFF\xFE" "1\0 \0" "2\0", 8), ExitFailure, {},
+         "comme 2,50 : « 999999999999 »" +
+             usage},
+        {"a second file missing",
+         {"--historique", "X", "/no-such-file.csv"},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: impossible de lire /no-such-file.csv : fichier introuvable\n"},
+        {"a second file empty",
+         {"--historique", "X", "Y"},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: impossible de lire Y : fichier vide\n"},
+        {"a second file in UTF-16",
+         {"--historique", "X", "Y"},
+         file({header, may19}),
+         std::string("\xFF\xFE"
+                     "1\0 \0"
+                     "2\0",
+                     8),
+         ExitFailure,
+         {},
          "carlune-check: impossible de lire Y : fichier en UTF-16 : enregistrez-le en UTF-8 ou en "
          "Windows-1252\n"},
-        {"a second file a folder", {"--historique", "X", CARLUNE_TEST_DATA}, file({header, may19}),
-         "", ExitFailure, {},
-         "carlune-check: impossible de lire " CARLUNE_TEST_DATA " : c'est un dossier, pas un fichier\n"},
-        {"a second file that is no history", {"--historique", "X", "Y"}, file({header, may19}),
-         "nom;prenom\nDupont;Jean\n", ExitFailure, {},
+        {"a second file a folder",
+         {"--historique", "X", CARLUNE_TEST_DATA},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: impossible de lire " CARLUNE_TEST_DATA
+         " : c'est un dossier, pas un fichier\n"},
+        {"a second file that is no history",
+         {"--historique", "X", "Y"},
+         file({header, may19}),
+         "nom;prenom\nDupont;Jean\n",
+         ExitFailure,
+         {},
          "carlune-check: Y : ce n'est pas un historique de tirages : l'en-tête ne nomme pas "
          "boule_1\n"},
-        {"standard input twice", {"--historique", "-", "-"}, "", "", ExitFailure, {},
+        {"standard input twice",
+         {"--historique", "-", "-"},
+         "",
+         "",
+         ExitFailure,
+         {},
          "carlune-check: « - » (l'entrée standard) ne peut être lu qu'une fois" + usage},
         {"a chart into a missing folder",
-         {"--historique", "X", "--graphique", "/no-such-folder/chart.svg"}, file({header, may19}),
-         "", ExitFailure, {},
-         "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : dossier introuvable\n"},
+         {"--historique", "X", "--graphique", "/no-such-folder/chart.svg"},
+         file({header, may19}),
+         "",
+         ExitFailure,
+         {},
+         "carlune-check: impossible d'écrire sur /no-such-folder/chart.svg : dossier "
+         "introuvable\n"},
         {"an undated history with a chart",
-         {"--historique", "X", "--graphique", "Y"}, "01 03 25 38 47 01 02\n02-04-06-08-13 ¤02 ¤03\n",
-         "", ExitFailure, {},
+         {"--historique", "X", "--graphique", "Y"},
+         "01 03 25 38 47 01 02\n02-04-06-08-13 ¤02 ¤03\n",
+         "",
+         ExitFailure,
+         {},
          "carlune-check: X:1: colonne 1 : tirage sans date, que le graphique ne peut placer : « 01 "
-         "03 25 38 47 01 02 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : tirage sans date, que "
-         "le graphique ne peut placer : « 02-04-06-08-13 ¤02 ¤03 » ; ligne sautée\ncarlune-check: X : "
+         "03 25 38 47 01 02 » ; ligne sautée\ncarlune-check: X:2: colonne 1 : tirage sans date, "
+         "que "
+         "le graphique ne peut placer : « 02-04-06-08-13 ¤02 ¤03 » ; ligne sautée\ncarlune-check: "
+         "X : "
          "ce n'est pas un historique de tirages : aucune ligne ne tient un tirage\n"},
     };
     for (const Case &c : cases) {
         const TemporaryFile first(c.first), second(c.second);
         // "X:" and "X :" name the file in messages and rows.
         const auto named = [&](std::string text) {
-            for (const auto &[mark, path] : {std::pair{"X", first.Path()}, std::pair{"Y", second.Path()}})
+            for (const auto &[mark, path] :
+                 {std::pair{"X", first.Path()}, std::pair{"Y", second.Path()}})
                 for (const std::string after : {":", " :"})
                     for (std::size_t at = 0;
                          (at = text.find(mark + after, at)) != std::string::npos;) {
@@ -590,7 +640,9 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
         std::vector<std::string> held;
         held.reserve(c.arguments.size());
         for (const std::string &argument : c.arguments)
-            held.push_back(argument == "X" ? first.Path() : argument == "Y" ? second.Path() : argument);
+            held.push_back(argument == "X"   ? first.Path()
+                           : argument == "Y" ? second.Path()
+                                             : argument);
         arguments.assign(held.begin(), held.end());
         const RunResult run = RunWith(arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
@@ -614,9 +666,8 @@ TEST(HistoryRun, RefusesOrSkipsWhatWouldGiveAWrongFigure)
 // beside it, renamed at the end; a failure leaves nothing behind.
 TEST(HistoryRun, TheChartFileIsWrittenWholeOrNotAtAll)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("carlune-check-chart-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("carlune-check-chart-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto entries = [&] {
         std::vector<std::string> names;

@@ -1,7 +1,7 @@
 // What carlune-check says of the files it reads: in words, and on one line,
 // whatever a file's name or its bad lines hold.
-#include "check/CommandSupport.h"
 #include "RunSupport.h"
+#include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ class Folder {
 TEST(Messages, EachFailureToReadHasItsReasonInWords)
 {
     const Folder folder;
-    const std::string archive = folder.Write("a.csv", ArchiveLines()[0] + "\n" + ArchiveLines()[1] + "\n");
+    const std::string archive =
+        folder.Write("a.csv", ArchiveLines()[0] + "\n" + ArchiveLines()[1] + "\n");
     fs::create_symlink("loop", folder.Path() / "loop");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {folder / "loop", "trop de liens symboliques à suivre (une boucle de liens ?)"},
@@ -97,10 +98,12 @@ TEST(Messages, NamesAndBadValuesStayOnOneLine)
     const std::string first = folder.Write("a.csv", lines[0] + "\n" + lines[1] + "\n");
     std::string bad = lines[2];
     bad.replace(bad.find(";10;38;"), 7, ";1\x1b[2J0;38;");
-    const std::string second = folder.Write("b\nc.csv", lines[0] + "\n" + lines[3] + "\n" + bad + "\n");
+    const std::string second =
+        folder.Write("b\nc.csv", lines[0] + "\n" + lines[3] + "\n" + bad + "\n");
     const std::string shown = "'" + (folder / "b") + "'$'\\n''c.csv'";
     for (const char *format : {"--csv", "--tableur"}) {
-        const RunResult run = RunWith({format, "--tableau", "tirages", "--historique", first, second});
+        const RunResult run =
+            RunWith({format, "--tableau", "tirages", "--historique", first, second});
         EXPECT_EQ(run.exitCode, ExitChecked) << run.err;
         EXPECT_EQ(run.err, "carlune-check: " + shown +
                                ":3: boule_1 n'est pas un nombre : « '1'$'\\033''[2J0' » ; "

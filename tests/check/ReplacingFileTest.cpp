@@ -1,8 +1,8 @@
 // The chart's file, written as cp writes one but whole or not at all: each
 // case sets up a private folder, asks for the file, and checks what is
 // refused, with which message, and what is left on disk.
-#include "check/CommandSupport.h"
 #include "check/ReplacingFile.h"
+#include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +113,8 @@ struct Case {
     // Makes the files in `folder`; returns the path asked for.
     std::function<std::string(const fs::path &folder)> setUp;
     std::vector<std::string> inputs; // relative to the folder
-    std::string reason; // the refusal's reason, "{F}/" for the folder; empty: written
-    std::string written = "chart.svg"; // the file that must hold the content
+    std::string reason;              // the refusal's reason, "{F}/" for the folder; empty: written
+    std::string written = "chart.svg";     // the file that must hold the content
     std::vector<std::string> entries = {}; // the folder afterwards; empty: unchecked
 };
 
@@ -162,7 +162,11 @@ std::string In(const fs::path &folder, const std::string &name) { return (folder
 TEST(ReplacingFile, WritesANewOrRegularFileWholeAndRefusesFolders)
 {
     RunCases({
-        {"a new file", [](const fs::path &f) { return In(f, "chart.svg"); }, {}, "", "chart.svg",
+        {"a new file",
+         [](const fs::path &f) { return In(f, "chart.svg"); },
+         {},
+         "",
+         "chart.svg",
          {"chart.svg"}},
         {"an old file",
          [](const fs::path &f) {
@@ -170,30 +174,40 @@ TEST(ReplacingFile, WritesANewOrRegularFileWholeAndRefusesFolders)
              Write(f / "history.csv", "draws");
              return In(f, "chart.svg");
          },
-         {"history.csv"}, "", "chart.svg", {"chart.svg", "history.csv"}},
-        {"a missing folder", [](const fs::path &f) { return In(f, "none/chart.svg"); }, {},
+         {"history.csv"},
+         "",
+         "chart.svg",
+         {"chart.svg", "history.csv"}},
+        {"a missing folder",
+         [](const fs::path &f) { return In(f, "none/chart.svg"); },
+         {},
          "dossier introuvable"},
         {"a folder",
          [](const fs::path &f) {
              fs::create_directories(f / "chart.svg" / "inside");
              return In(f, "chart.svg");
          },
-         {}, "c'est un dossier, pas un fichier"},
-        {"the current folder", [](const fs::path &f) { return In(f, "."); }, {},
+         {},
+         "c'est un dossier, pas un fichier"},
+        {"the current folder",
+         [](const fs::path &f) { return In(f, "."); },
+         {},
          "c'est un dossier, pas un fichier"},
         {"the input itself",
          [](const fs::path &f) {
              Write(f / "history.csv", "draws");
              return In(f, "history.csv");
          },
-         {"history.csv"}, "c'est l'historique lu {F}/history.csv"},
+         {"history.csv"},
+         "c'est l'historique lu {F}/history.csv"},
         {"a write-protected file",
          [](const fs::path &f) {
              Write(f / "chart.svg", "old");
              fs::permissions(f / "chart.svg", fs::perms::owner_read);
              return In(f, "chart.svg");
          },
-         {}, "fichier protégé en écriture"},
+         {},
+         "fichier protégé en écriture"},
     });
 }
 
@@ -208,15 +222,20 @@ TEST(ReplacingFile, EachPathErrorHasItsReason)
              Write(f / "file", "x");
              return In(f, "file/chart.svg");
          },
-         {}, "un élément du chemin n'est pas un dossier"},
-        {"a name too long", [](const fs::path &f) { return In(f, std::string(300, 'n')); }, {},
+         {},
+         "un élément du chemin n'est pas un dossier"},
+        {"a name too long",
+         [](const fs::path &f) { return In(f, std::string(300, 'n')); },
+         {},
          "nom de fichier trop long"},
         {"a name too long for the new file's own",
          [](const fs::path &f) {
              Write(f / std::string(250, 'n'), "old");
              return In(f, std::string(250, 'n'));
          },
-         {}, "", std::string(250, 'n')},
+         {},
+         "",
+         std::string(250, 'n')},
     });
 }
 #endif
@@ -262,7 +281,8 @@ TEST(ReplacingFile, NeverReplacesAnInputThroughAnyLink)
              fs::create_symlink("history.csv", f / "chart.svg");
              return In(f, "chart.svg");
          },
-         {"history.csv"}, "c'est l'historique lu {F}/history.csv"},
+         {"history.csv"},
+         "c'est l'historique lu {F}/history.csv"},
         {"a chain of links, the input read through another",
          [&](const fs::path &f) {
              history(f);
@@ -271,33 +291,38 @@ TEST(ReplacingFile, NeverReplacesAnInputThroughAnyLink)
              fs::create_symlink("history.csv", f / "read.csv");
              return In(f, "two");
          },
-         {"read.csv"}, "c'est l'historique lu {F}/read.csv"},
+         {"read.csv"},
+         "c'est l'historique lu {F}/read.csv"},
         {"a hard link to the input",
          [&](const fs::path &f) {
              history(f);
              fs::create_hard_link(f / "history.csv", f / "chart.svg");
              return In(f, "chart.svg");
          },
-         {"history.csv"}, "c'est l'historique lu {F}/history.csv"},
+         {"history.csv"},
+         "c'est l'historique lu {F}/history.csv"},
         {"the same file by another path",
          [&](const fs::path &f) {
              history(f);
              return In(f, "sub/../history.csv");
          },
-         {"history.csv"}, "c'est l'historique lu {F}/history.csv"},
+         {"history.csv"},
+         "c'est l'historique lu {F}/history.csv"},
         {"a link to nothing",
          [&](const fs::path &f) {
              fs::create_symlink("absent.svg", f / "chart.svg");
              return In(f, "chart.svg");
          },
-         {}, "lien symbolique vers un fichier absent"},
+         {},
+         "lien symbolique vers un fichier absent"},
         {"a loop of links",
          [&](const fs::path &f) {
              fs::create_symlink("b", f / "a");
              fs::create_symlink("a", f / "b");
              return In(f, "a");
          },
-         {}, "trop de liens symboliques à suivre (une boucle de liens ?)"},
+         {},
+         "trop de liens symboliques à suivre (une boucle de liens ?)"},
         // The link stays a link; the file it leads to gets the content.
         {"a link to another file",
          [&](const fs::path &f) {
@@ -306,7 +331,10 @@ TEST(ReplacingFile, NeverReplacesAnInputThroughAnyLink)
              fs::create_symlink("sub/real.svg", f / "chart.svg");
              return In(f, "chart.svg");
          },
-         {"history.csv"}, "", "sub/real.svg", {"chart.svg", "history.csv", "sub", "sub/real.svg"}},
+         {"history.csv"},
+         "",
+         "sub/real.svg",
+         {"chart.svg", "history.csv", "sub", "sub/real.svg"}},
     });
     const PrivateFolder folder;
     fs::create_symlink("sub/real.svg", folder.Path() / "chart.svg");
@@ -327,11 +355,14 @@ TEST(ReplacingFile, NeverReplacesWhatTheStandardStreamsUse)
     for (const auto &[stream, inputs, reason] :
          {std::tuple{STDIN_FILENO, std::vector<std::string>{"-"},
                      "c'est l'entrée standard, l'historique lu"},
-          std::tuple{STDOUT_FILENO, std::vector<std::string>{}, "c'est la sortie standard du programme"},
-          std::tuple{STDERR_FILENO, std::vector<std::string>{}, "c'est la sortie d'erreur du programme"}}) {
+          std::tuple{STDOUT_FILENO, std::vector<std::string>{},
+                     "c'est la sortie standard du programme"},
+          std::tuple{STDERR_FILENO, std::vector<std::string>{},
+                     "c'est la sortie d'erreur du programme"}}) {
         std::fflush(nullptr);
         const int kept = ::dup(stream);
-        const int file = ::open(chart.c_str(), stream == STDIN_FILENO ? O_RDONLY : O_WRONLY | O_APPEND);
+        const int file =
+            ::open(chart.c_str(), stream == STDIN_FILENO ? O_RDONLY : O_WRONLY | O_APPEND);
         ASSERT_GE(file, 0);
         ::dup2(file, stream);
         ::close(file);
@@ -385,8 +416,8 @@ bool CpWrites(const fs::path &source, const fs::path &target, bool asRoot = fals
 {
     const bool asNobody = ::geteuid() == 0 && !asRoot;
     const std::string command =
-        std::string(asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-                                "cp " + source.string() + " " + target.string() + " 2>/dev/null";
+        std::string(asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") + "cp " +
+        source.string() + " " + target.string() + " 2>/dev/null";
     return std::system(command.c_str()) == 0;
 }
 
@@ -432,7 +463,8 @@ TEST(ReplacingFile, RefusesWhatTheUserMayNotReplace)
                 << c.name;
         });
         EXPECT_EQ(FileContent(chart), "old") << c.name;
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chart.svg", "source.svg"})) << c.name;
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chart.svg", "source.svg"}))
+            << c.name;
         fs::remove(chart);
     }
     // A folder the user may not write: nothing can be made in it.

@@ -1,5 +1,5 @@
-#include "check/CommandSupport.h"
 #include "check/Spool.h"
+#include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/CheckRun.h"
-#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
+#include "core/BuiltInCombinations.h"
 
 #include <string>
 #include <vector>

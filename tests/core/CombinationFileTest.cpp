@@ -1,5 +1,5 @@
-#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
+#include "core/BuiltInCombinations.h"
 
 #include <algorithm>
 #include <bit>

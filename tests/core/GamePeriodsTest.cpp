@@ -41,8 +41,8 @@ TEST(GamePeriods, TheOldFormulaRanksInItsOwnOrderWithoutTwoNumbersAlone)
     const TGamePeriod &now = CurrentGamePeriod();
     // found: rank until 10 May 2011, rank since
     const std::vector<std::pair<TFound, std::pair<int, int>>> cases = {
-        {{5, 2}, {1, 1}},  {{5, 1}, {2, 2}},   {{5, 0}, {3, 3}},  {{4, 2}, {4, 4}},
-        {{4, 1}, {5, 5}},  {{4, 0}, {6, 7}},   {{3, 2}, {7, 6}},  {{3, 1}, {8, 9}},
+        {{5, 2}, {1, 1}},  {{5, 1}, {2, 2}},   {{5, 0}, {3, 3}},   {{4, 2}, {4, 4}},
+        {{4, 1}, {5, 5}},  {{4, 0}, {6, 7}},   {{3, 2}, {7, 6}},   {{3, 1}, {8, 9}},
         {{2, 2}, {9, 8}},  {{3, 0}, {10, 10}}, {{1, 2}, {11, 11}}, {{2, 1}, {12, 12}},
         {{2, 0}, {0, 13}}, {{1, 1}, {0, 0}},   {{0, 2}, {0, 0}},
     };
@@ -58,13 +58,12 @@ TEST(GamePeriods, TheOldFormulaRanksInItsOwnOrderWithoutTwoNumbersAlone)
 TEST(GamePeriods, DrawsTakePlaceOnTheDaysOfTheirPeriod)
 {
     const std::vector<std::pair<sys_days, bool>> cases = {
-        {Day(2004, 2, 13), true},  // the first draw, a Friday
-        {Day(2004, 2, 14), false}, // Saturday
-        {Day(2011, 5, 3), false},  // a Tuesday of the old formula
-        {Day(2011, 5, 6), true},   {Day(2011, 5, 10), true}, // the first Tuesday draw
+        {Day(2004, 2, 13), true},                             // the first draw, a Friday
+        {Day(2004, 2, 14), false},                            // Saturday
+        {Day(2011, 5, 3), false},                             // a Tuesday of the old formula
+        {Day(2011, 5, 6), true},   {Day(2011, 5, 10), true},  // the first Tuesday draw
         {Day(2011, 5, 11), false}, {Day(2021, 11, 4), false}, // Thursday
-        {Day(2026, 5, 19), true},  {Day(2026, 5, 15), true},
-        {Day(2026, 5, 17), false}, // Sunday
+        {Day(2026, 5, 19), true},  {Day(2026, 5, 15), true},  {Day(2026, 5, 17), false}, // Sunday
     };
     for (const auto &[date, drawn] : cases)
         EXPECT_EQ(IsDrawDay(date), drawn) << date.time_since_epoch().count();

@@ -1,6 +1,6 @@
 #include "core/Guarantee.h"
-#include "core/BuiltInCombinations.h"
 #include "CoreTestSupport.h"
+#include "core/BuiltInCombinations.h"
 
 #include <algorithm>
 #include <cmath>

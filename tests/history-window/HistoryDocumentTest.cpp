@@ -87,9 +87,13 @@ class HistoryDocumentTest : public QObject {
         QTest::addColumn<QString>("stake");
         QTest::addColumn<QString>("winnings");
         QTest::addColumn<QString>("net");
-        QTest::newRow("everything") << WholeHistory() << "657" << "59 130,00 €" << "9 680,10 €"
+        QTest::newRow("everything") << WholeHistory() << "657"
+                                    << "59 130,00 €"
+                                    << "9 680,10 €"
                                     << "-49 449,90 €";
-        QTest::newRow("2021") << Year2021 << "105" << "9 450,00 €" << "1 417,70 €"
+        QTest::newRow("2021") << Year2021 << "105"
+                              << "9 450,00 €"
+                              << "1 417,70 €"
                               << "-8 032,30 €";
     }
     void archiveGivesItsTotals()
@@ -132,11 +136,10 @@ class HistoryDocumentTest : public QObject {
                  qPrintable(summary));
         const TReportTable draws = document->Table(TTableKind::Draws, WholeHistory());
         QCOMPARE(draws.Header, (QStringList{"Ligne", "Date", "Jour", "Tirage", "Meilleur rang",
-                                            "Grilles gagnantes", "Gains", "Étoile 12",
-                                            "Nouveau"}));
-        QCOMPARE(draws.Rows.front(), (QStringList{"2", "19/05/2026", "mardi",
-                                                  "12-20-45-38-02 ¤05 ¤02", "13", "1", "4,30 €",
-                                                  "non", ""}));
+                                            "Grilles gagnantes", "Gains", "Étoile 12", "Nouveau"}));
+        QCOMPARE(draws.Rows.front(),
+                 (QStringList{"2", "19/05/2026", "mardi", "12-20-45-38-02 ¤05 ¤02", "13", "1",
+                              "4,30 €", "non", ""}));
     }
 
     void exportsAreCarluneChecksBytes_data()
@@ -159,8 +162,8 @@ class HistoryDocumentTest : public QObject {
         const QString input = year2021 ? YearOnly(dir, 2021) : Archive;
         const auto document = Read({Archive});
         QVERIFY(document);
-        const QByteArray expected = CheckOutput(
-            {"--tableur", "--tableau", table, "--historique", input});
+        const QByteArray expected =
+            CheckOutput({"--tableur", "--tableau", table, "--historique", input});
         QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory()), expected);
     }
@@ -204,8 +207,8 @@ class HistoryDocumentTest : public QObject {
         QTest::newRow("no draw") << QByteArray("bonjour\nau revoir\n")
                                  << "ce n'est pas un historique de tirages";
         QTest::newRow("empty") << QByteArray() << "fichier vide";
-        QTest::newRow("no boule_1") << QByteArray("date;numero\n01/02/2020;3\n")
-                                    << "l'en-tête ne nomme pas boule_1";
+        QTest::newRow("no boule_1")
+            << QByteArray("date;numero\n01/02/2020;3\n") << "l'en-tête ne nomme pas boule_1";
     }
     void anyRefusedFileRefusesTheOpening()
     {
@@ -220,7 +223,8 @@ class HistoryDocumentTest : public QObject {
         // The good archive first: nothing of it is kept either.
         const TRefusal refusal = Refusal({Archive, bad});
         QCOMPARE(refusal.File, bad);
-        QVERIFY2(refusal.Reasons.join('\n').contains(reason), qPrintable(refusal.Reasons.join('\n')));
+        QVERIFY2(refusal.Reasons.join('\n').contains(reason),
+                 qPrintable(refusal.Reasons.join('\n')));
         QVERIFY(refusal.Reasons.join('\n').contains(bad));
     }
 
@@ -255,7 +259,6 @@ class HistoryDocumentTest : public QObject {
         QVERIFY(!document->FirstDate().isValid());
     }
 };
-
 
 QTEST_GUILESS_MAIN(HistoryDocumentTest)
 #include "HistoryDocumentTest.moc"

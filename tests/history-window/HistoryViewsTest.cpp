@@ -51,14 +51,15 @@ class HistoryViewsTest : public QObject {
             << LastTwelveMonths(today) << QDate(2025, 12, 18) << true;
         QTest::newRow("12 months, a year before to the day")
             << LastTwelveMonths(today) << QDate(2025, 12, 17) << false;
-        QTest::newRow("12 months, tomorrow") << LastTwelveMonths(today) << today.addDays(1) << false;
+        QTest::newRow("12 months, tomorrow")
+            << LastTwelveMonths(today) << today.addDays(1) << false;
         QTest::newRow("everything, a dated draw") << WholeHistory() << QDate(2004, 2, 13) << true;
         QTest::newRow("everything, an undated draw") << WholeHistory() << QDate() << true;
         QTest::newRow("a year, an undated draw") << ThisYear(today) << QDate() << false;
-        QTest::newRow("from a day on") << TPeriod{QDate(2021, 1, 1), {}} << QDate(2026, 5, 19)
-                                       << true;
-        QTest::newRow("up to a day") << TPeriod{{}, QDate(2021, 12, 31)} << QDate(2022, 1, 4)
-                                     << false;
+        QTest::newRow("from a day on")
+            << TPeriod{QDate(2021, 1, 1), {}} << QDate(2026, 5, 19) << true;
+        QTest::newRow("up to a day")
+            << TPeriod{{}, QDate(2021, 12, 31)} << QDate(2022, 1, 4) << false;
     }
     void periodKeepsItsDays()
     {
@@ -107,11 +108,12 @@ class HistoryViewsTest : public QObject {
     void modelHoldsItsTableUnderTheTester()
     {
         ReportTableModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ReportSortModel sorted;
         sorted.setSourceModel(&model);
-        QAbstractItemModelTester sortedTester(&sorted,
-                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester sortedTester(
+            &sorted, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.SetTable(YearsTable());
         QCOMPARE(model.rowCount(), 4);
         QCOMPARE(model.columnCount(), 3);
@@ -130,13 +132,13 @@ class HistoryViewsTest : public QObject {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("years");
-        QTest::newRow("gains, up") << 2 << int(Qt::AscendingOrder)
-                                   << QStringList{"2022", "2020", "2021", "Total"};
+        QTest::newRow("gains, up")
+            << 2 << int(Qt::AscendingOrder) << QStringList{"2022", "2020", "2021", "Total"};
         // By text, 10 417,70 € would come before 1 426,70 €.
-        QTest::newRow("gains, down") << 2 << int(Qt::DescendingOrder)
-                                     << QStringList{"2021", "2020", "2022", "Total"};
-        QTest::newRow("draws, down") << 1 << int(Qt::DescendingOrder)
-                                     << QStringList{"2021", "2022", "2020", "Total"};
+        QTest::newRow("gains, down")
+            << 2 << int(Qt::DescendingOrder) << QStringList{"2021", "2020", "2022", "Total"};
+        QTest::newRow("draws, down")
+            << 1 << int(Qt::DescendingOrder) << QStringList{"2021", "2022", "2020", "Total"};
     }
     void sortKeepsTheTotalLast()
     {
@@ -177,7 +179,8 @@ class HistoryViewsTest : public QObject {
         chart.resize(600, 300);
         TChartSeries series;
         for (int month = 1; month <= 12; ++month)
-            series.Months.push_back({QString::number(month), 2021, month, month * 90000, month * 15000});
+            series.Months.push_back(
+                {QString::number(month), 2021, month, month * 90000, month * 15000});
         chart.SetSeries(series);
         const QImage picture = chart.grab().toImage();
         int stake = 0, winnings = 0;
@@ -207,7 +210,6 @@ class HistoryViewsTest : public QObject {
         QVERIFY(written > 50); // "Aucun tirage daté dans la période"
     }
 };
-
 
 QTEST_MAIN(HistoryViewsTest)
 #include "HistoryViewsTest.moc"

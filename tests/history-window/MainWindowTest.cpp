@@ -2,9 +2,9 @@
 // tables, the period, the copy, a refused file, the files reopened, the
 // draws new since the last opening; and each tab as a picture.
 #include "history-window/MainWindow.h"
-#include "history-window/ReportTableModel.h"
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
+#include "history-window/ReportTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
-#include <QUrl>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,6 +22,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace HistoryWindow;
 
@@ -31,10 +31,7 @@ namespace {
 const QString Archive = QStringLiteral(CARLUNE_TEST_DATA "/euromillions_202002.csv");
 const QDate Today(2026, 12, 17);
 
-QString Summary(MainWindow &window)
-{
-    return window.findChild<QLabel *>("Resume")->text();
-}
+QString Summary(MainWindow &window) { return window.findChild<QLabel *>("Resume")->text(); }
 
 bool OpenAndWait(MainWindow &window, const QStringList &paths)
 {
@@ -76,7 +73,8 @@ class MainWindowTest : public QObject {
     void init()
     {
         QFile::remove(FDir.filePath("reglages.ini"));
-        FSettings = std::make_unique<QSettings>(FDir.filePath("reglages.ini"), QSettings::IniFormat);
+        FSettings =
+            std::make_unique<QSettings>(FDir.filePath("reglages.ini"), QSettings::IniFormat);
     }
     void cleanup()
     {
@@ -241,7 +239,8 @@ class MainWindowTest : public QObject {
         window.show();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(Archive)});
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(&window, &enter);
         QVERIFY(enter.isAccepted());
         QSignalSpy loaded(&window.Loader(), &HistoryLoader::Loaded);
@@ -273,8 +272,8 @@ class MainWindowTest : public QObject {
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QVERIFY(window.grab().save(QDir(folder).filePath(
-                QStringLiteral("onglet-%1.png").arg(tab + 1))));
+            QVERIFY(window.grab().save(
+                QDir(folder).filePath(QStringLiteral("onglet-%1.png").arg(tab + 1))));
         }
     }
 };

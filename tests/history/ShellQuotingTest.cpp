@@ -31,9 +31,11 @@ TEST(ShellQuoting, EscapesControlsAsLsDoes)
         {"x\x01y", "'x'$'\\001''y'"},
         {"\x01\x02", "''$'\\001\\002'"},
         {"\x7f", "''$'\\177'"},
-        {"\xc2\x9b" "2J", "''$'\\302\\233''2J'"}, // C1 CSI, which some terminals obey
-        {"\xff", "''$'\\377'"},                  // no UTF-8 character
-        {"\xc3", "''$'\\303'"},                  // a character cut short
+        {"\xc2\x9b"
+         "2J",
+         "''$'\\302\\233''2J'"}, // C1 CSI, which some terminals obey
+        {"\xff", "''$'\\377'"},  // no UTF-8 character
+        {"\xc3", "''$'\\303'"},  // a character cut short
         {"é\n", "'é'$'\\n'"},
         {"it's\n", "'it'\\''s'$'\\n'"},
         {"a\r\n", "'a'$'\\r\\n'"},

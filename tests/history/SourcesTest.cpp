@@ -6,10 +6,10 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -75,7 +75,8 @@ std::string Zip(const std::string &path, const std::vector<TMember> &members)
     zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     EXPECT_NE(archive, nullptr) << error;
     for (const TMember &member : members) {
-        zip_source_t *source = zip_source_buffer(archive, member.Bytes.data(), member.Bytes.size(), 0);
+        zip_source_t *source =
+            zip_source_buffer(archive, member.Bytes.data(), member.Bytes.size(), 0);
         const zip_int64_t index = zip_file_add(archive, member.Name.c_str(), source, 0);
         EXPECT_GE(index, 0);
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
@@ -134,9 +135,9 @@ TRead ReadPaths(const std::vector<std::string> &paths)
 
 TEST_F(SourcesTest, EveryTextReadWholeInOrder)
 {
-    const std::string zip = Zip(Path("archive.zip"), {{"euromillions.csv", Csv},
-                                                       {"LISEZMOI.txt", "not read"},
-                                                       {"old/2019.CSV", Other, true}});
+    const std::string zip = Zip(
+        Path("archive.zip"),
+        {{"euromillions.csv", Csv}, {"LISEZMOI.txt", "not read"}, {"old/2019.CSV", Other, true}});
     const std::string plain = Write("plain.csv", Csv);
     const std::string gzip = Write("list.txt.gz", Gzip(Other));
     // Two members joined, as `cat a.gz b.gz` makes them.
@@ -197,7 +198,8 @@ TEST_F(SourcesTest, WhatIsNoTextIsNamed)
         {"utf32be.csv", std::string("\0\0\xFE\xFF\0\0\0d", 8), utf32},
         {"utf32-unmarked.csv", std::string("d\0\0\0a\0\0\0", 8), utf32},
         {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12), excel},
-        {"report.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj", "document PDF, pas un texte : il faut l'historique en CSV"},
+        {"report.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj",
+         "document PDF, pas un texte : il faut l'historique en CSV"},
         {"empty.gz", Gzip(""), "fichier vide"},
         {"utf16.gz", Gzip(utf16), "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
     };
@@ -213,12 +215,14 @@ TEST_F(SourcesTest, ZipRefusals)
 {
     const std::string workbook =
         Zip(Path("book.xlsx"), {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<w/>"}});
-    const std::string noCsv = Zip(Path("nocsv.zip"), {{"a.txt", "x"}, {"docs/", ""}, {"b.pdf", "y"}});
+    const std::string noCsv =
+        Zip(Path("nocsv.zip"), {{"a.txt", "x"}, {"docs/", ""}, {"b.pdf", "y"}});
     std::vector<TMember> many;
     for (int i = 0; i < 12; ++i)
         many.push_back({"n" + std::to_string(i) + ".txt", "x"});
     const std::string manyNames = Zip(Path("many.zip"), many);
-    const std::string emptyZip = Write("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    const std::string emptyZip =
+        Write("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
     const std::string emptyMember = Zip(Path("emptymember.zip"), {{"a.csv", ""}});
     const std::string utf16Member =
         Zip(Path("utf16member.zip"), {{"a.csv", std::string("\xFF\xFEx\0", 4)}});
@@ -238,13 +242,19 @@ TEST_F(SourcesTest, ZipRefusals)
         bool AtCheck;
     } cases[] = {
         {workbook, workbook + " : classeur Excel : enregistrez-le en CSV", true},
-        {noCsv, noCsv + " : archive ZIP sans fichier CSV ; elle contient « a.txt », « docs/ », « b.pdf »", true},
-        {manyNames, manyNames + " : archive ZIP sans fichier CSV ; elle contient « n0.txt », « n1.txt », "
-                    "« n2.txt », « n3.txt », « n4.txt », « n5.txt », « n6.txt », « n7.txt », "
-                    "« n8.txt », « n9.txt » et 2 autres", true},
+        {noCsv,
+         noCsv + " : archive ZIP sans fichier CSV ; elle contient « a.txt », « docs/ », « b.pdf »",
+         true},
+        {manyNames,
+         manyNames + " : archive ZIP sans fichier CSV ; elle contient « n0.txt », « n1.txt », "
+                     "« n2.txt », « n3.txt », « n4.txt », « n5.txt », « n6.txt », « n7.txt », "
+                     "« n8.txt », « n9.txt » et 2 autres",
+         true},
         {emptyZip, emptyZip + " : archive ZIP vide", true},
         {emptyMember, emptyMember + ":a.csv : fichier vide", true},
-        {utf16Member, utf16Member + ":a.csv : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252", true},
+        {utf16Member,
+         utf16Member + ":a.csv : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252",
+         true},
         {badCrc, badCrc + ":a.csv : archive ZIP abîmée : somme de contrôle (CRC) fausse", false},
         {cut, cut + " : archive ZIP coupée : la table des fichiers, à sa fin, manque", true},
     };

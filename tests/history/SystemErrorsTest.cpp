@@ -13,10 +13,10 @@ namespace {
 
 TEST(SystemErrors, EveryFileErrorHasItsFrenchReason)
 {
-    std::vector<int> errors = {ENOENT, ENOTDIR, EACCES,  EPERM,  EISDIR, ENAMETOOLONG, EMFILE,
-                               ENFILE, EBUSY,   EROFS,   ENOSPC, EIO,    EXDEV,        EFBIG,
-                               EINVAL, ENXIO,   ENODEV,  ENOMEM, EPIPE,  EBADF,        EAGAIN,
-                               EINTR,  EEXIST,  EILSEQ,  ESPIPE};
+    std::vector<int> errors = {ENOENT, ENOTDIR, EACCES, EPERM,  EISDIR, ENAMETOOLONG, EMFILE,
+                               ENFILE, EBUSY,   EROFS,  ENOSPC, EIO,    EXDEV,        EFBIG,
+                               EINVAL, ENXIO,   ENODEV, ENOMEM, EPIPE,  EBADF,        EAGAIN,
+                               EINTR,  EEXIST,  EILSEQ, ESPIPE};
 #ifndef _WIN32
     errors.insert(errors.end(), {ELOOP, ETXTBSY, EOVERFLOW, EDQUOT, ESTALE, ETIMEDOUT});
 #endif
@@ -41,7 +41,8 @@ TEST(SystemErrors, AnyOtherErrorGetsAGeneralSentence)
     const std::string reason = ErrorReason(ENOTSOCK, TAccess::Read);
     EXPECT_TRUE(reason.starts_with("erreur inattendue du système en lisant : ")) << reason;
     EXPECT_GT(reason.size(), std::string("erreur inattendue du système en lisant : ").size());
-    EXPECT_TRUE(ErrorReason(ENOTSOCK, TAccess::Write).starts_with("erreur inattendue du système en écrivant"));
+    EXPECT_TRUE(ErrorReason(ENOTSOCK, TAccess::Write)
+                    .starts_with("erreur inattendue du système en écrivant"));
 #endif
 }
 

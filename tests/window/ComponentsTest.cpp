@@ -1,16 +1,16 @@
 // The Qt layer on its own: title, message box, edit box, page
 // control, splitter, label, picture and button.
+#include "ModalBoxes.h"
+#include "WindowTestMain.h"
 #include "window/components/Application.h"
 #include "window/components/BitButton.h"
 #include "window/components/Edit.h"
 #include "window/components/Form.h"
 #include "window/components/Label.h"
 #include "window/components/MessageBox.h"
-#include "ModalBoxes.h"
 #include "window/components/PageControl.h"
 #include "window/components/Picture.h"
 #include "window/components/Splitter.h"
-#include "WindowTestMain.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -22,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
 
 using namespace Components;
 
@@ -450,8 +449,8 @@ void ComponentsTest::messageBoxTellsItsTextOnce()
     QCOMPARE(alert->role(), QAccessible::AlertMessage);
     QCOMPARE(alert->text(QAccessible::Name), Application::Title());
     int told = 0;
-    for (const QAccessible::Text type : {QAccessible::Name, QAccessible::Description,
-                                         QAccessible::Value})
+    for (const QAccessible::Text type :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value})
         told += alert->text(type).contains(text) ? 1 : 0;
     for (int child = 0; child < alert->childCount(); ++child)
         told += alert->child(child)->text(QAccessible::Name).contains(text) ? 1 : 0;

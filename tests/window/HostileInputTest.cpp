@@ -3,9 +3,9 @@
 // message or its results, leaves nothing stale behind, and the window goes on
 // working. The paste and the click on the huge draws print how long they took.
 #include "MainFormDriver.h"
-#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 #include "WorkedRun.h"
+#include "window/HandlerGuard.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The check run through the window: typed draws, the test button, the result
 // rows, the verification box and the message boxes.
 #include "MainFormDriver.h"
-#include "window/HandlerGuard.h"
 #include "WindowTestMain.h"
 #include "WorkedRun.h"
+#include "window/HandlerGuard.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -141,12 +141,15 @@ void MainFormCheckRunTest::resultRowsAreSpokenWithTheirStarsInWords_data()
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("note"); // once the row is selected
     QTest::newRow("row 1, selected by the run")
-        << 1 << "01-03-25-38-47, étoiles 01 et 02" << "5 numéros et 2 étoiles"
+        << 1 << "01-03-25-38-47, étoiles 01 et 02"
+        << "5 numéros et 2 étoiles"
         << "Numéros gagnants : 01-03-25-38-47, étoiles 01 et 02";
-    QTest::newRow("row 2") << 2 << "01-21-32-38-50, étoiles 01 et 03" << "2 numéros et 1 étoile"
+    QTest::newRow("row 2") << 2 << "01-21-32-38-50, étoiles 01 et 03"
+                           << "2 numéros et 1 étoile"
                            << "Numéros gagnants : 01-38, étoile 01";
-    QTest::newRow("row 5, no star found")
-        << 5 << "10-25-32-47-50, étoiles 04 et 11" << "2 numéros" << "Numéros gagnants : 25-47";
+    QTest::newRow("row 5, no star found") << 5 << "10-25-32-47-50, étoiles 04 et 11"
+                                          << "2 numéros"
+                                          << "Numéros gagnants : 25-47";
 }
 
 // What a screen reader hears of a row: its cells with the star sign in words,

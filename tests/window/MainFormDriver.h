@@ -2,8 +2,8 @@
 // the controls show. Every modal box shown meanwhile is recorded and closed.
 #pragma once
 
-#include "window/MainForm.h"
 #include "ModalBoxes.h"
+#include "window/MainForm.h"
 
 #include <QTest>
 

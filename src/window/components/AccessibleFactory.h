@@ -7,8 +7,7 @@
 namespace Components {
 
 // `Accessible` is built from a `Widget *`; the registry owns what it makes.
-template <typename Widget, typename Accessible>
-void InstallAccessibility()
+template <typename Widget, typename Accessible> void InstallAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory([](const QString &, QObject *object) -> QAccessibleInterface * {

@@ -18,7 +18,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // The window speaks French whatever the system's language, and so do the
     // texts Qt shows itself: standard buttons, editing menus, key names.
     if (FQtTranslation.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                            QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTranslation);
 }
 

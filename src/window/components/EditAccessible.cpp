@@ -39,9 +39,7 @@ void NotifyEditChange(Edit *edit, const EditChange &change)
         Send(QAccessibleTextCursorEvent(edit, static_cast<int>(cursor)));
 }
 
-EditAccessible::EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
-{
-}
+EditAccessible::EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
 Edit *EditAccessible::Box() const { return static_cast<Edit *>(widget()); }
 
@@ -114,7 +112,8 @@ QString EditAccessible::text(int startOffset, int endOffset) const
 {
     const QString &all = Box()->text();
     const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
-    const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
+    const qsizetype end =
+        endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
     return all.mid(start, end - start);
 }
 

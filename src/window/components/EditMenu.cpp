@@ -19,9 +19,8 @@ template <typename Command>
 void AddCommand(QMenu *menu, const char *caption, QKeySequence::StandardKey shortcut, bool enabled,
                 Edit *edit, Command command)
 {
-    QAction *action =
-        menu->addAction(QCoreApplication::translate("QLineEdit", caption) + u'\t' +
-                        QKeySequence(shortcut).toString(QKeySequence::NativeText));
+    QAction *action = menu->addAction(QCoreApplication::translate("QLineEdit", caption) + u'\t' +
+                                      QKeySequence(shortcut).toString(QKeySequence::NativeText));
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, edit, command);
 }

@@ -313,7 +313,8 @@ void StringGrid::focusInEvent(QFocusEvent *event)
     viewport()->update();
     // Qt tells of the grid's own focus once this returns; the current row's
     // cell, where a screen reader should land, must be told after it.
-    QMetaObject::invokeMethod(this, [this] { NotifyFocus(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { NotifyFocus(this); }, Qt::QueuedConnection);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent *event)

@@ -1,18 +1,17 @@
 // The edit box: editing by the keyboard, the mouse and the clipboard, its
 // editing menu, the change signal, the view that follows the cursor through a
 // long text, the blinking cursor, and painting as a line edit paints.
-#include "AccessibleEvents.h"
 #include "window/components/Edit.h"
+#include "AccessibleEvents.h"
 #include "WindowTestMain.h"
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -172,8 +171,8 @@ void EditTest::keysEditTheText_data()
                  Key(Qt::Key_Z, Ctrl | Shift)}
         << "12" << 2 << "";
     QTest::newRow("ctrl+y redoes step by step")
-        << QList{Type("12"), Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Z, Ctrl),
-                 Key(Qt::Key_Y, Ctrl), Key(Qt::Key_Y, Ctrl)}
+        << QList{Type("12"),           Key(Qt::Key_Backspace), Key(Qt::Key_Z, Ctrl),
+                 Key(Qt::Key_Z, Ctrl), Key(Qt::Key_Y, Ctrl),   Key(Qt::Key_Y, Ctrl)}
         << "1" << 1 << "";
     QTest::newRow("undo of a paste over a selection")
         << QList{Type("1234"), Key(Qt::Key_Left, Shift), Key(Qt::Key_Left, Shift), Paste("99"),
@@ -403,11 +402,10 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse_data()
     QTest::newRow("typed text, no selection")
         << "01 03" << true << false << "" << false
         << QList{true, false, false, false, false, false, true};
-    QTest::newRow("typed text, all selected")
-        << "01 03" << true << true << "x" << false << QList{true, false, true, true, true, true, true};
-    QTest::newRow("typed text, undone")
-        << "01 03" << true << false << "" << true
-        << QList{false, true, false, false, false, false, false};
+    QTest::newRow("typed text, all selected") << "01 03" << true << true << "x" << false
+                                              << QList{true, false, true, true, true, true, true};
+    QTest::newRow("typed text, undone") << "01 03" << true << false << "" << true
+                                        << QList{false, true, false, false, false, false, false};
 }
 
 void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
@@ -437,9 +435,8 @@ void EditTest::rightClickOpensTheEditingMenuAtTheMouse()
     const QList<MenuItem> items = Items(*menu);
     // Qt's own captions, in its French translation.
     const QStringList captions = {
-        "&Annuler\tCtrl+Z",  "&Rétablir\tCtrl+Y", "-", "Co&uper\tCtrl+X",
-        "Cop&ier\tCtrl+C",   "Co&ller\tCtrl+V",
-        "Supprimer\tSuppr", "-", "Tout sélectionner\tCtrl+A"};
+        "&Annuler\tCtrl+Z", "&Rétablir\tCtrl+Y", "-", "Co&uper\tCtrl+X",          "Cop&ier\tCtrl+C",
+        "Co&ller\tCtrl+V",  "Supprimer\tSuppr",  "-", "Tout sélectionner\tCtrl+A"};
     QCOMPARE(items.size(), captions.size());
     QList<bool> commandsEnabled;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -960,15 +957,15 @@ void EditTest::eventsTellEachChange_data()
     // The box holds "01 03", the cursor at its end.
     QTest::newRow("typing") << QList{Type("4")}
                             << QStringList{"insert 5 \"4\"", "value", "caret 6"};
-    QTest::newRow("backspace")
-        << QList{Key(Qt::Key_Backspace)} << QStringList{"remove 4 \"3\"", "value", "caret 4"};
+    QTest::newRow("backspace") << QList{Key(Qt::Key_Backspace)}
+                               << QStringList{"remove 4 \"3\"", "value", "caret 4"};
     QTest::newRow("moving") << QList{Key(Qt::Key_Home)} << QStringList{"caret 0"};
-    QTest::newRow("selecting")
-        << QList{Key(Qt::Key_Left, Shift)} << QStringList{"select 4-5", "caret 4"};
+    QTest::newRow("selecting") << QList{Key(Qt::Key_Left, Shift)}
+                               << QStringList{"select 4-5", "caret 4"};
     QTest::newRow("select all, then typing over it")
         << QList{Key(Qt::Key_A, Ctrl), Type("7")}
-        << QStringList{"select 0-5", "remove 0 \"01 03\"", "insert 0 \"7\"", "value",
-                       "select 1-1", "caret 1"};
+        << QStringList{"select 0-5", "remove 0 \"01 03\"", "insert 0 \"7\"",
+                       "value",      "select 1-1",         "caret 1"};
     QTest::newRow("a paste in the middle")
         << QList{Key(Qt::Key_Left), Key(Qt::Key_Left), Paste("25 ")}
         << QStringList{"caret 4", "caret 3", "insert 3 \"25 \"", "value", "caret 6"};
@@ -1000,7 +997,8 @@ void EditTest::newTextTellsNoSelectionNobodySees_data()
     QTest::addColumn<bool>("focused");
     QTest::addColumn<QStringList>("events");
     const QStringList replaced{"remove 0 \"01 03\"", "insert 0 \"01-38\"", "value"};
-    QTest::newRow("the box has the focus") << true << replaced + QStringList{"select 5-5", "caret 5"};
+    QTest::newRow("the box has the focus")
+        << true << replaced + QStringList{"select 5-5", "caret 5"};
     QTest::newRow("another box has it") << false << replaced + QStringList{"caret 5"};
 }
 

@@ -170,7 +170,8 @@ void StringGridAccessibleTest::leftAndRightReachEachCellOfTheRow_data()
     QTest::newRow("right") << QList<int>{Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
     QTest::newRow("right stops at the last column")
         << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2 << QStringLiteral("Trouvé");
-    QTest::newRow("left to the grid number") << QList<int>{Qt::Key_Left} << 0 << QStringLiteral("N°");
+    QTest::newRow("left to the grid number")
+        << QList<int>{Qt::Key_Left} << 0 << QStringLiteral("N°");
     QTest::newRow("left stops at the first column")
         << QList<int>{Qt::Key_Left, Qt::Key_Left} << 0 << QStringLiteral("N°");
     QTest::newRow("the column stays on the next row")
