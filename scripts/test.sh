@@ -41,6 +41,9 @@ scripts/install-deps.sh build test
 
 jobs=$(nproc)
 
+begin_step "Layout of the sources (clang-format, check mode)"
+scripts/check-format.sh
+
 begin_step "Build and test (RelWithDebInfo, warnings as errors)"
 cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
