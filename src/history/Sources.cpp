@@ -29,7 +29,7 @@ constexpr std::size_t ListedMembers = 10;
 constexpr std::string_view StandardInputName = "(entrée standard)";
 constexpr std::string_view SaveAsText = "enregistrez-le en UTF-8 ou en Windows-1252";
 
-// Signatures, from the formats' own specifications: ZIP (PKWARE APPNOTE
+// Signatures, as the formats' own documents define them: ZIP (PKWARE APPNOTE
 // 4.3.7, 4.3.16; 4.3.9.3 for the spanned marker), gzip (RFC 1952, 2.3.1),
 // OLE2 compound files, the container of .xls workbooks ([MS-CFB] 2.2), PDF
 // (ISO 32000-1, 7.5.2), and the UTF-32 byte order marks (Unicode, 23.8).

@@ -16,7 +16,7 @@ struct TReason {
 };
 
 // The numbers are those POSIX names for open(), read(), write(), rename(),
-// stat() and realpath() (The Open Group Base Specifications, Issue 7, each
+// stat() and realpath() (POSIX.1-2017, The Open Group, each
 // function's ERRORS), and Linux's own that its man pages list for them
 // (open(2), read(2), write(2), rename(2)). Some are missing on Windows, or
 // share a value there and on Linux (EWOULDBLOCK and EAGAIN, EOPNOTSUPP and
