@@ -18,6 +18,8 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text);
 
 // Text: the French form, "9 680,10 €", "-72,00 €". Csv: "9680,10", "-72,00".
 std::string AmountText(std::int64_t cents, TFormat format);
+// The same, appended to `out`.
+void AppendAmount(std::string &out, std::int64_t cents, TFormat format);
 
 // Some figures went past what the sums hold exactly.
 class EAmountTooLarge : public std::runtime_error {
