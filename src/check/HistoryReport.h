@@ -7,15 +7,17 @@
 #include "history/HistoryEngine.h"
 #include "history/ReportTables.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace CarluneCheck {
 
-// The rows of the draws, one a record, kept back in a spool until the run
-// has succeeded. A record handed over late is put back in the place where
-// its draw was read.
+// The rows of the draws, one a record, kept back until the run has
+// succeeded: each row's facts in a few bytes, in a spool, written as rows at
+// the end. A record handed over late is put back in the place where its
+// draw was read.
 class TDrawRows final : public CarluneHistory::TRecordSink {
   public:
     // `textNames`: of the texts read, named in the rows when there are several.
@@ -25,11 +27,18 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
     // The header and every row. Throws EWriteFailed.
     void WriteTo(std::ostream &out);
 
+    // A late record: after how many of the others it goes, and its bytes.
+    struct TLate {
+        std::size_t After = 0;
+        std::string Facts;
+    };
+
   private:
     CarluneHistory::TDrawRowWriter FWriter;
     TSpool FSpool;
-    std::vector<TSpool::TInsert> FLate;
-    std::string FRow;
+    std::vector<TLate> FLate;
+    std::string FFacts;
+    std::size_t FLine = 0; // of the last record spooled
 };
 
 using CarluneHistory::THistoryReport;

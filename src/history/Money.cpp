@@ -47,6 +47,12 @@ std::string AmountText(std::int64_t cents, TFormat format)
 
 void AppendAmount(std::string &out, std::int64_t cents, TFormat format)
 {
+    char text[MostAmountBytes];
+    out.append(text, PutAmount(text, cents, format));
+}
+
+char *PutAmount(char *at, std::int64_t cents, TFormat format)
+{
     const bool negative = cents < 0;
     // Through unsigned, so that the least value keeps its magnitude.
     const std::uint64_t magnitude =
@@ -55,18 +61,20 @@ void AppendAmount(std::string &out, std::int64_t cents, TFormat format)
     const auto end = std::to_chars(std::begin(digits), std::end(digits), magnitude / 100).ptr;
     const auto count = static_cast<std::size_t>(end - digits);
     if (negative)
-        out += '-';
+        *at++ = '-';
     for (std::size_t i = 0; i < count; ++i) {
         if (format == TFormat::Text && i != 0 && (count - i) % 3 == 0)
-            out += ' ';
-        out += digits[i];
+            *at++ = ' ';
+        *at++ = digits[i];
     }
     const unsigned rest = static_cast<unsigned>(magnitude % 100);
-    out += ',';
-    out += static_cast<char>('0' + rest / 10);
-    out += static_cast<char>('0' + rest % 10);
+    *at++ = ',';
+    *at++ = static_cast<char>('0' + rest / 10);
+    *at++ = static_cast<char>('0' + rest % 10);
     if (format == TFormat::Text)
-        out += " €";
+        for (const char c : std::string_view(" €"))
+            *at++ = c;
+    return at;
 }
 
 EAmountTooLarge::EAmountTooLarge()

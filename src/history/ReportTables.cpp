@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 namespace CarluneHistory {
@@ -233,14 +234,37 @@ void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryRepor
     }
 }
 
+TDrawRowFacts DrawRowFacts(const TScoredDraw &scored)
+{
+    const THistoryDraw &draw = scored.Draw;
+    const TDrawOutcome &outcome = scored.Outcome;
+    unsigned winning = 0;
+    for (const unsigned wins : outcome.WinsByRank)
+        winning += wins;
+    return {draw.File,        draw.Line, draw.Date,       draw.Draw,
+            outcome.BestRank, winning,   scored.Winnings, outcome.StarTwelve};
+}
+
 TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> textNames)
     : FFormat(format), FWidths{6, 10, 22, 13, 17, 14, 9}
 {
     // "file:line", the line number given six places.
     if (textNames.size() > 1)
         for (const std::string &name : textNames) {
-            FLinePrefixes.push_back(name + ':');
-            FWidths[0] = std::max(FWidths[0], Utf8Width(name) + 1 + 6);
+            TLinePrefix prefix{name + ':', name + ':', Utf8Width(name) + 1, false};
+            FWidths[0] = std::max(FWidths[0], prefix.Width + 6);
+            if (format == TFormat::Csv) {
+                // The field quoted whole, as AppendCsvField quotes it: its
+                // closing quote comes after the line's number.
+                std::string field;
+                AppendCsvField(field, prefix.Text);
+                if (field != prefix.Text) {
+                    field.pop_back();
+                    prefix.Text = std::move(field);
+                    prefix.Quoted = true;
+                }
+            }
+            FLinePrefixes.push_back(std::move(prefix));
         }
     FCellText.reserve(256);
 }
@@ -258,35 +282,31 @@ void TDrawRowWriter::AppendHeader(std::string &out) const
 std::span<const std::string_view, TDrawRowWriter::Columns>
 TDrawRowWriter::Cells(const TScoredDraw &scored)
 {
-    const THistoryDraw &draw = scored.Draw;
-    const TDrawOutcome &outcome = scored.Outcome;
+    const TDrawRowFacts row = DrawRowFacts(scored);
     std::array<std::size_t, Columns + 1> ends{};
     std::size_t c = 0;
     FCellText.clear();
-    if (draw.File < FLinePrefixes.size())
-        FCellText += FLinePrefixes[draw.File];
-    AppendNumber(FCellText, draw.Line);
+    if (row.Text < FLinePrefixes.size())
+        FCellText += FLinePrefixes[row.Text].Name;
+    AppendNumber(FCellText, row.Line);
     ends[++c] = FCellText.size();
-    FCellText += draw.Date;
+    FCellText += row.Date;
     ends[++c] = FCellText.size();
-    AppendDrawText(FCellText, draw.Draw);
+    AppendDrawText(FCellText, row.Draw);
     ends[++c] = FCellText.size();
-    if (outcome.BestRank == 0)
+    if (row.BestRank == 0)
         FCellText += '-';
     else
-        AppendNumber(FCellText, outcome.BestRank);
+        AppendNumber(FCellText, row.BestRank);
     ends[++c] = FCellText.size();
-    unsigned winning = 0;
-    for (const unsigned wins : outcome.WinsByRank)
-        winning += wins;
-    AppendNumber(FCellText, winning);
+    AppendNumber(FCellText, row.WinningGrids);
     ends[++c] = FCellText.size();
-    if (scored.Winnings)
-        AppendAmount(FCellText, *scored.Winnings, FFormat);
+    if (row.Winnings)
+        AppendAmount(FCellText, *row.Winnings, FFormat);
     else
         FCellText += UnknownAmount;
     ends[++c] = FCellText.size();
-    FCellText += outcome.StarTwelve ? "oui" : "non";
+    FCellText += row.StarTwelve ? "oui" : "non";
     ends[++c] = FCellText.size();
     const std::string_view text = FCellText;
     for (std::size_t i = 0; i < Columns; ++i)
@@ -294,9 +314,104 @@ TDrawRowWriter::Cells(const TScoredDraw &scored)
     return FCells;
 }
 
-void TDrawRowWriter::Append(std::string &out, const TScoredDraw &scored)
+void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
 {
-    AppendRow(out, Cells(scored), FWidths, FFormat);
+    const bool text = FFormat == TFormat::Text;
+    const TLinePrefix *prefix =
+        row.Text < FLinePrefixes.size() ? &FLinePrefixes[row.Text] : nullptr;
+    // Every cell, its padding and its separator, at the most.
+    const std::size_t most =
+        (prefix ? prefix->Text.size() : 0) + row.Date.size() + FWidths[0] + FWidths[1] + 256;
+    if (FRow.size() < most)
+        FRow.resize(most);
+    char *const begin = FRow.data();
+    char *at = begin;
+    const auto put = [&](std::string_view bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    };
+    const auto putNumber = [&](std::uint64_t number) {
+        at = std::to_chars(at, at + 20, number).ptr;
+    };
+    // A cell `width` characters wide ends: padded to its column, separated
+    // from the next.
+    std::size_t column = 0;
+    const auto next = [&](std::size_t width) {
+        if (!text) {
+            *at++ = ';';
+        } else {
+            if (width < FWidths[column]) {
+                std::memset(at, ' ', FWidths[column] - width);
+                at += FWidths[column] - width;
+            }
+            *at++ = ' ';
+            *at++ = ' ';
+        }
+        ++column;
+    };
+
+    char *cell = at;
+    if (prefix)
+        put(prefix->Text);
+    putNumber(row.Line);
+    const std::size_t lineWidth =
+        static_cast<std::size_t>(at - cell) - (prefix ? prefix->Text.size() - prefix->Width : 0);
+    if (prefix && prefix->Quoted)
+        *at++ = '"';
+    next(lineWidth);
+    put(row.Date);
+    next(row.Date.size());
+
+    cell = at;
+    std::size_t drawWidth = 0;
+    const TGameRules &rules = GameRules;
+    bool whole = rules.FirstNumberPos != 0 && rules.FirstNumberPos <= rules.LastNumberPos &&
+                 rules.FirstStarPos != 0 && rules.FirstStarPos <= rules.LastStarPos;
+    for (unsigned i = rules.FirstNumberPos; whole && i <= rules.LastStarPos; ++i)
+        whole = row.Draw[i] != 0 && row.Draw[i] < 100;
+    if (whole) {
+        // "12-20-45-38-02 ¤05 ¤02": two digits each, two bytes the star sign.
+        for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
+            if (i != rules.FirstNumberPos)
+                *at++ = '-';
+            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
+            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
+        }
+        for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
+            put(" \u00A4");
+            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
+            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
+        }
+        drawWidth = static_cast<std::size_t>(at - cell) -
+                    (rules.LastStarPos - rules.FirstStarPos + 1u) * (sizeof("\u00A4") - 2);
+    } else {
+        const std::string draw = DrawText(row.Draw);
+        put(draw);
+        drawWidth = Utf8Width(draw);
+    }
+    next(drawWidth);
+
+    cell = at;
+    if (row.BestRank == 0)
+        *at++ = '-';
+    else
+        putNumber(row.BestRank);
+    next(static_cast<std::size_t>(at - cell));
+    cell = at;
+    putNumber(row.WinningGrids);
+    next(static_cast<std::size_t>(at - cell));
+    if (row.Winnings) {
+        cell = at;
+        at = PutAmount(at, *row.Winnings, FFormat);
+        // The euro sign is three bytes.
+        next(static_cast<std::size_t>(at - cell) - (text ? sizeof("€") - 2 : 0));
+    } else {
+        put(UnknownAmount);
+        next(UnknownAmount.size());
+    }
+    put(row.StarTwelve ? "oui" : "non");
+    *at++ = '\n';
+    out.append(begin, at);
 }
 
 } // namespace CarluneHistory

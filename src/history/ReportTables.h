@@ -61,6 +61,21 @@ enum class TReportBlock { Ranks, Grids, Years, Counts };
 void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryReport &report,
                       TFormat format, std::optional<std::int64_t> gridPriceCents);
 
+// What a row of the draws shows: a record's facts, to be kept and written
+// later.
+struct TDrawRowFacts {
+    std::size_t Text = 0; // the draw's text, named when there are several
+    std::size_t Line = 0;
+    std::string_view Date; // as read; empty when the line gives none
+    SoftwareUtils::TCombination Draw{};
+    std::uint8_t BestRank = 0;
+    unsigned WinningGrids = 0;
+    std::optional<std::int64_t> Winnings; // nothing: unknown
+    bool StarTwelve = false;
+};
+
+TDrawRowFacts DrawRowFacts(const TScoredDraw &scored);
+
 // The rows of the draws, one a record, written straight into a buffer: in
 // text their columns have set widths, since the widest cell is not known
 // before the end.
@@ -74,18 +89,29 @@ class TDrawRowWriter {
     static std::span<const std::string_view, Columns> HeaderCells();
     // Appends the header, with its line end.
     void AppendHeader(std::string &out) const;
-    // Appends the row of `scored`, with its line end.
-    void Append(std::string &out, const TScoredDraw &scored);
+    // Appends the row, with its line end: the bytes AppendRow writes of its
+    // cells.
+    void Append(std::string &out, const TDrawRowFacts &row);
+    void Append(std::string &out, const TScoredDraw &scored) { Append(out, DrawRowFacts(scored)); }
     // The cells of the row of `scored`; they last until the next call.
     std::span<const std::string_view, Columns> Cells(const TScoredDraw &scored);
 
   private:
+    // What a row's line starts with, per text: "name:" in text; in CSV the
+    // same, opening a quoted field when the name needs one.
+    struct TLinePrefix {
+        std::string Name; // "name:", for the cells
+        std::string Text;
+        std::size_t Width = 0;
+        bool Quoted = false;
+    };
+
     TFormat FFormat;
-    // Per text, what a row's line starts with: "name:", or nothing.
-    std::vector<std::string> FLinePrefixes;
+    std::vector<TLinePrefix> FLinePrefixes;
     std::array<std::size_t, Columns> FWidths;
     std::string FCellText;
     std::array<std::string_view, Columns> FCells;
+    std::string FRow; // where a row is laid out
 };
 
 } // namespace CarluneHistory
