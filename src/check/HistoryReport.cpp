@@ -215,8 +215,9 @@ class TRowsBuffer final : public std::streambuf {
 
 } // namespace
 
-TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &textNames)
-    : FWriter(command.Format, textNames)
+TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
+                     std::size_t inMemory)
+    : FWriter(command.Format, textNames), FSpool(inMemory)
 {
 }
 

@@ -20,8 +20,10 @@ namespace CarluneCheck {
 // draw was read.
 class TDrawRows final : public CarluneHistory::TRecordSink {
   public:
-    // `textNames`: of the texts read, named in the rows when there are several.
-    TDrawRows(const TCommand &command, const std::vector<std::string> &textNames);
+    // `textNames`: of the texts read, named in the rows when there are several;
+    // `inMemory`: the spool's bytes kept in memory (check/Spool.h).
+    TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
+              std::size_t inMemory = std::size_t{4} << 20);
 
     void Record(const CarluneHistory::TScoredDraw &scored) override;
     // The header and every row. Throws EWriteFailed.
