@@ -14,12 +14,15 @@ using SoftwareUtils::GameRules;
 
 namespace {
 
-// A row's facts in a few bytes, so that the spool holds a fifth of the rows'
-// text: the record's length, then its flags, its text, how far its line is
-// from the last record's, its date, the draw's numbers and stars, its best
-// rank, its winning grids and its winnings, each a variable-length number
-// of 7 bits a byte, or bytes as they are.
-constexpr unsigned StarTwelveFlag = 1, KnownFlag = 2;
+// A row's facts in a few bytes, so that the spool holds a tenth of the
+// rows' text: the record's length, then a byte of flags with the best rank,
+// its text when there are several, how far its line is from the last
+// record's, its date when it has one, the draw's numbers and stars, its
+// winning grids and its winnings when known; numbers 7 bits a byte, the
+// draw's five numbers and two stars in 38 bits when they fit.
+constexpr unsigned RankBits = 0x0F, StarTwelveFlag = 0x10, KnownFlag = 0x20, DatedFlag = 0x40,
+                   PackedFlag = 0x80;
+static_assert(SoftwareUtils::MostPrizeRanks <= RankBits);
 
 void PutNumber(std::string &out, std::uint64_t number)
 {
@@ -58,23 +61,48 @@ std::size_t DrawPositions()
     return std::min<std::size_t>(GameRules.LastStarPos, SoftwareUtils::MaxStoredNumbers);
 }
 
+// Five numbers below 64 then two stars below 16, in 38 bits.
+constexpr std::size_t PackedBytes = 5;
+
+bool Packs(const SoftwareUtils::TCombination &draw)
+{
+    if (GameRules.FirstNumberPos != 1 || GameRules.LastNumberPos != 5 ||
+        GameRules.FirstStarPos != 6 || GameRules.LastStarPos != 7)
+        return false;
+    return std::all_of(&draw[1], &draw[6], [](std::uint8_t n) { return n < 64; }) && draw[6] < 16 &&
+           draw[7] < 16;
+}
+
 // Appends the facts of `row`; `line`: the line of the record before, made
-// this one's.
-void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line)
+// this one's; `texts`: whether several texts are read.
+void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, bool texts)
 {
     // The length's place: one byte, as a record mostly takes.
     const std::size_t start = out.size();
     out += '\0';
-    out +=
-        static_cast<char>((row.StarTwelve ? StarTwelveFlag : 0) | (row.Winnings ? KnownFlag : 0));
-    PutNumber(out, row.Text);
+    const bool packed = Packs(row.Draw);
+    out += static_cast<char>((row.BestRank & RankBits) | (row.StarTwelve ? StarTwelveFlag : 0) |
+                             (row.Winnings ? KnownFlag : 0) | (row.Date.empty() ? 0 : DatedFlag) |
+                             (packed ? PackedFlag : 0));
+    if (texts)
+        PutNumber(out, row.Text);
     PutNumber(out, Folded(static_cast<std::int64_t>(row.Line - line)));
     line = row.Line;
-    PutNumber(out, row.Date.size());
-    out += row.Date;
-    for (std::size_t i = 1; i <= DrawPositions(); ++i)
-        out += static_cast<char>(row.Draw[i]);
-    out += static_cast<char>(row.BestRank);
+    if (!row.Date.empty()) {
+        PutNumber(out, row.Date.size());
+        out += row.Date;
+    }
+    if (packed) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 5; ++i)
+            bits |= std::uint64_t{row.Draw[i + 1]} << (6 * i);
+        bits |= std::uint64_t{row.Draw[6]} << 30 | std::uint64_t{row.Draw[7]} << 34;
+        for (std::size_t i = 0; i < PackedBytes; ++i)
+            out += static_cast<char>(bits >> (8 * i));
+    } else {
+        for (std::size_t i = 1; i <= DrawPositions(); ++i)
+            out += static_cast<char>(row.Draw[i]);
+    }
     PutNumber(out, row.WinningGrids);
     if (row.Winnings)
         PutNumber(out, Folded(*row.Winnings));
@@ -109,25 +137,38 @@ std::optional<std::size_t> TakeRecord(std::string_view &in)
     return size;
 }
 
-// The facts of one record, without its length; `line` as PutFacts takes it.
-TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line)
+// The facts of one record, without its length, as PutFacts wrote them.
+TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
 {
     TDrawRowFacts row;
-    const auto flags = static_cast<unsigned char>(in.front());
-    in.remove_prefix(1);
+    const auto take = [&](std::size_t size) {
+        const std::string_view bytes = in.substr(0, size);
+        in.remove_prefix(bytes.size());
+        return bytes;
+    };
+    const auto flags = static_cast<unsigned char>(take(1).front());
+    row.BestRank = static_cast<std::uint8_t>(flags & RankBits);
     row.StarTwelve = (flags & StarTwelveFlag) != 0;
-    row.Text = TakeNumber(in);
+    if (texts)
+        row.Text = TakeNumber(in);
     line += static_cast<std::size_t>(Unfolded(TakeNumber(in)));
     row.Line = line;
-    const std::size_t dateSize = TakeNumber(in);
-    row.Date = in.substr(0, dateSize);
-    in.remove_prefix(dateSize);
-    for (std::size_t i = 1; i <= DrawPositions(); ++i) {
-        row.Draw[i] = static_cast<std::uint8_t>(in.front());
-        in.remove_prefix(1);
+    if ((flags & DatedFlag) != 0)
+        row.Date = take(TakeNumber(in));
+    if ((flags & PackedFlag) != 0) {
+        std::uint64_t bits = 0;
+        const std::string_view packed = take(PackedBytes);
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            bits |= std::uint64_t{static_cast<unsigned char>(packed[i])} << (8 * i);
+        for (std::size_t i = 0; i < 5; ++i)
+            row.Draw[i + 1] = static_cast<std::uint8_t>(bits >> (6 * i) & 0x3F);
+        row.Draw[6] = static_cast<std::uint8_t>(bits >> 30 & 0x0F);
+        row.Draw[7] = static_cast<std::uint8_t>(bits >> 34 & 0x0F);
+    } else {
+        const std::string_view draw = take(DrawPositions());
+        for (std::size_t i = 0; i < draw.size(); ++i)
+            row.Draw[i + 1] = static_cast<std::uint8_t>(draw[i]);
     }
-    row.BestRank = static_cast<std::uint8_t>(in.front());
-    in.remove_prefix(1);
     row.WinningGrids = static_cast<unsigned>(TakeNumber(in));
     if ((flags & KnownFlag) != 0)
         row.Winnings = Unfolded(TakeNumber(in));
@@ -138,8 +179,9 @@ TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line)
 // their rows to `out`, the late ones put back in their places.
 class TRowsBuffer final : public std::streambuf {
   public:
-    TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, std::span<const TDrawRows::TLate> late)
-        : FOut(out), FWriter(writer), FLate(late)
+    TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, std::span<const TDrawRows::TLate> late,
+                bool texts)
+        : FOut(out), FWriter(writer), FLate(late), FTexts(texts)
     {
     }
 
@@ -147,7 +189,6 @@ class TRowsBuffer final : public std::streambuf {
     // failed a write, errno as it left it.
     bool Finish()
     {
-        Rows();
         for (const TDrawRows::TLate &late : FLate)
             WriteLate(late);
         FLate = {};
@@ -157,8 +198,22 @@ class TRowsBuffer final : public std::streambuf {
   protected:
     std::streamsize xsputn(const char *bytes, std::streamsize size) override
     {
-        FFacts.append(bytes, static_cast<std::size_t>(size));
-        Rows();
+        std::string_view facts(bytes, static_cast<std::size_t>(size));
+        // A record cut between two blocks is put together first.
+        while (!FFacts.empty()) {
+            std::string_view held = FFacts, whole = FFacts;
+            if (TakeRecord(whole)) {
+                Rows(held);
+                FFacts.clear();
+            } else if (!facts.empty()) {
+                FFacts += facts.front();
+                facts.remove_prefix(1);
+            } else {
+                break;
+            }
+        }
+        Rows(facts);
+        FFacts.append(facts);
         return Flush(BlockSize) ? size : 0;
     }
 
@@ -173,20 +228,18 @@ class TRowsBuffer final : public std::streambuf {
   private:
     static constexpr std::size_t BlockSize = std::size_t{1} << 16;
 
-    // The rows of every whole record held.
-    void Rows()
+    // The rows of every whole record at the start of `held`, taken from it.
+    void Rows(std::string_view &held)
     {
-        std::string_view held = FFacts;
         while (const std::optional<std::size_t> size = TakeRecord(held)) {
             while (!FLate.empty() && FLate.front().After <= FWritten) {
                 WriteLate(FLate.front());
                 FLate = FLate.subspan(1);
             }
-            FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine));
+            FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine, FTexts));
             ++FWritten;
             held.remove_prefix(*size);
         }
-        FFacts.erase(0, FFacts.size() - held.size());
     }
 
     void WriteLate(const TDrawRows::TLate &late)
@@ -194,7 +247,7 @@ class TRowsBuffer final : public std::streambuf {
         std::string_view facts = late.Facts;
         std::size_t line = 0;
         if (const std::optional<std::size_t> size = TakeRecord(facts))
-            FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line));
+            FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line, FTexts));
     }
 
     bool Flush(std::size_t atLeast)
@@ -209,7 +262,8 @@ class TRowsBuffer final : public std::streambuf {
     std::ostream &FOut;
     TDrawRowWriter &FWriter;
     std::span<const TDrawRows::TLate> FLate;
-    std::string FFacts, FRows;
+    bool FTexts;
+    std::string FFacts, FRows; // a record cut short; the rows to write
     std::size_t FWritten = 0, FLine = 0;
 };
 
@@ -217,7 +271,7 @@ class TRowsBuffer final : public std::streambuf {
 
 TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
                      std::size_t inMemory)
-    : FWriter(command.Format, textNames), FSpool(inMemory)
+    : FWriter(command.Format, textNames), FSpool(inMemory), FTexts(textNames.size() > 1)
 {
 }
 
@@ -227,11 +281,11 @@ void TDrawRows::Record(const TScoredDraw &scored)
     if (scored.LateAfter) {
         std::size_t line = 0;
         FLate.push_back({*scored.LateAfter, {}});
-        PutFacts(FLate.back().Facts, row, line);
+        PutFacts(FLate.back().Facts, row, line, FTexts);
         return;
     }
     FFacts.clear();
-    PutFacts(FFacts, row, FLine);
+    PutFacts(FFacts, row, FLine, FTexts);
     FSpool.Append(FFacts);
 }
 
@@ -241,7 +295,7 @@ void TDrawRows::WriteTo(std::ostream &out)
     FWriter.AppendHeader(header);
     out << header;
     CheckWritten(out);
-    TRowsBuffer rows(out, FWriter, FLate);
+    TRowsBuffer rows(out, FWriter, FLate, FTexts);
     std::ostream facts(&rows);
     try {
         FSpool.WriteTo(facts);

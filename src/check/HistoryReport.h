@@ -40,6 +40,7 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
     TSpool FSpool;
     std::vector<TLate> FLate;
     std::string FFacts;
+    bool FTexts;           // several, named in the rows
     std::size_t FLine = 0; // of the last record spooled
 };
 

@@ -21,7 +21,8 @@ struct Spooled {
 };
 
 // Rows of every kind: texts one after another, lines going back at a new
-// text, dated and undated, wins known, unknown and large, late ones.
+// text, dated and undated, a number past two digits, wins known, unknown
+// and large, late ones.
 std::vector<Spooled> Records(std::size_t count)
 {
     std::vector<Spooled> records;
@@ -33,6 +34,8 @@ std::vector<Spooled> Records(std::size_t count)
             record.draw.Date = "19/05/2026";
         record.draw.Draw = {0, static_cast<std::uint8_t>(1 + i % 50), 20, 45, 38, 2,
                             5, static_cast<std::uint8_t>(1 + i % 12)};
+        if (i % 13 == 0)
+            record.draw.Draw[2] = 200; // past what the facts pack
         if (i % 4 != 0)
             record.winnings = static_cast<std::int64_t>(i % 11 == 0 ? (i << 30) : i * 7);
         if (i % 997 == 0)
@@ -60,43 +63,46 @@ TScoredDraw Scored(const Spooled &record)
 TEST(DrawRows, GivesBackEveryRowInItsPlace)
 {
     SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules;
-    const std::vector<std::string> names = {"a.csv", "b;c.zip:d.csv", "é.txt"};
     const std::vector<Spooled> records = Records(20000);
-    for (const char *format : {"--csv", "--tableau"})
-        for (const std::size_t inMemory : {std::size_t{4} << 20, std::size_t{5}}) {
-            const std::vector<std::string_view> arguments =
-                format == std::string_view("--csv")
-                    ? std::vector<std::string_view>{"--csv", "--history", "x"}
-                    : std::vector<std::string_view>{"--tableau", "tirages", "--history", "x"};
-            const auto parsed = ParseArguments(arguments);
-            const TCommand &command = std::get<TCommand>(parsed);
-            TDrawRows rows(command, names, inMemory);
-            TDrawRowWriter writer(command.Format, names);
-            std::string expected, late;
-            writer.AppendHeader(expected);
-            std::vector<std::pair<std::size_t, std::string>> lateRows;
-            std::vector<std::string> onTime;
-            for (const Spooled &record : records) {
-                rows.Record(Scored(record));
-                std::string row;
-                writer.Append(row, Scored(record));
-                if (record.lateAfter)
-                    lateRows.emplace_back(*record.lateAfter, row);
-                else
-                    onTime.push_back(row);
-            }
-            std::size_t next = 0;
-            for (const auto &[after, row] : lateRows) {
-                for (; next < after && next < onTime.size(); ++next)
+    for (const std::vector<std::string> &names :
+         {std::vector<std::string>{"a.csv", "b;c.zip:d.csv", "é.txt"},
+          std::vector<std::string>{"a.csv"}})
+        for (const char *format : {"--csv", "--tableau"})
+            for (const std::size_t inMemory : {std::size_t{4} << 20, std::size_t{5}}) {
+                const std::vector<std::string_view> arguments =
+                    format == std::string_view("--csv")
+                        ? std::vector<std::string_view>{"--csv", "--history", "x"}
+                        : std::vector<std::string_view>{"--tableau", "tirages", "--history", "x"};
+                const auto parsed = ParseArguments(arguments);
+                const TCommand &command = std::get<TCommand>(parsed);
+                TDrawRows rows(command, names, inMemory);
+                TDrawRowWriter writer(command.Format, names);
+                std::string expected, late;
+                writer.AppendHeader(expected);
+                std::vector<std::pair<std::size_t, std::string>> lateRows;
+                std::vector<std::string> onTime;
+                for (const Spooled &record : records) {
+                    rows.Record(Scored(record));
+                    std::string row;
+                    writer.Append(row, Scored(record));
+                    if (record.lateAfter)
+                        lateRows.emplace_back(*record.lateAfter, row);
+                    else
+                        onTime.push_back(row);
+                }
+                std::size_t next = 0;
+                for (const auto &[after, row] : lateRows) {
+                    for (; next < after && next < onTime.size(); ++next)
+                        expected += onTime[next];
+                    expected += row;
+                }
+                for (; next < onTime.size(); ++next)
                     expected += onTime[next];
-                expected += row;
+                std::ostringstream out;
+                rows.WriteTo(out);
+                EXPECT_EQ(out.str(), expected)
+                    << names.size() << " texts, " << format << ", in memory " << inMemory;
             }
-            for (; next < onTime.size(); ++next)
-                expected += onTime[next];
-            std::ostringstream out;
-            rows.WriteTo(out);
-            EXPECT_EQ(out.str(), expected) << format << ", in memory " << inMemory;
-        }
     SoftwareUtils::GameRules = {};
 }
 
