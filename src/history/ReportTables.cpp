@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <iterator>
 
 namespace CarluneHistory {
@@ -327,8 +326,7 @@ void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
     char *const begin = FRow.data();
     char *at = begin;
     const auto put = [&](std::string_view bytes) {
-        std::memcpy(at, bytes.data(), bytes.size());
-        at += bytes.size();
+        at = std::copy(bytes.begin(), bytes.end(), at);
     };
     const auto putNumber = [&](std::uint64_t number) {
         at = std::to_chars(at, at + 20, number).ptr;
@@ -340,10 +338,8 @@ void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
         if (!text) {
             *at++ = ';';
         } else {
-            if (width < FWidths[column]) {
-                std::memset(at, ' ', FWidths[column] - width);
-                at += FWidths[column] - width;
-            }
+            if (width < FWidths[column])
+                at = std::fill_n(at, FWidths[column] - width, ' ');
             *at++ = ' ';
             *at++ = ' ';
         }
