@@ -11,6 +11,16 @@ namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
+std::string SkippedLine(const std::string &name, const THistoryProblem &problem)
+{
+    return name + ':' + std::to_string(problem.Line) + ": " + problem.Message + " ; ligne sautée";
+}
+
+void THistoryLog::Skipped(const std::string &name, const THistoryProblem &problem)
+{
+    Write(SkippedLine(name, problem));
+}
+
 std::string Unreadable(const EUnreadable &refusal)
 {
     return "impossible de lire " + refusal.Name() + " : " + refusal.Reason();
@@ -101,12 +111,10 @@ class THistoryEngine::TState final : public THistorySink {
     {
         ++FFileProblems;
         ++FCounts.Skipped;
-        std::string text =
-            FName + ':' + std::to_string(problem.Line) + ": " + problem.Message + " ; ligne sautée";
         if (FShowing)
-            FLog.Write(text);
+            FLog.Skipped(FName, problem);
         else if (FHeldProblems.size() < MostHeldProblems)
-            FHeldProblems.push_back(std::move(text));
+            FHeldProblems.push_back(problem);
         else
             ++FUnheldProblems;
     }
@@ -156,7 +164,7 @@ class THistoryEngine::TState final : public THistorySink {
     void WriteHeldProblems(std::size_t most)
     {
         for (std::size_t i = 0; i < FHeldProblems.size() && i < most; ++i)
-            FLog.Write(FHeldProblems[i]);
+            FLog.Skipped(FName, FHeldProblems[i]);
         const std::size_t untold =
             FUnheldProblems + FHeldProblems.size() - std::min(most, FHeldProblems.size());
         if (untold != 0)
@@ -185,7 +193,7 @@ class THistoryEngine::TState final : public THistorySink {
     std::size_t FFile = 0, FHanded = 0, FUnheldProblems = 0;
     unsigned FFileDraws = 0, FFileProblems = 0, FDraws = 0, FDrawsWithPayouts = 0;
     bool FShowing = false;
-    std::vector<std::string> FHeldProblems;
+    std::vector<THistoryProblem> FHeldProblems;
 };
 
 THistoryEngine::THistoryEngine(const THistoryChecks &checks,

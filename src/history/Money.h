@@ -1,6 +1,7 @@
 // Amounts in euros, held as integer cents so that sums are exact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,11 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text);
 
 // Text: the French form, "9 680,10 €", "-72,00 €". Csv: "9680,10", "-72,00".
 std::string AmountText(std::int64_t cents, TFormat format);
+// The same, appended to `out`.
+void AppendAmount(std::string &out, std::int64_t cents, TFormat format);
+// The same, written at `at`: MostAmountBytes at the most; returns its end.
+inline constexpr std::size_t MostAmountBytes = 40;
+char *PutAmount(char *at, std::int64_t cents, TFormat format);
 
 // Some figures went past what the sums hold exactly.
 class EAmountTooLarge : public std::runtime_error {
