@@ -2,8 +2,6 @@
 
 #include "core/SoftwareUtils.h"
 
-#include <limits>
-
 namespace CarluneHistory {
 
 using SoftwareUtils::IsDigit;
@@ -61,15 +59,6 @@ std::string AmountText(std::int64_t cents, TFormat format)
 EAmountTooLarge::EAmountTooLarge()
     : std::runtime_error("montants trop grands pour être additionnés au centime près")
 {
-}
-
-void AddExactly(std::int64_t &sum, std::int64_t value)
-{
-    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
-    if (value > 0 ? sum > Most - value : sum < Least - value)
-        throw EAmountTooLarge();
-    sum += value;
 }
 
 } // namespace CarluneHistory
