@@ -6,6 +6,22 @@ namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
+namespace {
+
+// The grids in `grids`. std::popcount is a call into libgcc where the
+// processor's baseline (x86-64 as Debian builds for it) has no population
+// count instruction; these few operations stay inline (the bit-counting
+// method of Hacker's Delight, 2nd ed., 5-1).
+unsigned GridsIn(std::uint64_t grids)
+{
+    grids -= (grids >> 1) & 0x5555555555555555u;
+    grids = (grids & 0x3333333333333333u) + ((grids >> 2) & 0x3333333333333333u);
+    grids = (grids + (grids >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<unsigned>((grids * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
 const std::array<std::uint8_t, MostPrizeRanks> &TodaysRanks(const TGamePeriod &period)
 {
     using TRanks = std::array<std::uint8_t, MostPrizeRanks>;
@@ -88,7 +104,7 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
         const std::uint64_t grids = withNumbers[rule.Numbers] & withStars[rule.Stars];
         if (grids == 0)
             continue;
-        const auto wins = static_cast<unsigned>(std::popcount(grids));
+        const unsigned wins = GridsIn(grids);
         outcome.GridsByRank[rule.Rank - 1u] = grids;
         outcome.WinsByRank[rule.Rank - 1u] = wins;
         outcome.WinsByTodaysRank[rule.TodaysRank - 1u] += wins;
