@@ -45,7 +45,7 @@ class THistoryEngine::TState final : public THistorySink {
         FName = text.Name();
         FFileDraws = FFileProblems = 0;
         FShowing = false;
-        THistoryReader reader(*this, FChecks);
+        THistoryReader reader(*this, FChecks, FFile);
         try {
             FeedLines(text, reader);
             reader.Finish();
@@ -69,16 +69,14 @@ class THistoryEngine::TState final : public THistorySink {
     {
         for (THeld &held : FHeld)
             if (!held.Replaced)
-                Hand(held.Draw, held.After);
+                Hand(held.Draw, false, held.After);
         FHeld.clear();
         if (FDraws != 0 && FDrawsWithPayouts == 0)
             FLog.Write(NoPayoutsMessage());
     }
 
-    void Draw(const THistoryDraw &read) override
+    void Draw(const THistoryDraw &draw) override
     {
-        THistoryDraw draw = read;
-        draw.File = FFile;
         const bool payouts = HasPayouts(draw);
         if (draw.Day)
             switch (FSeen.Insert(draw)) {
@@ -104,7 +102,7 @@ class THistoryEngine::TState final : public THistorySink {
         ++FFileDraws;
         if (!FShowing && FFileDraws >= DrawsBeforeShowing && FFileDraws > FFileProblems)
             Show();
-        Hand(draw, std::nullopt);
+        Hand(draw, payouts, std::nullopt);
     }
 
     void Problem(const THistoryProblem &problem) override
@@ -143,12 +141,13 @@ class THistoryEngine::TState final : public THistorySink {
         FSeen.SetMark(*draw.Day, static_cast<std::uint32_t>(FHeld.size()));
     }
 
-    void Hand(const THistoryDraw &draw, std::optional<std::size_t> lateAfter)
+    // `payouts`: HasPayouts(draw).
+    void Hand(const THistoryDraw &draw, bool payouts, std::optional<std::size_t> lateAfter)
     {
         TScoredDraw scored = ScoreDraw(FScorer, draw, FGridPriceCents);
         scored.LateAfter = lateAfter;
         ++FDraws;
-        if (HasPayouts(draw))
+        if (payouts)
             ++FDrawsWithPayouts;
         if (!lateAfter)
             ++FHanded;

@@ -82,13 +82,4 @@ EAmountTooLarge::EAmountTooLarge()
 {
 }
 
-void AddExactly(std::int64_t &sum, std::int64_t value)
-{
-    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
-    if (value > 0 ? sum > Most - value : sum < Least - value)
-        throw EAmountTooLarge();
-    sum += value;
-}
-
 } // namespace CarluneHistory

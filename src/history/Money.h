@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,14 @@ class EAmountTooLarge : public std::runtime_error {
     EAmountTooLarge();
 };
 
-// `sum` + `value`, or EAmountTooLarge.
-void AddExactly(std::int64_t &sum, std::int64_t value);
+// `sum` + `value`, or EAmountTooLarge. Inline: it is called for every draw.
+inline void AddExactly(std::int64_t &sum, std::int64_t value)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+    if (value > 0 ? sum > Most - value : sum < Least - value)
+        throw EAmountTooLarge();
+    sum += value;
+}
 
 } // namespace CarluneHistory
