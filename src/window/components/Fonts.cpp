@@ -20,4 +20,16 @@ QFont PixelFont(const QString &family, int pixelSize)
     return font;
 }
 
+void SizeLabelWithin(QLabel *label, int right)
+{
+    label->adjustSize();
+    QFont font = label->font();
+    for (int stretch = 99; label->geometry().right() > right && stretch >= LeastStretch;
+         --stretch) {
+        font.setStretch(stretch);
+        label->setFont(font);
+        label->adjustSize();
+    }
+}
+
 } // namespace Components
