@@ -1,6 +1,7 @@
 #include "window/components/Fonts.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 
 namespace Components {
 

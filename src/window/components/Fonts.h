@@ -2,9 +2,10 @@
 #pragma once
 
 #include <QFont>
-#include <QLabel>
 #include <QString>
 #include <QStringList>
+
+class QLabel;
 
 namespace Components {
 
