@@ -12,6 +12,14 @@ outline. Windows' own rasterizer answers both with the embedded bitmap where
 the font has one, the program none the wiser (Microsoft's TrueType 1.0 font
 file specification, "Embedded Bitmaps").
 
+Qt takes a font's line height from GDI's text metrics when the font has
+bitmap strikes, and else from the font's own tables, honouring the OS/2
+table's USE_TYPO_METRICS flag (qfontengine.cpp, initializeHeightMetrics and
+processOS2Table), which GDI does not: Wine's Tahoma sets it, and its typo
+ascender would make 13-pixel Tahoma 13 pixels high in Qt where GDI says 16.
+The flag is cleared, so that Qt's line height stays GDI's, as with the
+strikes.
+
 The tables dropped: EBLC, EBDT and EBSC (the strikes, their data and their
 scaling; OpenType's "EBLC", "EBDT" and "EBSC" tables), and FontForge's
 "BDF " table of the strikes' BDF properties. The file is otherwise rewritten
@@ -47,6 +55,11 @@ def strip(font):
         raise ValueError("no head table")
     kept = sorted(tag for tag in tables if tag not in DROPPED)
     tables[b"head"][8:12] = bytes(4)  # checksumAdjustment, summed as 0
+    os2 = tables.get(b"OS/2")
+    if os2 is not None and len(os2) >= 64:
+        # fsSelection, at byte 62; USE_TYPO_METRICS is its bit 7 (OpenType's "OS/2").
+        selection = struct.unpack(">H", os2[62:64])[0] & ~0x80
+        os2[62:64] = struct.pack(">H", selection)
     power = 1 << (len(kept).bit_length() - 1)
     header = struct.pack(">IHHHH", version, len(kept), power * 16, power.bit_length() - 1,
                          (len(kept) - power) * 16)
@@ -74,7 +87,7 @@ def main():
         sys.exit(f"{sys.argv[1]}: {error}")
     with open(sys.argv[2], "wb") as target:
         target.write(result)
-    print(f"{sys.argv[2]}: dropped {' '.join(dropped) or 'nothing'}")
+    print(f"{sys.argv[2]}: dropped {' '.join(dropped) or 'nothing'}, USE_TYPO_METRICS cleared")
 
 
 if __name__ == "__main__":

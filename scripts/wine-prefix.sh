@@ -18,8 +18,11 @@ stripped | wine) ;;
   exit 2
   ;;
 esac
+# The Tahoma the prefix gets, with the script that makes it.
+strip=$(dirname "$0")/strip-font-bitmaps.py
+setup="tahoma $tahoma $(cksum <"$strip")"
 marker=$WINEPREFIX/carlune-set-up
-[ "$(cat "$marker" 2>/dev/null)" = "tahoma $tahoma" ] && exit 0
+[ "$(cat "$marker" 2>/dev/null)" = "$setup" ] && exit 0
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 [ -f "$marker" ] || {
   "$wine" wineboot --init
@@ -36,11 +39,11 @@ cp /usr/share/wine/fonts/* "$fonts/"
 # GetGlyphOutline ignores and its ExtTextOut draws: Qt's GDI font engine then
 # cuts glyphs the strike places off their outline (the hyphen and the degree
 # sign at 13 pixels). Without the strikes both use the outline, as on Windows,
-# whose rasterizer measures and draws a glyph from the same source.
+# whose rasterizer measures and draws a glyph from the same source; Qt's line
+# height stays GDI's (see strip-font-bitmaps.py).
 if [ "$tahoma" = stripped ]; then
   for face in tahoma tahomabd; do
-    python3 "$(dirname "$0")/strip-font-bitmaps.py" "/usr/share/wine/fonts/$face.ttf" \
-      "$fonts/$face.ttf" >/dev/null
+    python3 "$strip" "/usr/share/wine/fonts/$face.ttf" "$fonts/$face.ttf" >/dev/null
   done
 fi
-echo "tahoma $tahoma" >"$marker"
+echo "$setup" >"$marker"
