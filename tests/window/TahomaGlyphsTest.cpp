@@ -7,7 +7,7 @@
 // Under Wine with Wine's own Tahoma (CARLUNE_WINE_TAHOMA=wine, a prefix of
 // its own) Qt's GDI font engine draws the hyphens blank and the ring open at
 // the bottom: Wine measures those glyphs on their outline and draws them from
-// the font's bitmap strike, a pixel higher. The test then requires exactly
+// the font's bitmap strike, a pixel off. The test then requires exactly
 // that fault, the proof that it is Wine's; the day it fails there, Wine draws
 // that font whole and the test prefixes may keep it as Wine ships it.
 #include "GlyphInk.h"
