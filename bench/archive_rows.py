@@ -10,12 +10,11 @@ the members are read a chunk at a time, never whole.
 Usage: archive_rows.py PROGRAM ARCHIVE WORKDIR RUNS
 """
 import os
-import statistics
 import sys
 import zipfile
 
 from benchmark_rows import duration_text, row
-from history_rows import MEMORY_AIM_MIB, SIZE_MB, run, written_history
+from history_rows import MEMORY_AIM_MIB, SIZE_MB, medians, run, written_history
 
 BOMB_BYTES = 1 << 30
 CHUNK = 1 << 20
@@ -27,10 +26,6 @@ def zipped(path, member, chunks):
         for chunk in chunks:
             out.write(chunk)
     return path
-
-
-def medians(runs):
-    return [statistics.median(r[i] for r in runs) for i in range(3)]
 
 
 def main(program, archive, workdir, runs):

@@ -8,8 +8,12 @@ The history is written once into WORKDIR by bench/history/make_history.py;
 one run of each before the measured ones fills the file cache. The yearly
 totals of both are compared, so the figures are for the same work.
 
+The operator's 2020 archive, as its CSV and packed in a ZIP by Python's
+zipfile, is measured first: a history as a player has it.
+
 Usage: history_rows.py PROGRAM ARCHIVE COMBINATION_FILE WORKDIR RUNS
        history_rows.py --plain PROGRAM WORKDIR   (the undated plain draws alone)
+       history_rows.py --real PROGRAM WORKDIR    (the operator's 2020 archive alone)
 """
 import os
 import random
@@ -19,6 +23,7 @@ import statistics
 import subprocess
 import sys
 import time
+import zipfile
 
 from benchmark_rows import duration_text, row
 
@@ -45,6 +50,31 @@ def run(command, output=subprocess.DEVNULL, exit_code=0):
     report = finished.stderr
     cpu = float(USER.search(report).group(1)) + float(SYSTEM.search(report).group(1))
     return wall, cpu, int(PEAK_MEMORY.search(report).group(1)) / 1024
+
+
+REAL_ARCHIVE = HERE.parent / "tests" / "data" / "euromillions_202002.csv"
+
+
+def medians(runs_done):
+    """The median wall time, CPU time and peak memory of runs."""
+    return [statistics.median(r[i] for r in runs_done) for i in range(3)]
+
+
+def real_archive_rows(program, workdir, runs):
+    """The operator's 2020 archive as published: its CSV, and a ZIP of it."""
+    packed = os.path.join(workdir, REAL_ARCHIVE.stem + ".zip")
+    with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.write(REAL_ARCHIVE, REAL_ARCHIVE.name)
+    draws = sum(1 for _ in open(REAL_ARCHIVE, encoding="utf-8")) - 1
+    for path, form in ((str(REAL_ARCHIVE), "CSV"), (packed, "ZIP")):
+        command = [program, "--historique", path]
+        run(command)
+        wall, cpu, memory = medians([run(command) for _ in range(runs)])
+        what = f"the operator's 2020 archive ({draws} draws) as {form}"
+        print(row(f"carlune-check --historique, {what}: wall time", duration_text(wall),
+                  f"median of {runs} runs; CPU time {duration_text(cpu)}"))
+        print(row(f"carlune-check --historique, {what}: peak resident memory",
+                  f"{memory:.1f} MiB", f"aim under {MEMORY_AIM_MIB} MiB"))
 
 
 def yearly_totals_agree(program, script, history):
@@ -97,8 +127,7 @@ def plain_rows(program, workdir, runs):
                                PLAIN_COUNTS_TIME_AIM_S)):
         command = [program, *extra, "--history", history]
         run(command)
-        runs_done = [run(command) for _ in range(runs)]
-        wall, cpu, memory = (statistics.median(r[i] for r in runs_done) for i in range(3))
+        wall, cpu, memory = medians([run(command) for _ in range(runs)])
         print(row(f"carlune-check --history, {what}, {label}: wall time", duration_text(wall),
                   f"median of {runs} runs; CPU time {duration_text(cpu)}; aim under {aim} s"))
         print(row(f"carlune-check --history, {what}, {label}: peak resident memory",
@@ -106,6 +135,7 @@ def plain_rows(program, workdir, runs):
 
 
 def main(program, archive, combinations, workdir, runs):
+    real_archive_rows(program, workdir, runs)
     history, draws = written_history(archive, workdir, SIZE_MB)
     tool = [program, "--history", history]
     script = [sys.executable, str(HERE / "history" / "score_history.py"), combinations]
@@ -117,9 +147,8 @@ def main(program, archive, combinations, workdir, runs):
         tool_runs.append(run(tool))
         if index < 2:  # the script takes half a minute a run
             script_runs.append(run(script + [history]))
-    wall, cpu, memory = (statistics.median(r[i] for r in tool_runs) for i in range(3))
-    script_wall, script_cpu, script_memory = (statistics.median(r[i] for r in script_runs)
-                                              for i in range(3))
+    wall, cpu, memory = medians(tool_runs)
+    script_wall, script_cpu, script_memory = medians(script_runs)
     what = f"{SIZE_MB} MB archive in the 2020 layout, {draws:,} draws"
     print(row(f"carlune-check --history, {what}: wall time", duration_text(wall),
               f"median of {runs} runs; CPU time {duration_text(cpu)}; aim under {TIME_AIM_S} s"))
@@ -134,7 +163,7 @@ def main(program, archive, combinations, workdir, runs):
     large, large_draws = written_history(archive, workdir, LARGE_SIZE_MB)
     run([program, "--history", large])
     large_runs = [run([program, "--history", large]) for _ in range(LARGE_RUNS)]
-    wall, cpu, memory = (statistics.median(r[i] for r in large_runs) for i in range(3))
+    wall, cpu, memory = medians(large_runs)
     what = f"{LARGE_SIZE_MB // 1000} GB archive, the same span of dates, {large_draws:,} draws"
     print(row(f"carlune-check --history, {what}: wall time", duration_text(wall),
               f"median of {LARGE_RUNS} runs; CPU time {duration_text(cpu)}"))
@@ -148,5 +177,7 @@ if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--plain":
         # history_rows.py --plain PROGRAM WORKDIR: the plain draws' rows alone.
         plain_rows(sys.argv[2], sys.argv[3], 3)
+    elif len(sys.argv) == 4 and sys.argv[1] == "--real":
+        real_archive_rows(sys.argv[2], sys.argv[3], 5)
     else:
         main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]))

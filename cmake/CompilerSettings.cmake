@@ -16,6 +16,20 @@ function(carlune_target_warnings target)
   endif()
 endfunction()
 
+# GCC's generic x86-64 tuning zeroes every object larger than 64 bytes with
+# `rep stosq`, whose start-up takes tens of cycles (GCC manual, x86 Options,
+# -mmemset-strategy; the choice is seen in the generated code). A target that
+# makes such objects for every line or draw it reads gets unrolled stores up to
+# 256 bytes instead, and memset() past them. Other compilers keep their own.
+include(CheckCXXCompilerFlag)
+set(_carlune_memset_strategy -mmemset-strategy=unrolled_loop:256:noalign,libcall:-1:noalign)
+check_cxx_compiler_flag(${_carlune_memset_strategy} CARLUNE_HAS_MEMSET_STRATEGY)
+function(carlune_target_small_memsets target)
+  if(CARLUNE_HAS_MEMSET_STRATEGY)
+    target_compile_options(${target} PRIVATE ${_carlune_memset_strategy})
+  endif()
+endfunction()
+
 # A mingw-w64 build links each program with the compiler's runtime statically,
 # so that it needs no DLL of mingw's next to it; except a program that links
 # Qt's DLLs (target property CARLUNE_SHARED_RUNTIME): those DLLs use the

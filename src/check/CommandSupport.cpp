@@ -6,8 +6,6 @@ namespace CarluneCheck {
 
 using namespace CarluneHistory;
 
-std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
-
 std::string WriteErrorReason(int error) { return ErrorReason(error, TAccess::Write); }
 
 EWriteFailed::EWriteFailed(std::string_view where, int error)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/Input.h"
+#include "history/ReportTables.h"
 #include "history/SystemErrors.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ inline constexpr std::string_view OutOfMemoryMessage = "mémoire insuffisante po
 using CarluneHistory::StandardInputPath;
 
 // A rank, or "-" for none.
-std::string RankCell(std::uint8_t rank);
+using CarluneHistory::RankCell;
 
 // Why a file or stream could not be written, from the system's error
 // number, in French.

@@ -1,223 +1,339 @@
 #include "check/HistoryReport.h"
 
 #include "check/CommandSupport.h"
-#include "core/BuiltInCombinations.h"
-#include "core/CheckRun.h"
-#include "core/PrizeRanks.h"
-#include "history/Money.h"
-#include "history/Table.h"
-#include "history/Utf8.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <streambuf>
 
 namespace CarluneCheck {
 
 using namespace CarluneHistory;
-using namespace SoftwareUtils;
+using SoftwareUtils::GameRules;
 
 namespace {
 
-constexpr std::string_view Unknown = "inconnu";
+// A row's facts in a few bytes, so that the spool holds a tenth of the
+// rows' text: the record's length, then a byte of flags with the best rank,
+// its text when there are several, how far its line is from the last
+// record's, its date when it has one, the draw's numbers and stars, its
+// winning grids and its winnings when known; numbers 7 bits a byte, the
+// draw's five numbers and two stars in 38 bits when they fit.
+constexpr unsigned RankBits = 0x0F, StarTwelveFlag = 0x10, KnownFlag = 0x20, DatedFlag = 0x40,
+                   PackedFlag = 0x80;
+static_assert(SoftwareUtils::MostPrizeRanks <= RankBits);
 
-std::string Count(unsigned count) { return std::to_string(count); }
-
-// An amount, or "inconnu" when some of what it adds had no payout.
-std::string AmountCell(std::int64_t cents, bool unknown, TFormat format)
+void PutNumber(std::string &out, std::uint64_t number)
 {
-    return unknown ? std::string(Unknown) : AmountText(cents, format);
+    for (; number >= 0x80; number >>= 7)
+        out += static_cast<char>(number | 0x80);
+    out += static_cast<char>(number);
 }
 
-// "5 + 2" for rank 1: what today's rank asks for.
-std::string RankShares(std::uint8_t rank)
+std::uint64_t TakeNumber(std::string_view &in)
 {
-    return FoundText(CurrentGamePeriod().Ranks[rank - 1u]);
-}
-
-// "file:line" when several files were read, else the line.
-std::string LineCell(const std::vector<std::string> &fileNames, std::size_t file, std::size_t line)
-{
-    return (fileNames.size() > 1 ? fileNames[file] + ":" : "") + std::to_string(line);
-}
-
-TTable SummaryTable(const THistoryReport &report, TFormat format)
-{
-    TTable table({"Rang", "Trouvé", "Tirages", "Grilles gagnantes", "Tirages étoile 12",
-                  "Grilles gagnantes étoile 12", "Gains"});
-    const THistorySummary &summary = report.Totals.Summary;
-    const THistoryMoney &money = report.Totals.Money;
-    const TTally &usual = summary.Usual, &twelve = summary.StarTwelve;
-    unsigned usualWins = 0, twelveWins = 0;
-    for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank) {
-        const std::size_t i = rank - 1u;
-        table.AddRow(
-            {Count(rank), RankShares(rank), Count(usual.DrawsByRank[i]), Count(usual.WinsByRank[i]),
-             Count(twelve.DrawsByRank[i]), Count(twelve.WinsByRank[i]),
-             AmountCell(money.WinningsByTodaysRank[i], money.UnknownByTodaysRank[i] != 0, format)});
-        usualWins += usual.WinsByRank[i];
-        twelveWins += twelve.WinsByRank[i];
+    std::uint64_t number = 0;
+    for (unsigned shift = 0; !in.empty(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        number |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            break;
     }
-    table.AddRow({"Sans gain", "", Count(usual.NoPrize), "", Count(twelve.NoPrize), "", ""});
-    table.AddRow({"Total", "", Count(usual.Draws), Count(usualWins), Count(twelve.Draws),
-                  Count(twelveWins),
-                  AmountCell(money.Total.Winnings, money.Total.UnknownWinnings != 0, format)});
-    return table;
+    return number;
 }
 
-// For each grid: the draws it won, per rank, what it won and its best draw.
-TTable GridTable(const TCommand &command, const THistoryReport &report)
+// Signed numbers, small near zero.
+std::uint64_t Folded(std::int64_t value)
 {
-    const TFormat format = command.Format;
-    std::vector<std::string> header = {"Grille", "Comb", "Tirages gagnants"};
-    for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank)
-        header.push_back("R" + Count(rank));
-    header.insert(header.end(), {"Gains", "Meilleur rang", "Meilleur tirage"});
-    TTable table(std::move(header));
-    const std::vector<TCombination> grids = BuiltInGrids();
-    TGridTotals all;
-    for (std::size_t g = 0; g < report.Totals.Grids.Grids().size(); ++g) {
-        const TGridTotals &grid = report.Totals.Grids.Grids()[g];
-        std::vector<std::string> row = {Count(static_cast<unsigned>(g + 1)),
-                                        Utf8FromWindows1252(TrimText(CombinationText(grids[g]))),
-                                        Count(grid.WinningDraws)};
-        for (std::size_t i = 0; i < PrizeRankCount; ++i) {
-            row.push_back(Count(grid.WinsByRank[i]));
-            all.WinsByRank[i] += grid.WinsByRank[i];
-        }
-        const TGridBest &best = grid.Best;
-        row.insert(row.end(),
-                   {AmountCell(grid.Winnings, grid.UnknownWins != 0, format), RankCell(best.Rank),
-                    best.Rank == 0 ? std::string()
-                    : best.Date.empty()
-                        ? "ligne " + LineCell(report.FileNames, best.File, best.Line)
-                        : best.Date});
-        table.AddRow(std::move(row));
-        all.WinningDraws += grid.WinningDraws;
-        AddExactly(all.Winnings, grid.Winnings);
-        all.UnknownWins += grid.UnknownWins;
+    return (static_cast<std::uint64_t>(value) << 1) ^ (value < 0 ? ~std::uint64_t{0} : 0);
+}
+
+std::int64_t Unfolded(std::uint64_t value)
+{
+    return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+// The positions of a draw kept: those the rules use.
+std::size_t DrawPositions()
+{
+    return std::min<std::size_t>(GameRules.LastStarPos, SoftwareUtils::MaxStoredNumbers);
+}
+
+// Five numbers below 64 then two stars below 16, in 38 bits.
+constexpr std::size_t PackedBytes = 5;
+
+bool Packs(const SoftwareUtils::TCombination &draw)
+{
+    if (GameRules.FirstNumberPos != 1 || GameRules.LastNumberPos != 5 ||
+        GameRules.FirstStarPos != 6 || GameRules.LastStarPos != 7)
+        return false;
+    return std::all_of(&draw[1], &draw[6], [](std::uint8_t n) { return n < 64; }) && draw[6] < 16 &&
+           draw[7] < 16;
+}
+
+// Appends the facts of `row`; `line`: the line of the record before, made
+// this one's; `texts`: whether several texts are read.
+void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, bool texts)
+{
+    // The length's place: one byte, as a record mostly takes.
+    const std::size_t start = out.size();
+    out += '\0';
+    const bool packed = Packs(row.Draw);
+    out += static_cast<char>((row.BestRank & RankBits) | (row.StarTwelve ? StarTwelveFlag : 0) |
+                             (row.Winnings ? KnownFlag : 0) | (row.Date.empty() ? 0 : DatedFlag) |
+                             (packed ? PackedFlag : 0));
+    if (texts)
+        PutNumber(out, row.Text);
+    PutNumber(out, Folded(static_cast<std::int64_t>(row.Line - line)));
+    line = row.Line;
+    if (!row.Date.empty()) {
+        PutNumber(out, row.Date.size());
+        out += row.Date;
     }
-    std::vector<std::string> total = {"Total", "", Count(all.WinningDraws)};
-    for (const unsigned wins : all.WinsByRank)
-        total.push_back(Count(wins));
-    total.insert(total.end(), {AmountCell(all.Winnings, all.UnknownWins != 0, format), "", ""});
-    table.AddRow(std::move(total));
-    return table;
-}
-
-void WriteGrids(std::ostream &out, const TCommand &command, const THistoryReport &report)
-{
-    GridTable(command, report).Write(out, command.Format);
-    if (command.Format == TFormat::Text)
-        out << "R1 à R13 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui\n";
-}
-
-TTable YearTable(const THistoryMoney &money, TFormat format)
-{
-    TTable table({"Année", "Tirages", "Mise", "Gains", "Résultat net"});
-    const auto add = [&](const std::string &label, const TMoney &figures) {
-        const bool unknown = figures.UnknownWinnings != 0;
-        table.AddRow({label, Count(figures.Draws), AmountText(figures.Stake, format),
-                      AmountCell(figures.Winnings, unknown, format),
-                      AmountCell(figures.Net(), unknown, format)});
-    };
-    for (const auto &[year, figures] : money.ByYear)
-        if (year != THistoryMoney::UndatedYear)
-            add(std::to_string(year), figures);
-    if (const auto undated = money.ByYear.find(THistoryMoney::UndatedYear);
-        undated != money.ByYear.end())
-        add("sans date", undated->second);
-    add("Total", money.Total);
-    return table;
-}
-
-void WriteCounts(std::ostream &out, const TCommand &command, const THistoryReport &report)
-{
-    const THistoryMoney &money = report.Totals.Money;
-    const unsigned unknown = money.Total.UnknownWinnings;
-    if (command.Format == TFormat::Csv) {
-        TTable counts({"Lignes sautées", "Tirages lus deux fois", "Tirages gagnants sans rapport"});
-        counts.AddRow({Count(report.Counts.Skipped), Count(report.Counts.Repeats), Count(unknown)});
-        counts.Write(out, command.Format);
+    if (packed) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 5; ++i)
+            bits |= std::uint64_t{row.Draw[i + 1]} << (6 * i);
+        bits |= std::uint64_t{row.Draw[6]} << 30 | std::uint64_t{row.Draw[7]} << 34;
+        for (std::size_t i = 0; i < PackedBytes; ++i)
+            out += static_cast<char>(bits >> (8 * i));
+    } else {
+        for (std::size_t i = 1; i <= DrawPositions(); ++i)
+            out += static_cast<char>(row.Draw[i]);
+    }
+    PutNumber(out, row.WinningGrids);
+    if (row.Winnings)
+        PutNumber(out, Folded(*row.Winnings));
+    const std::size_t size = out.size() - start - 1;
+    if (size < 0x80) {
+        out[start] = static_cast<char>(size);
         return;
     }
-    out << "Mise : " << GridCount << " grilles par tirage, à "
-        << (command.GridPriceCents ? AmountText(*command.GridPriceCents, command.Format)
-                                   : std::string("son prix à la date du tirage"))
-        << "\nLignes sautées : " << report.Counts.Skipped
-        << "\nTirages lus deux fois, comptés une fois : " << report.Counts.Repeats << '\n';
-    if (money.NoPayouts())
-        out << "Gains inconnus : " << NoPayoutsMessage() << '\n';
-    else if (unknown != 0)
-        out << "Tirages gagnants sans rapport des gains (gains inconnus) : " << unknown << '\n';
+    std::string length;
+    PutNumber(length, size);
+    out.replace(start, 1, length);
 }
+
+// The length of the record at the start of `in`, taken from it; nothing
+// when `in` does not hold it whole.
+std::optional<std::size_t> TakeRecord(std::string_view &in)
+{
+    std::string_view rest = in;
+    std::size_t size = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        if (rest.empty() || shift > 63)
+            return std::nullopt;
+        const auto byte = static_cast<unsigned char>(rest.front());
+        rest.remove_prefix(1);
+        size |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            break;
+    }
+    if (rest.size() < size)
+        return std::nullopt;
+    in = rest;
+    return size;
+}
+
+// The facts of one record, without its length, as PutFacts wrote them.
+TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
+{
+    TDrawRowFacts row;
+    const auto take = [&](std::size_t size) {
+        const std::string_view bytes = in.substr(0, size);
+        in.remove_prefix(bytes.size());
+        return bytes;
+    };
+    const auto flags = static_cast<unsigned char>(take(1).front());
+    row.BestRank = static_cast<std::uint8_t>(flags & RankBits);
+    row.StarTwelve = (flags & StarTwelveFlag) != 0;
+    if (texts)
+        row.Text = TakeNumber(in);
+    line += static_cast<std::size_t>(Unfolded(TakeNumber(in)));
+    row.Line = line;
+    if ((flags & DatedFlag) != 0)
+        row.Date = take(TakeNumber(in));
+    if ((flags & PackedFlag) != 0) {
+        std::uint64_t bits = 0;
+        const std::string_view packed = take(PackedBytes);
+        for (std::size_t i = 0; i < packed.size(); ++i)
+            bits |= std::uint64_t{static_cast<unsigned char>(packed[i])} << (8 * i);
+        for (std::size_t i = 0; i < 5; ++i)
+            row.Draw[i + 1] = static_cast<std::uint8_t>(bits >> (6 * i) & 0x3F);
+        row.Draw[6] = static_cast<std::uint8_t>(bits >> 30 & 0x0F);
+        row.Draw[7] = static_cast<std::uint8_t>(bits >> 34 & 0x0F);
+    } else {
+        const std::string_view draw = take(DrawPositions());
+        for (std::size_t i = 0; i < draw.size(); ++i)
+            row.Draw[i + 1] = static_cast<std::uint8_t>(draw[i]);
+    }
+    row.WinningGrids = static_cast<unsigned>(TakeNumber(in));
+    if ((flags & KnownFlag) != 0)
+        row.Winnings = Unfolded(TakeNumber(in));
+    return row;
+}
+
+// Takes the spooled facts as they come back, a block at a time, and writes
+// their rows to `out`, the late ones put back in their places.
+class TRowsBuffer final : public std::streambuf {
+  public:
+    TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, std::span<const TDrawRows::TLate> late,
+                bool texts)
+        : FOut(out), FWriter(writer), FLate(late), FTexts(texts)
+    {
+    }
+
+    // The late rows after the last, and what is left; false when `out`
+    // failed a write, errno as it left it.
+    bool Finish()
+    {
+        for (const TDrawRows::TLate &late : FLate)
+            WriteLate(late);
+        FLate = {};
+        return Flush(0);
+    }
+
+  protected:
+    std::streamsize xsputn(const char *bytes, std::streamsize size) override
+    {
+        std::string_view facts(bytes, static_cast<std::size_t>(size));
+        // A record cut between two blocks is put together first.
+        while (!FFacts.empty()) {
+            std::string_view held = FFacts, whole = FFacts;
+            if (TakeRecord(whole)) {
+                Rows(held);
+                FFacts.clear();
+            } else if (!facts.empty()) {
+                FFacts += facts.front();
+                facts.remove_prefix(1);
+            } else {
+                break;
+            }
+        }
+        Rows(facts);
+        FFacts.append(facts);
+        return Flush(BlockSize) ? size : 0;
+    }
+
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+
+  private:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
+
+    // The rows of every whole record at the start of `held`, taken from it.
+    void Rows(std::string_view &held)
+    {
+        while (const std::optional<std::size_t> size = TakeRecord(held)) {
+            while (!FLate.empty() && FLate.front().After <= FWritten) {
+                WriteLate(FLate.front());
+                FLate = FLate.subspan(1);
+            }
+            FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine, FTexts));
+            ++FWritten;
+            held.remove_prefix(*size);
+        }
+    }
+
+    void WriteLate(const TDrawRows::TLate &late)
+    {
+        std::string_view facts = late.Facts;
+        std::size_t line = 0;
+        if (const std::optional<std::size_t> size = TakeRecord(facts))
+            FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line, FTexts));
+    }
+
+    bool Flush(std::size_t atLeast)
+    {
+        if (FRows.size() >= atLeast && !FRows.empty()) {
+            FOut.write(FRows.data(), static_cast<std::streamsize>(FRows.size()));
+            FRows.clear();
+        }
+        return static_cast<bool>(FOut);
+    }
+
+    std::ostream &FOut;
+    TDrawRowWriter &FWriter;
+    std::span<const TDrawRows::TLate> FLate;
+    bool FTexts;
+    std::string FFacts, FRows; // a record cut short; the rows to write
+    std::size_t FWritten = 0, FLine = 0;
+};
 
 } // namespace
 
-TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames)
-    : FCommand(command), FFileNames(fileNames), FWidths{6, 10, 22, 13, 17, 14, 9}
+TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
+                     std::size_t inMemory)
+    : FWriter(command.Format, textNames), FSpool(inMemory), FTexts(textNames.size() > 1)
 {
-    // "file:line", the line number given six places.
-    if (FFileNames.size() > 1)
-        for (const std::string &name : FFileNames)
-            FWidths[0] = std::max(FWidths[0], Utf8Width(name) + 1 + 6);
-    Append(FRow,
-           {"Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"});
-    FSpool.Append(FRow);
 }
 
 void TDrawRows::Record(const TScoredDraw &scored)
 {
-    const TDrawOutcome &outcome = scored.Outcome;
-    unsigned winning = 0;
-    for (unsigned wins : outcome.WinsByRank)
-        winning += wins;
-    FRow.clear();
-    Append(FRow, {LineCell(FFileNames, scored.Draw.File, scored.Draw.Line), scored.Draw.Date,
-                  Utf8FromWindows1252(TrimText(CombinationText(scored.Draw.Draw))),
-                  RankCell(outcome.BestRank), Count(winning),
-                  scored.Winnings ? AmountText(*scored.Winnings, FCommand.Format) : Unknown,
-                  outcome.StarTwelve ? "oui" : "non"});
-    if (scored.LateAfter)
-        FLate.push_back({*scored.LateAfter + 1, FRow}); // after the header
-    else
-        FSpool.Append(FRow);
+    const TDrawRowFacts row = DrawRowFacts(scored);
+    if (scored.LateAfter) {
+        std::size_t line = 0;
+        FLate.push_back({*scored.LateAfter, {}});
+        PutFacts(FLate.back().Facts, row, line, FTexts);
+        return;
+    }
+    FFacts.clear();
+    PutFacts(FFacts, row, FLine, FTexts);
+    FSpool.Append(FFacts);
 }
 
 void TDrawRows::WriteTo(std::ostream &out)
 {
-    FSpool.WriteTo(out, FLate);
+    std::string header;
+    FWriter.AppendHeader(header);
+    out << header;
+    CheckWritten(out);
+    TRowsBuffer rows(out, FWriter, FLate, FTexts);
+    std::ostream facts(&rows);
+    try {
+        FSpool.WriteTo(facts);
+    } catch (const EWriteFailed &) {
+        // A failed write of the rows is the output's, with its own errno.
+        CheckWritten(out);
+        throw;
+    }
+    const bool written = rows.Finish();
     FLate.clear();
-}
-
-void TDrawRows::Append(std::string &out, std::initializer_list<std::string_view> cells) const
-{
-    AppendRow(out, std::span(cells.begin(), cells.size()), FWidths, FCommand.Format);
+    if (!written)
+        CheckWritten(out);
 }
 
 void WriteHistoryReport(std::ostream &out, const TCommand &command, const THistoryReport &report)
 {
-    const TFormat format = command.Format;
+    const auto write = [&](TReportBlock block) {
+        WriteReportBlock(out, block, report, command.Format, command.GridPriceCents);
+    };
     switch (command.Table) {
     case TTablePick::Draws:
         return;
     case TTablePick::Ranks:
-        return SummaryTable(report, format).Write(out, format);
+        return write(TReportBlock::Ranks);
     case TTablePick::Grids:
-        return WriteGrids(out, command, report);
+        return write(TReportBlock::Grids);
     case TTablePick::Years:
-        return YearTable(report.Totals.Money, format).Write(out, format);
+        return write(TReportBlock::Years);
     case TTablePick::Counts:
-        return WriteCounts(out, command, report);
+        return write(TReportBlock::Counts);
     case TTablePick::All:
         break;
     }
-    out << '\n';
-    SummaryTable(report, format).Write(out, format);
-    out << '\n';
-    WriteGrids(out, command, report);
-    out << '\n';
-    YearTable(report.Totals.Money, format).Write(out, format);
-    out << '\n';
-    WriteCounts(out, command, report);
+    for (const TReportBlock block :
+         {TReportBlock::Ranks, TReportBlock::Grids, TReportBlock::Years, TReportBlock::Counts}) {
+        out << '\n';
+        write(block);
+    }
 }
 
 } // namespace CarluneCheck

@@ -1,47 +1,50 @@
 // What the history mode writes: the rows of the draws, as they are read, and
-// the closing tables of ranks, grids, years and counts.
+// the closing tables of ranks, grids, years and counts, in their order.
 #pragma once
 
 #include "check/Arguments.h"
 #include "check/Spool.h"
 #include "history/HistoryEngine.h"
+#include "history/ReportTables.h"
 
-#include <array>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace CarluneCheck {
 
-// The rows of the draws, one a record, kept back in a spool until the run
-// has succeeded: in text their columns have set widths, since the widest
-// cell is not known before the end. A record handed over late is put back
-// in the place where its draw was read.
+// The rows of the draws, one a record, kept back until the run has
+// succeeded: each row's facts in a few bytes, in a spool, written as rows at
+// the end. A record handed over late is put back in the place where its
+// draw was read.
 class TDrawRows final : public CarluneHistory::TRecordSink {
   public:
-    // `fileNames`: of the texts read, named in the rows when there are several.
-    TDrawRows(const TCommand &command, const std::vector<std::string> &fileNames);
+    // `textNames`: of the texts read, named in the rows when there are several;
+    // `inMemory`: the spool's bytes kept in memory (check/Spool.h).
+    TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
+              std::size_t inMemory = std::size_t{4} << 20);
 
     void Record(const CarluneHistory::TScoredDraw &scored) override;
     // The header and every row. Throws EWriteFailed.
     void WriteTo(std::ostream &out);
 
+    // A late record: after how many of the others it goes, and its bytes.
+    struct TLate {
+        std::size_t After = 0;
+        std::string Facts;
+    };
+
   private:
-    void Append(std::string &out, std::initializer_list<std::string_view> cells) const;
-
-    const TCommand &FCommand;
-    const std::vector<std::string> &FFileNames; // by their index
-    std::array<std::size_t, 7> FWidths;
+    CarluneHistory::TDrawRowWriter FWriter;
     TSpool FSpool;
-    std::vector<TSpool::TInsert> FLate;
-    std::string FRow;
+    std::vector<TLate> FLate;
+    std::string FFacts;
+    bool FTexts;           // several, named in the rows
+    std::size_t FLine = 0; // of the last record spooled
 };
 
-struct THistoryReport {
-    const CarluneHistory::THistoryTotals &Totals;
-    const CarluneHistory::THistoryCounts &Counts;
-    const std::vector<std::string> &FileNames; // of the texts read, by their index
-};
+using CarluneHistory::THistoryReport;
 
 // The tables after the rows, or the one `command.Table` picks.
 void WriteHistoryReport(std::ostream &out, const TCommand &command, const THistoryReport &report);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
@@ -23,6 +24,10 @@
 #include <climits>
 #include <cstdlib>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #endif
 
 namespace CarluneCheck {
@@ -259,6 +264,46 @@ bool SameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The folder of `path`, for the new file made beside it.
+std::string FolderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why the attributes chattr sets forbid what the chart's writing does, for
+// `path` (a folder when `folder`), even to root: an immutable file cannot be
+// replaced, an append-only one only grows; an immutable folder takes no new
+// file, an append-only one lets none be renamed or removed, so that the new
+// file could neither be put in place nor taken away. Nothing where the file
+// system keeps no such attribute, or the file cannot be opened to ask.
+std::optional<std::string> AttributesProblem(const std::string &path, bool folder)
+{
+#ifdef __linux__
+    // FS_IOC_GETFLAGS fills an int, whatever its definition says (ioctl_iflags(2)).
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                              (folder ? O_DIRECTORY : 0));
+    if (file < 0)
+        return std::nullopt;
+    int flags = 0;
+    const bool known = ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(file);
+    if (!known)
+        return std::nullopt;
+    const auto attributes = static_cast<unsigned>(flags);
+    if (attributes & FS_IMMUTABLE_FL)
+        return folder ? "son dossier est immuable (attribut i de chattr)"
+                      : "fichier immuable (attribut i de chattr)";
+    if (attributes & FS_APPEND_FL)
+        return folder ? "son dossier n'accepte que des ajouts (attribut a de chattr)"
+                      : "fichier en ajout seul (attribut a de chattr)";
+#else
+    (void)path;
+    (void)folder;
+#endif
+    return std::nullopt;
+}
+
 } // namespace
 
 void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
@@ -268,6 +313,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
     if (::lstat(FPath.c_str(), &link) != 0) {
         if (errno != ENOENT)
             Refuse(errno);
+        if (const auto problem = AttributesProblem(FolderOf(FPath), true))
+            Refuse(*problem);
         CreateTemporary(nullptr);
         return;
     }
@@ -309,6 +356,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
         FIntoDevice = true;
         return;
     }
+    if (const auto problem = AttributesProblem(FPath, false))
+        Refuse(*problem);
     // cp refuses a file its user may not write (it opens it for writing);
     // for root, who may write anything, a file without any write permission
     // is still one that was protected on purpose.
@@ -327,6 +376,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
             Refuse(errno);
         FTarget = resolved;
     }
+    if (const auto problem = AttributesProblem(FolderOf(FTarget), true))
+        Refuse(*problem);
     CreateTemporary(&target);
 }
 

@@ -22,6 +22,9 @@ class TReplacingFile {
     // - a folder, a block device, a socket, a link to nothing;
     // - a write-protected file (no write permission for anyone, even for
     //   root), or one that cp could not open for writing;
+    // - on Linux, an immutable or append-only file (chattr +i, +a), or one in
+    //   an immutable or append-only folder, where the new file could not be
+    //   put in place;
     // - on Linux, a file whose owner or group the new file cannot keep: the
     //   file of another user, unless the program runs as root;
     // - a missing or unwritable folder.

@@ -2,13 +2,15 @@
 
 #include "check/CommandSupport.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace CarluneCheck {
 
 namespace {
 constexpr std::string_view TemporaryFileName = "un fichier temporaire";
-}
+constexpr std::size_t SpillBlock = std::size_t{1} << 18;
+} // namespace
 
 TSpool::~TSpool()
 {
@@ -19,7 +21,9 @@ TSpool::~TSpool()
 void TSpool::Append(std::string_view text)
 {
     FText += text;
-    if (FText.size() >= FInMemory)
+    // Once a file holds the text, it gets it a block at a time: a block that
+    // stays in the processor's cache is copied from there to the file.
+    if (FText.size() >= (FFile ? std::min(FInMemory, SpillBlock) : FInMemory))
         Spill();
 }
 

@@ -1,7 +1,7 @@
 // Output kept back until a run has succeeded, so that a run that fails
 // leaves nothing on standard output. The first few MiB stay in memory; past
-// them the text goes to a temporary file, so memory stays bounded whatever
-// the length of the report.
+// them the text goes to a temporary file, 256 KiB at a time, so memory stays
+// bounded whatever the length of the report.
 #pragma once
 
 #include <cstddef>

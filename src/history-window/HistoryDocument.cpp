@@ -1,24 +1,15 @@
 #include "history-window/HistoryDocument.h"
 
-#include "core/BuiltInCombinations.h"
 #include "core/GamePeriods.h"
 #include "history/Chart.h"
-#include "history/GridScorer.h"
-#include "history/GridTable.h"
 #include "history/HistoryBook.h"
-#include "history/HistorySummary.h"
 #include "history/Money.h"
 #include "history/ReportTables.h"
 #include "history/SpreadsheetOutput.h"
-#include "history/Utf8.h"
-
-#include <QFileInfo>
 
 #include <chrono>
-#include <map>
 #include <mutex>
 #include <new>
-#include <set>
 #include <sstream>
 
 namespace HistoryWindow {
@@ -28,7 +19,10 @@ using namespace std::chrono;
 
 namespace {
 
-QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
+QString Text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 QDate DateOf(const std::optional<sys_days> &day)
 {
@@ -77,6 +71,16 @@ template <typename TWrite> QByteArray Spreadsheet(TWrite write)
     return QByteArray::fromStdString(bytes.str());
 }
 
+// The lines the engine skipped, with their text.
+TTable SkippedTable(const THistoryBook &book)
+{
+    TTable table({"Fichier", "Ligne", "Raison"});
+    for (const TBookProblem &problem : book.Problems)
+        table.AddRow({book.TextNames[problem.Text], std::to_string(problem.Problem.Line),
+                      problem.Problem.Message});
+    return table;
+}
+
 struct TCancel {};
 
 // The engine reads and scores under the core's rules in force, which the
@@ -100,53 +104,67 @@ QString Counted(unsigned count, const QString &one, const QString &many)
 
 class HistoryDocument::TData {
   public:
-    explicit TData(THistoryBook book)
-        : Book(std::move(book)), Grids(SoftwareUtils::BuiltInGrids()), Scorer(Grids)
+    explicit TData(THistoryBook book) : Book(std::move(book))
     {
-        Dates.reserve(Book.Draws.size());
-        for (const TKeptDraw &kept : Book.Draws)
-            Dates.push_back(DateOf(kept.Draw.Day));
+        Dates.reserve(Book.Records.size());
+        for (const TBookRecord &record : Book.Records)
+            Dates.push_back(DateOf(record.Draw.Day));
     }
 
-    // The draws of `period`, in the order read, and all that is summed of them.
+    // The records of `period`, in the order read, and what the engine's
+    // sinks make of them.
     struct TFigures {
-        std::vector<std::size_t> Draws;
-        THistorySummary Summary;
-        THistoryMoney Money;
+        std::vector<std::size_t> Records;
+        THistoryTotals Totals;
     };
 
     void Figures(const TPeriod &period, TFigures &figures) const
     {
-        for (std::size_t i = 0; i < Book.Draws.size(); ++i) {
+        for (std::size_t i = 0; i < Book.Records.size(); ++i) {
             if (!period.Contains(Dates[i]))
                 continue;
-            const TScoredDraw scored = Score(i);
-            figures.Draws.push_back(i);
-            figures.Summary.Add(scored.Outcome);
-            figures.Money.Add(scored);
+            figures.Records.push_back(i);
+            figures.Totals.Record(Book.Records[i].Scored());
         }
     }
 
-    TScoredDraw Score(std::size_t draw) const
+    // The chart's months, their stake and winnings summed.
+    static TChartSeries Series(const TFigures &figures)
     {
-        return ScoreDraw(Scorer, Book.Draws[draw].Draw, std::nullopt);
+        TChartSeries series;
+        std::int64_t stake = 0, winnings = 0;
+        for (const auto &[month, money] : figures.Totals.Money.ByMonth) {
+            AddExactly(stake, money.Stake);
+            AddExactly(winnings, money.Winnings);
+            series.Months.push_back(
+                {Text(MonthText(month)), month / 12, month % 12 + 1, stake, winnings});
+        }
+        return series;
     }
 
-    bool IsNew(std::size_t draw, const QVector<TFileDates> &newDraws) const
+    THistoryReport Report(const TFigures &figures) const
     {
-        if (!Dates[draw].isValid())
+        return {figures.Totals, Book.Counts, Book.TextNames};
+    }
+
+    bool IsNew(std::size_t record, const QVector<TFileDates> &newDraws) const
+    {
+        if (!Dates[record].isValid())
             return false;
-        const QString path = Text(Book.FileNames[Book.Draws[draw].File]);
+        const QString path = Text(Book.FileNames[FileOf(record)]);
         for (const TFileDates &file : newDraws)
-            if (file.Path == path && file.Dates.contains(Dates[draw]))
+            if (file.Path == path && file.Dates.contains(Dates[record]))
                 return true;
         return false;
     }
 
+    std::size_t FileOf(std::size_t record) const
+    {
+        return Book.TextFiles[Book.Records[record].Draw.File];
+    }
+
     THistoryBook Book;
-    std::vector<SoftwareUtils::TCombination> Grids;
-    TGridScorer Scorer;
-    std::vector<QDate> Dates; // of each draw; invalid when undated
+    std::vector<QDate> Dates; // of each record; invalid when undated
 };
 
 HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, const QDate &today,
@@ -155,20 +173,16 @@ HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, con
 {
     UseTodaysRules();
     std::vector<std::string> names;
-    std::vector<std::int64_t> before; // the bytes of the files before each
-    std::int64_t total = 0;
-    for (const QString &path : paths) {
+    for (const QString &path : paths)
         names.push_back(path.toStdString());
-        before.push_back(total);
-        total += QFileInfo(path).size();
-    }
     const THistoryChecks checks{DayOf(today), false};
     try {
-        auto read = ReadHistoryBook(names, checks, [&](std::size_t file, std::uint64_t bytes) {
+        auto read = ReadHistoryBook(names, checks, [&](const TReadProgress &bytes) {
             if (cancel.load())
                 throw TCancel{};
             if (progress)
-                progress(std::min(total, before[file] + static_cast<std::int64_t>(bytes)), total);
+                progress(static_cast<std::int64_t>(bytes.Read),
+                         static_cast<std::int64_t>(bytes.Total));
         });
         if (cancel.load())
             return TCancelled{};
@@ -178,8 +192,6 @@ HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, con
                 reasons.push_back(Text(reason));
             return TRefusal{paths[static_cast<qsizetype>(refusal->File)], reasons};
         }
-        if (progress)
-            progress(total, total);
         return std::make_shared<const HistoryDocument>(
             std::make_unique<TData>(std::get<THistoryBook>(std::move(read))));
     } catch (const TCancel &) {
@@ -206,10 +218,9 @@ QVector<TFileDates> HistoryDocument::FileDates() const
     QVector<TFileDates> files;
     for (const QString &path : Paths())
         files.push_back({path, {}});
-    for (std::size_t i = 0; i < FData->Book.Draws.size(); ++i)
+    for (std::size_t i = 0; i < FData->Book.Records.size(); ++i)
         if (FData->Dates[i].isValid())
-            files[static_cast<qsizetype>(FData->Book.Draws[i].File)].Dates.push_back(
-                FData->Dates[i]);
+            files[static_cast<qsizetype>(FData->FileOf(i))].Dates.push_back(FData->Dates[i]);
     return files;
 }
 
@@ -237,19 +248,23 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
     const TData &data = *FData;
     switch (kind) {
     case TTableKind::Draws: {
-        const TDrawRows rows(TFormat::Text, data.Book.FileNames);
+        TDrawRowWriter rows(TFormat::Text, data.Book.TextNames);
         TReportTable table;
-        table.Header = Cells(TDrawRows::HeaderCells());
+        for (const std::string_view cell : TDrawRowWriter::HeaderCells())
+            table.Header.push_back(Text(cell));
         // The day beside the date, and whether the draw is new.
         table.Header.insert(2, QObject::tr("Jour"));
         table.Header.push_back(QObject::tr("Nouveau"));
-        for (std::size_t i = 0; i < data.Book.Draws.size(); ++i) {
+        for (std::size_t i = 0; i < data.Book.Records.size(); ++i) {
             if (!period.Contains(data.Dates[i]))
                 continue;
-            const TKeptDraw &kept = data.Book.Draws[i];
-            QStringList cells = Cells(rows.Cells(data.Score(i), data.Book.FileNames[kept.File]));
-            cells.insert(2, kept.Draw.Day
-                                ? Text(SoftwareUtils::WeekdayName(weekday(*kept.Draw.Day)))
+            const TBookRecord &record = data.Book.Records[i];
+            QStringList cells;
+            cells.reserve(TDrawRowWriter::Columns + 2);
+            for (const std::string_view cell : rows.Cells(record.Scored()))
+                cells.push_back(Text(cell));
+            cells.insert(2, record.Draw.Day
+                                ? Text(SoftwareUtils::WeekdayName(weekday(*record.Draw.Day)))
                                 : QString());
             const bool fresh = data.IsNew(i, newDraws);
             cells.push_back(fresh ? QObject::tr("oui") : QString());
@@ -259,28 +274,17 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
         return table;
     }
     case TTableKind::Ranks:
-    case TTableKind::Years: {
+    case TTableKind::Years:
+    case TTableKind::Grids: {
         TData::TFigures figures;
         data.Figures(period, figures);
-        return kind == TTableKind::Ranks
-                   ? ReportOf(RankTable(figures.Summary, figures.Money, TFormat::Text), 2)
-                   : ReportOf(YearTable(figures.Money, TFormat::Text), 1);
-    }
-    case TTableKind::Grids: {
-        TGridTable totals(data.Grids);
-        for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
-            if (period.Contains(data.Dates[i]))
-                totals.Add(data.Score(i));
-        return ReportOf(totals.Table(TFormat::Text), 1);
+        const THistoryReport report = data.Report(figures);
+        return kind == TTableKind::Ranks   ? ReportOf(RankTable(report, TFormat::Text), 2)
+               : kind == TTableKind::Years ? ReportOf(YearTable(report, TFormat::Text), 1)
+                                           : ReportOf(GridTable(report, TFormat::Text), 1);
     }
     case TTableKind::Skipped: {
-        TReportTable table;
-        table.Header = {QObject::tr("Fichier"), QObject::tr("Ligne"), QObject::tr("Raison")};
-        for (const TFileProblem &problem : data.Book.Problems)
-            table.Rows.push_back({Text(data.Book.FileNames[problem.File]),
-                                  QString::number(problem.Problem.Line),
-                                  Text(problem.Problem.Message)});
-        return table;
+        return ReportOf(SkippedTable(data.Book), 0);
     }
     }
     return {};
@@ -290,15 +294,7 @@ TChartSeries HistoryDocument::Chart(const TPeriod &period) const
 {
     TData::TFigures figures;
     FData->Figures(period, figures);
-    TChartSeries series;
-    std::int64_t stake = 0, winnings = 0;
-    for (const auto &[month, money] : figures.Money.ByMonth) {
-        AddExactly(stake, money.Stake);
-        AddExactly(winnings, money.Winnings);
-        series.Months.push_back(
-            {Text(MonthText(month)), month / 12, month % 12 + 1, stake, winnings});
-    }
-    return series;
+    return TData::Series(figures);
 }
 
 QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates> &newDraws) const
@@ -306,11 +302,12 @@ QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates
     const TData &data = *FData;
     TData::TFigures figures;
     data.Figures(period, figures);
-    const TMoney &total = figures.Money.Total;
+    const THistoryMoney &money = figures.Totals.Money;
+    const TMoney &total = money.Total;
     QStringList lines;
     QDate first, last;
     std::optional<std::size_t> latest;
-    for (const std::size_t i : figures.Draws) {
+    for (const std::size_t i : figures.Records) {
         const QDate date = data.Dates[i];
         if (!date.isValid())
             continue;
@@ -326,21 +323,25 @@ QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates
                                           .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
                                                last.toString(QStringLiteral("dd/MM/yyyy")), draws)
                                     : QObject::tr("Tirages sans date : %1.").arg(draws));
-    lines.push_back(
-        QObject::tr("Mise : %1. Gains : %2. Résultat net : %3.")
-            .arg(AmountText(total.Stake), AmountText(total.Winnings), AmountText(total.Net())));
-    if (total.UnknownWinnings != 0)
-        lines.push_back(QObject::tr("Tirages gagnants sans rapport des gains (gains non "
-                                    "comptés) : %1.")
-                            .arg(total.UnknownWinnings));
+    // Winnings some of which had no payout are unknown, as in the tables.
+    const bool unknown = total.UnknownWinnings != 0;
+    lines.push_back(QObject::tr("Mise : %1. Gains : %2. Résultat net : %3.")
+                        .arg(AmountText(total.Stake),
+                             unknown ? QObject::tr("inconnus") : AmountText(total.Winnings),
+                             unknown ? QObject::tr("inconnu") : AmountText(total.Net())));
+    if (money.NoPayouts())
+        lines.push_back(QObject::tr("Gains inconnus : %1.").arg(Text(NoPayoutsMessage())));
+    else if (unknown)
+        lines.push_back(QObject::tr("Tirages gagnants sans rapport des gains (gains inconnus) : "
+                                    "%1 ; gains connus : %2.")
+                            .arg(total.UnknownWinnings)
+                            .arg(AmountText(total.Winnings)));
     if (latest) {
-        const TScoredDraw scored = data.Score(*latest);
-        const std::vector<TGridWin> wins = GridWins(data.Grids, scored);
+        const TScoredDraw scored = data.Book.Records[*latest].Scored();
+        const std::vector<TGridWin> wins = GridWins(scored);
         QString text = QObject::tr("Dernier tirage : %1 %2, %3")
                            .arg(Text(SoftwareUtils::WeekdayName(weekday(*scored.Draw.Day))),
-                                Text(scored.Draw.Date),
-                                Text(Utf8FromWindows1252(SoftwareUtils::TrimText(
-                                    SoftwareUtils::CombinationText(scored.Draw.Draw)))));
+                                Text(scored.Draw.Date), Text(DrawText(scored.Draw.Draw)));
         if (wins.empty()) {
             text += QObject::tr(" : aucune grille gagnante.");
         } else {
@@ -362,31 +363,37 @@ QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates
         lines.push_back(text);
     }
     if (!newDraws.isEmpty()) {
-        unsigned fresh = 0;
-        std::int64_t won = 0;
-        for (const std::size_t i : figures.Draws)
+        TMoney fresh;
+        for (const std::size_t i : figures.Records)
             if (data.IsNew(i, newDraws)) {
-                ++fresh;
-                const TScoredDraw scored = data.Score(i);
-                won += scored.Winnings.value_or(0);
+                const TBookRecord &record = data.Book.Records[i];
+                fresh.Add(record.Stake, record.Winnings);
             }
-        lines.push_back(QObject::tr("Nouveaux depuis la dernière ouverture : %1, %2 de gains.")
-                            .arg(Counted(fresh, QObject::tr("tirage"), QObject::tr("tirages")),
-                                 AmountText(won)));
+        lines.push_back(
+            QObject::tr("Nouveaux depuis la dernière ouverture : %1, %2 de gains.")
+                .arg(Counted(fresh.Draws, QObject::tr("tirage"), QObject::tr("tirages")),
+                     fresh.UnknownWinnings != 0 ? QObject::tr("inconnus")
+                                                : AmountText(fresh.Winnings)));
     }
     return lines.join(u'\n');
 }
 
 QString HistoryDocument::ChartDescription(const TPeriod &period) const
 {
-    const TChartSeries series = Chart(period);
+    TData::TFigures figures;
+    FData->Figures(period, figures);
+    const TChartSeries series = TData::Series(figures);
     if (series.Months.isEmpty())
         return QObject::tr("Aucun tirage daté dans la période.");
     const TChartMonth &first = series.Months.front(), &last = series.Months.back();
+    bool unknown = false;
+    for (const auto &[month, money] : figures.Totals.Money.ByMonth)
+        unknown = unknown || money.UnknownWinnings != 0;
     return QObject::tr("Mise et gains cumulés, mois par mois, de %1 à %2 : mise %3, gains %4, "
                        "résultat net %5.")
-        .arg(first.Name, last.Name, AmountText(last.Stake), AmountText(last.Winnings),
-             AmountText(last.Winnings - last.Stake));
+        .arg(first.Name, last.Name, AmountText(last.Stake),
+             unknown ? QObject::tr("inconnus") : AmountText(last.Winnings),
+             unknown ? QObject::tr("inconnu") : AmountText(last.Winnings - last.Stake));
 }
 
 QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &period) const
@@ -395,39 +402,30 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
     return Spreadsheet([&](std::ostream &out) {
         switch (kind) {
         case TTableKind::Draws: {
-            const TDrawRows rows(TFormat::Csv, data.Book.FileNames);
-            std::string text = rows.Header();
-            for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
+            TDrawRowWriter rows(TFormat::Csv, data.Book.TextNames);
+            std::string text;
+            rows.AppendHeader(text);
+            for (std::size_t i = 0; i < data.Book.Records.size(); ++i)
                 if (period.Contains(data.Dates[i]))
-                    rows.Append(text, data.Score(i), data.Book.FileNames[data.Book.Draws[i].File]);
+                    rows.Append(text, data.Book.Records[i].Scored());
             out << text;
             return;
         }
         case TTableKind::Ranks:
-        case TTableKind::Years: {
+        case TTableKind::Years:
+        case TTableKind::Grids: {
             TData::TFigures figures;
             data.Figures(period, figures);
-            (kind == TTableKind::Ranks ? RankTable(figures.Summary, figures.Money, TFormat::Csv)
-                                       : YearTable(figures.Money, TFormat::Csv))
-                .Write(out, TFormat::Csv);
+            WriteReportBlock(out,
+                             kind == TTableKind::Ranks   ? TReportBlock::Ranks
+                             : kind == TTableKind::Years ? TReportBlock::Years
+                                                         : TReportBlock::Grids,
+                             data.Report(figures), TFormat::Csv, std::nullopt);
             return;
         }
-        case TTableKind::Grids: {
-            TGridTable totals(data.Grids);
-            for (std::size_t i = 0; i < data.Book.Draws.size(); ++i)
-                if (period.Contains(data.Dates[i]))
-                    totals.Add(data.Score(i));
-            totals.Table(TFormat::Csv).Write(out, TFormat::Csv);
+        case TTableKind::Skipped:
+            SkippedTable(data.Book).Write(out, TFormat::Csv);
             return;
-        }
-        case TTableKind::Skipped: {
-            CarluneHistory::TTable table({"Fichier", "Ligne", "Raison"});
-            for (const TFileProblem &problem : data.Book.Problems)
-                table.AddRow({data.Book.FileNames[problem.File],
-                              std::to_string(problem.Problem.Line), problem.Problem.Message});
-            table.Write(out, TFormat::Csv);
-            return;
-        }
         }
     });
 }
@@ -449,7 +447,7 @@ QByteArray HistoryDocument::ChartSvg(const TPeriod &period) const
 {
     TData::TFigures figures;
     FData->Figures(period, figures);
-    return QByteArray::fromStdString(MoneyChartSvg(figures.Money));
+    return QByteArray::fromStdString(MoneyChartSvg(figures.Totals.Money));
 }
 
 QString HistoryDocument::AmountText(std::int64_t cents)

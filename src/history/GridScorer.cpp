@@ -6,6 +6,37 @@ namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
+namespace {
+
+// The grids in `grids`. std::popcount is a call into libgcc where the
+// processor's baseline (x86-64 as Debian builds for it) has no population
+// count instruction; these few operations stay inline (the bit-counting
+// method of Hacker's Delight, 2nd ed., 5-1).
+unsigned GridsIn(std::uint64_t grids)
+{
+    grids -= (grids >> 1) & 0x5555555555555555u;
+    grids = (grids & 0x3333333333333333u) + ((grids >> 2) & 0x3333333333333333u);
+    grids = (grids + (grids >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<unsigned>((grids * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
+const std::array<std::uint8_t, MostPrizeRanks> &TodaysRanks(const TGamePeriod &period)
+{
+    using TRanks = std::array<std::uint8_t, MostPrizeRanks>;
+    static const std::vector<TRanks> Table = [] {
+        std::vector<TRanks> table;
+        for (const TGamePeriod &each : GamePeriods()) {
+            TRanks &ranks = table.emplace_back();
+            for (std::size_t r = 0; r < each.Ranks.size() && r < ranks.size(); ++r)
+                ranks[r] = PrizeRank(each.Ranks[r]);
+        }
+        return table;
+    }();
+    return Table[static_cast<std::size_t>(&period - GamePeriods().data())];
+}
+
 TGridScorer::TGridScorer(std::span<const TCombination> grids)
 {
     // Values past 63 and grids past the 64th have no place; the 36 grids and
@@ -19,69 +50,66 @@ TGridScorer::TGridScorer(std::span<const TCombination> grids)
             if (grids[g][i] < Values)
                 FGridsWithStar[grids[g][i]] |= bit;
     }
-    const auto table = [](const auto &rankOf) {
-        TRankTable ranks{};
-        for (std::uint8_t numbers = 0; numbers <= 5; ++numbers)
-            for (std::uint8_t stars = 0; stars <= 2; ++stars)
-                ranks[numbers][stars] = rankOf(TFound{numbers, stars});
-        return ranks;
-    };
-    for (const TGamePeriod &period : GamePeriods())
-        FRanks.push_back(table([&](const TFound &found) { return PrizeRankIn(period, found); }));
-    FTodaysRanks = table([](const TFound &found) { return PrizeRank(found); });
+    for (const TGamePeriod &period : GamePeriods()) {
+        TPeriodRules &rules = FRules.emplace_back();
+        for (std::size_t r = 0; r < period.Ranks.size() && r < rules.Ranks.size(); ++r) {
+            const TFound &found = period.Ranks[r];
+            if (found.NumbersFound > 5 || found.StarsFound > 2)
+                continue; // more than a grid holds: never won
+            rules.Ranks[rules.Count++] = {found.NumbersFound, found.StarsFound,
+                                          static_cast<std::uint8_t>(r + 1), PrizeRank(found)};
+        }
+    }
 }
 
 TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &period) const
 {
-    const TRankTable &ranks = FRanks[static_cast<std::size_t>(&period - GamePeriods().data())];
+    const TPeriodRules &rules = FRules[static_cast<std::size_t>(&period - GamePeriods().data())];
     // Bit g of counter bit k: bit k of grid g's count. Each value counts
-    // once, however often the draw repeats it.
-    std::uint64_t seen = 0;
-    const auto count = [&](unsigned first, unsigned last, const auto &gridsWith,
-                           std::array<std::uint64_t, 3> &counter) {
+    // once, however often the draw repeats it; without a branch, as values
+    // seldom repeat.
+    const auto count = [&](unsigned first, unsigned last, const auto &gridsWith) {
+        std::array<std::uint64_t, 3> counter{};
+        std::uint64_t seen = 0;
         for (unsigned i = first; i <= last; ++i) {
             const std::uint8_t value = draw[i];
-            if (value >= Values || (seen >> value & 1u))
-                continue;
-            seen |= std::uint64_t{1} << value;
-            std::uint64_t carry = gridsWith[value];
+            const std::uint64_t mark = std::uint64_t{1} << (value % Values);
+            const bool counted = value < Values && (seen & mark) == 0;
+            seen |= mark;
+            std::uint64_t carry = gridsWith[value % Values] & (std::uint64_t{0} - counted);
             for (std::uint64_t &bit : counter) {
                 const std::uint64_t next = bit & carry;
                 bit ^= carry;
                 carry = next;
             }
         }
-        seen = 0;
+        return counter;
     };
-    std::array<std::uint64_t, 3> numbers{}, stars{};
-    count(GameRules.FirstNumberPos, GameRules.LastNumberPos, FGridsWithNumber, numbers);
-    count(GameRules.FirstStarPos, GameRules.LastStarPos, FGridsWithStar, stars);
-    const auto exactly = [](const std::array<std::uint64_t, 3> &counter, unsigned value) {
-        std::uint64_t grids = ~std::uint64_t{0};
-        for (unsigned k = 0; k < counter.size(); ++k)
-            grids &= (value >> k & 1u) ? counter[k] : ~counter[k];
-        return grids;
+    // The grids whose count is exactly `value`, for each value.
+    const auto exactly = [](const std::array<std::uint64_t, 3> &counter, auto &grids) {
+        for (unsigned value = 0; value < grids.size(); ++value)
+            grids[value] = ((value & 1u) ? counter[0] : ~counter[0]) &
+                           ((value & 2u) ? counter[1] : ~counter[1]) &
+                           ((value & 4u) ? counter[2] : ~counter[2]);
     };
+    std::array<std::uint64_t, 6> withNumbers;
+    std::array<std::uint64_t, 3> withStars;
+    exactly(count(GameRules.FirstNumberPos, GameRules.LastNumberPos, FGridsWithNumber),
+            withNumbers);
+    exactly(count(GameRules.FirstStarPos, GameRules.LastStarPos, FGridsWithStar), withStars);
 
     TDrawOutcome outcome;
-    for (unsigned n = 0; n <= 5; ++n) {
-        const std::uint64_t withNumbers = exactly(numbers, n);
-        if (withNumbers == 0)
+    for (std::size_t r = 0; r < rules.Count; ++r) {
+        const TRankRule &rule = rules.Ranks[r];
+        const std::uint64_t grids = withNumbers[rule.Numbers] & withStars[rule.Stars];
+        if (grids == 0)
             continue;
-        for (unsigned s = 0; s <= 2; ++s) {
-            const std::uint8_t rank = ranks[n][s];
-            if (rank == 0)
-                continue;
-            const std::uint64_t grids = withNumbers & exactly(stars, s);
-            const auto wins = static_cast<unsigned>(std::popcount(grids));
-            if (wins == 0)
-                continue;
-            outcome.GridsByRank[rank - 1u] |= grids;
-            outcome.WinsByRank[rank - 1u] += wins;
-            outcome.WinsByTodaysRank[FTodaysRanks[n][s] - 1u] += wins;
-            if (outcome.BestRank == 0 || rank < outcome.BestRank)
-                outcome.BestRank = rank;
-        }
+        const unsigned wins = GridsIn(grids);
+        outcome.GridsByRank[rule.Rank - 1u] = grids;
+        outcome.WinsByRank[rule.Rank - 1u] = wins;
+        outcome.WinsByTodaysRank[rule.TodaysRank - 1u] += wins;
+        if (outcome.BestRank == 0)
+            outcome.BestRank = rule.Rank; // the rules go from the best rank down
     }
     outcome.StarTwelve = HasStarTwelve(draw);
     return outcome;

@@ -17,8 +17,9 @@ inline constexpr std::size_t GridCount = 36;
 using TRankCounts = std::array<unsigned, SoftwareUtils::PrizeRankCount>; // index: rank - 1
 
 struct TDrawOutcome {
-    std::uint8_t BestRank = 0; // in the draw's period; 0: no prize
-    TRankCounts WinsByRank{};  // the draw period's ranks
+    // In the draw's period; 0: no prize. No better rank has any win.
+    std::uint8_t BestRank = 0;
+    TRankCounts WinsByRank{}; // the draw period's ranks
     // The grids that won each of the period's ranks: bit g for grid g + 1.
     std::array<std::uint64_t, SoftwareUtils::PrizeRankCount> GridsByRank{};
     // The same wins under today's rank of what was found, so that draws of
@@ -28,9 +29,34 @@ struct TDrawOutcome {
     bool StarTwelve = false;
 };
 
+// Today's rank of what wins each rank of `period`, one of GamePeriods():
+// [r - 1] is PrizeRank(period.Ranks[r - 1]); 0 past the period's ranks.
+const std::array<std::uint8_t, SoftwareUtils::MostPrizeRanks> &
+TodaysRanks(const SoftwareUtils::TGamePeriod &period);
+
+// TodaysRanks of the period last asked for, kept: the draws of a history
+// come period after period.
+class TTodaysRanksCache {
+  public:
+    const std::array<std::uint8_t, SoftwareUtils::MostPrizeRanks> &
+    Of(const SoftwareUtils::TGamePeriod &period)
+    {
+        if (&period != FPeriod) {
+            FPeriod = &period;
+            FRanks = &TodaysRanks(period);
+        }
+        return *FRanks;
+    }
+
+  private:
+    const SoftwareUtils::TGamePeriod *FPeriod = nullptr;
+    const std::array<std::uint8_t, SoftwareUtils::MostPrizeRanks> *FRanks = nullptr;
+};
+
 // Scores draws against the grids. For each value, the set of grids holding it
 // as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
-// once, its shared numbers and stars in bit-sliced counters.
+// once, its shared numbers and stars in bit-sliced counters, and each rank
+// of its period takes the grids whose counts it names.
 class TGridScorer {
   public:
     explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
@@ -39,13 +65,19 @@ class TGridScorer {
 
   private:
     static constexpr std::size_t Values = 64;
-    // [numbers][stars]: the rank, 0 for none.
-    using TRankTable = std::array<std::array<std::uint8_t, 3>, 6>;
+
+    // One rank of a period: what it takes to win it, and today's rank of that.
+    struct TRankRule {
+        std::uint8_t Numbers = 0, Stars = 0, Rank = 0, TodaysRank = 0;
+    };
+    struct TPeriodRules {
+        std::array<TRankRule, SoftwareUtils::MostPrizeRanks> Ranks{}; // best first
+        std::size_t Count = 0;
+    };
 
     std::array<std::uint64_t, Values> FGridsWithNumber{};
     std::array<std::uint64_t, Values> FGridsWithStar{};
-    std::vector<TRankTable> FRanks; // index: the period's place in GamePeriods()
-    TRankTable FTodaysRanks{};
+    std::vector<TPeriodRules> FRules; // index: the period's place in GamePeriods()
 };
 
 } // namespace CarluneHistory

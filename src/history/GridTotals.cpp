@@ -28,8 +28,13 @@ void TGridTally::Record(const TScoredDraw &scored)
         return;
     const THistoryDraw &draw = scored.Draw;
     const TGamePeriod &period = scored.Period;
-    for (std::size_t i = 0; i < period.Ranks.size(); ++i) {
-        const std::uint8_t today = PrizeRank(period.Ranks[i]);
+    const auto &todaysRanks = FTodaysRanks.Of(period);
+    // No rank better than the best was won.
+    const std::size_t ranks = period.Ranks.size();
+    for (std::size_t i = outcome.BestRank - 1u; i < ranks; ++i) {
+        if (outcome.GridsByRank[i] == 0)
+            continue;
+        const std::uint8_t today = todaysRanks[i];
         const std::optional<std::int64_t> payout = draw.PayoutCents[i] == UnknownPayout
                                                        ? std::nullopt
                                                        : std::optional(draw.PayoutCents[i]);

@@ -35,6 +35,7 @@ class TGridTally final : public TRecordSink {
 
   private:
     std::array<TGridTotals, GridCount> FGrids{};
+    TTodaysRanksCache FTodaysRanks;
 };
 
 } // namespace CarluneHistory

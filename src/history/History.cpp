@@ -124,10 +124,30 @@ void SplitFields(std::string_view line, std::vector<std::string_view> &fields,
     fields.push_back(Trimmed(line.substr(start)));
 }
 
+// Whether every value is in its range and none repeated: the case of almost
+// every line, told with a bit a value before any message is made.
+bool SoundValues(const TDrawValues &values, unsigned highestStar)
+{
+    std::uint64_t seen = 0, seenStars = 0;
+    bool sound = true;
+    for (std::size_t i = 0; i < DrawValues; ++i) {
+        const bool star = i >= MainNumbers;
+        const unsigned value = values[i];
+        sound = sound && value >= 1 && value <= (star ? highestStar : HighestNumber);
+        std::uint64_t &set = star ? seenStars : seen;
+        const std::uint64_t bit = std::uint64_t{1} << (value & 63u);
+        sound = sound && (set & bit) == 0;
+        set |= bit;
+    }
+    return sound;
+}
+
 // Stars by the draw's period, main numbers from 1 to 50, none repeated.
 std::optional<std::string> ValuesProblem(const TDrawValues &values, unsigned highestStar,
                                          const std::array<std::string_view, DrawValues> &texts)
 {
+    if (SoundValues(values, highestStar))
+        return std::nullopt;
     for (std::size_t i = 0; i < DrawValues; ++i) {
         const bool star = i >= MainNumbers;
         const unsigned highest = star ? highestStar : HighestNumber;
@@ -199,12 +219,6 @@ struct TLayout {
 
 } // namespace
 
-bool HasPayouts(const THistoryDraw &draw)
-{
-    return std::any_of(draw.PayoutCents.begin(), draw.PayoutCents.end(),
-                       [](std::int64_t cents) { return cents != UnknownPayout; });
-}
-
 std::string NotAHistory(std::string_view reason)
 {
     return "ce n'est pas un historique de tirages : " + std::string(reason);
@@ -241,14 +255,20 @@ std::string ShownValue(std::string_view text)
 
 class THistoryReader::TState {
   public:
-    TState(THistorySink &sink, const THistoryChecks &checks) : FSink(sink), FChecks(checks) {}
+    TState(THistorySink &sink, const THistoryChecks &checks, std::size_t file)
+        : FSink(sink), FChecks(checks)
+    {
+        FDraw.File = file;
+        // A plain file gives no payouts: its draws' stay unknown from here on.
+        FDraw.PayoutCents.fill(UnknownPayout);
+    }
 
     void Line(std::string_view line)
     {
         ++FLine;
         if (line.substr(0, ByteOrderMark.size()) == ByteOrderMark)
             line.remove_prefix(ByteOrderMark.size());
-        const std::string_view trimmed = TrimText(line);
+        const std::string_view trimmed = Trimmed(line);
         if (FMode == TMode::Unknown) {
             if (trimmed.empty() || trimmed.front() == '#')
                 return;
@@ -350,37 +370,45 @@ class THistoryReader::TState {
         Emit(values, texts, period, *date);
     }
 
+    // One pass over the line: the numbers, and the first letter where no
+    // date comes first.
     void PlainLine(std::string_view line)
     {
         std::optional<TDate> date;
-        const std::string_view first = line.substr(0, line.find_first_of(" \t"));
         std::string_view rest = line;
-        if (HasSlashDateShape(first)) {
-            date = DrawDate(first);
-            if (const auto problem = DateProblem("date", first, date, FChecks.Today))
-                return Problem("colonne 1 : " + *problem);
-            rest.remove_prefix(first.size());
-        } else if (const auto letter = std::find_if(line.begin(), line.end(), IsLetter);
-                   letter != line.end()) {
-            const auto column = static_cast<std::size_t>(letter - line.begin()) + 1;
-            return Problem(
-                "colonne " + std::to_string(column) +
-                " : des lettres hors d'un commentaire « # » : " + Quoted(line.substr(column - 1)));
+        // A date first has its slash third (HasSlashDateShape).
+        if (line.size() > 2 && line[2] == '/') {
+            const std::string_view first = line.substr(0, line.find_first_of(" \t"));
+            if (HasSlashDateShape(first)) {
+                date = DrawDate(first);
+                if (const auto problem = DateProblem("date", first, date, FChecks.Today))
+                    return Problem("colonne 1 : " + *problem);
+                rest.remove_prefix(first.size());
+            }
         }
         std::array<std::string_view, DrawValues> texts;
         TDrawValues values{};
         std::size_t count = 0;
-        for (std::size_t at = 0; at < rest.size();) {
-            if (!IsDigit(rest[at])) {
+        const char *const end = rest.data() + rest.size();
+        for (const char *at = rest.data(); at != end;) {
+            if (!IsDigit(*at)) {
+                if (!date && IsLetter(*at)) {
+                    const auto column = static_cast<std::size_t>(at - line.data()) + 1;
+                    return Problem("colonne " + std::to_string(column) +
+                                   " : des lettres hors d'un commentaire « # » : " +
+                                   Quoted(line.substr(column - 1)));
+                }
                 ++at;
                 continue;
             }
-            const std::size_t start = at;
-            while (at < rest.size() && IsDigit(rest[at]))
-                ++at;
+            const char *const start = at;
+            unsigned value = 0;
+            for (; at != end && IsDigit(*at); ++at)
+                value = value * 10 + static_cast<unsigned>(*at - '0');
             if (count < DrawValues) {
-                texts[count] = rest.substr(start, at - start);
-                values[count] = *DigitsValue(texts[count]);
+                texts[count] = std::string_view(start, static_cast<std::size_t>(at - start));
+                // Nine digits cannot wrap; more are read as DigitsValue reads them.
+                values[count] = at - start <= 9 ? value : *DigitsValue(texts[count]);
             }
             ++count;
         }
@@ -390,7 +418,6 @@ class THistoryReader::TState {
         if (!date && FChecks.DateRequired)
             return Problem("colonne 1 : tirage sans date, que le graphique ne peut placer : " +
                            Quoted(line));
-        FDraw.PayoutCents.fill(UnknownPayout);
         Emit(values, texts, date ? GamePeriodOn(date->Day) : CurrentGamePeriod(), date);
     }
 
@@ -400,7 +427,10 @@ class THistoryReader::TState {
         if (const auto problem = ValuesProblem(values, period.HighestStar, texts))
             return Problem(*problem);
         FDraw.Line = FLine;
-        FDraw.Date = date ? date->Text : std::string();
+        if (date)
+            FDraw.Date = date->Text;
+        else
+            FDraw.Date.clear();
         FDraw.Day = date ? std::optional<sys_days>(date->Day) : std::nullopt;
         FDraw.Draw = CombinationOf(values);
         FSink.Draw(FDraw);
@@ -419,8 +449,8 @@ class THistoryReader::TState {
     THistoryDraw FDraw;
 };
 
-THistoryReader::THistoryReader(THistorySink &sink, const THistoryChecks &checks)
-    : FState(std::make_unique<TState>(sink, checks))
+THistoryReader::THistoryReader(THistorySink &sink, const THistoryChecks &checks, std::size_t file)
+    : FState(std::make_unique<TState>(sink, checks, file))
 {
 }
 THistoryReader::~THistoryReader() = default;

@@ -32,8 +32,17 @@ struct THistoryDraw {
     std::array<std::int64_t, SoftwareUtils::MostPrizeRanks> PayoutCents{};
 };
 
-// Whether the file gave any payout for `draw`.
-bool HasPayouts(const THistoryDraw &draw);
+// Whether the file gave any payout for `draw`. Inline: it is asked of every
+// draw. UnknownPayout is -1, every bit set: the cells and'ed together keep
+// every bit only when each cell is unknown.
+inline bool HasPayouts(const THistoryDraw &draw)
+{
+    static_assert(UnknownPayout == -1);
+    std::int64_t all = UnknownPayout;
+    for (const std::int64_t cents : draw.PayoutCents)
+        all &= cents;
+    return all != UnknownPayout;
+}
 
 // A line that holds no draw, skipped. The message is UTF-8 and names the
 // column and the value read, cut to 40 characters.
@@ -83,7 +92,8 @@ class THistorySink {
 // every layout, so UTF-8 and Windows-1252 files read alike.
 class THistoryReader {
   public:
-    THistoryReader(THistorySink &sink, const THistoryChecks &checks);
+    // `file`: the draws' THistoryDraw::File.
+    THistoryReader(THistorySink &sink, const THistoryChecks &checks, std::size_t file = 0);
     ~THistoryReader();
     THistoryReader(const THistoryReader &) = delete;
     THistoryReader &operator=(const THistoryReader &) = delete;

@@ -1,48 +1,68 @@
 // A history held whole, for a reader that shows it again and again, over
-// any period: every draw kept, with its file, and every bad line. The files
-// are read all or nothing: one refused, and nothing of any is kept.
+// any period: every record the engine hands over, in the order its draw was
+// read, with the text it came from, and every bad line the engine skipped.
+// The files are read all or nothing: one refused, and nothing of any is kept.
 #pragma once
 
-#include "history/History.h"
+#include "history/HistoryEngine.h"
+#include "history/Sources.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace CarluneHistory {
 
-struct TKeptDraw {
-    THistoryDraw Draw;
-    std::size_t File = 0; // index into THistoryBook::FileNames
+// A record of the engine, kept: what a TScoredDraw holds by reference, held.
+struct TBookRecord {
+    THistoryDraw Draw; // Draw.File: its text, in THistoryBook::TextNames
+    const SoftwareUtils::TGamePeriod *Period = nullptr;
+    TDrawOutcome Outcome;
+    std::optional<std::int64_t> Winnings;
+    std::int64_t Stake = 0;
+
+    // The record again, for any sink; it points into this one.
+    TScoredDraw Scored() const { return {Draw, *Period, Outcome, Winnings, Stake, std::nullopt}; }
 };
 
-struct TFileProblem {
-    std::size_t File = 0;
+struct TBookProblem {
+    std::size_t Text = 0; // in THistoryBook::TextNames
     THistoryProblem Problem;
 };
 
 struct THistoryBook {
     std::vector<std::string> FileNames; // UTF-8, as given
-    std::vector<TKeptDraw> Draws;       // in the order read, each dated draw once
-    std::vector<TFileProblem> Problems; // the lines skipped
-    unsigned Repeats = 0;               // dated draws read again, kept once
+    // The texts read, in order: a file, or "archive.zip:member.csv" for each
+    // CSV member of a ZIP; and the file each comes from.
+    std::vector<std::string> TextNames;
+    std::vector<std::size_t> TextFiles;
+    std::vector<TBookRecord> Records;   // in the order their draws were read
+    std::vector<TBookProblem> Problems; // the lines skipped
+    // What the engine said beside the bad lines: lines skipped untold, no
+    // payout in the whole history.
+    std::vector<std::string> Notes;
+    THistoryCounts Counts;
 };
 
-// Why a file is refused: its first bad lines (ten at most), then the verdict.
+// Why a file is refused: what the engine said of it (its first bad lines, ten
+// at most), then its verdict.
 struct TFileRefusal {
     std::size_t File = 0;
     std::vector<std::string> Reasons;
 };
 
-// Called as the files are read, with the file read and its bytes read so
-// far, once a chunk; an exception thrown from it ends the reading and
-// leaves ReadHistoryBook.
-using TBookProgress = std::function<void(std::size_t file, std::uint64_t bytesRead)>;
+// Called as the files are read, with the bytes read so far of all of them
+// (history/Sources.h), once a chunk; an exception thrown from it ends the
+// reading and leaves ReadHistoryBook.
+using TBookProgress = std::function<void(const TReadProgress &progress)>;
 
-// Reads `fileNames` in order, as carlune-check reads its histories.
+// Reads `fileNames` in order through the engine, as carlune-check reads its
+// histories: every file checked first, then read; the grids at their price
+// on each date.
 std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::string> &fileNames,
                                                          const THistoryChecks &checks,
                                                          const TBookProgress &progress);

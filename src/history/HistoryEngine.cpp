@@ -11,6 +11,16 @@ namespace CarluneHistory {
 
 using namespace SoftwareUtils;
 
+std::string SkippedLine(const std::string &name, const THistoryProblem &problem)
+{
+    return name + ':' + std::to_string(problem.Line) + ": " + problem.Message + " ; ligne sautée";
+}
+
+void THistoryLog::Skipped(const std::string &name, const THistoryProblem &problem)
+{
+    Write(SkippedLine(name, problem));
+}
+
 std::string Unreadable(const EUnreadable &refusal)
 {
     return "impossible de lire " + refusal.Name() + " : " + refusal.Reason();
@@ -35,7 +45,7 @@ class THistoryEngine::TState final : public THistorySink {
         FName = text.Name();
         FFileDraws = FFileProblems = 0;
         FShowing = false;
-        THistoryReader reader(*this, FChecks);
+        THistoryReader reader(*this, FChecks, FFile);
         try {
             FeedLines(text, reader);
             reader.Finish();
@@ -59,16 +69,14 @@ class THistoryEngine::TState final : public THistorySink {
     {
         for (THeld &held : FHeld)
             if (!held.Replaced)
-                Hand(held.Draw, held.After);
+                Hand(held.Draw, false, held.After);
         FHeld.clear();
         if (FDraws != 0 && FDrawsWithPayouts == 0)
             FLog.Write(NoPayoutsMessage());
     }
 
-    void Draw(const THistoryDraw &read) override
+    void Draw(const THistoryDraw &draw) override
     {
-        THistoryDraw draw = read;
-        draw.File = FFile;
         const bool payouts = HasPayouts(draw);
         if (draw.Day)
             switch (FSeen.Insert(draw)) {
@@ -94,19 +102,17 @@ class THistoryEngine::TState final : public THistorySink {
         ++FFileDraws;
         if (!FShowing && FFileDraws >= DrawsBeforeShowing && FFileDraws > FFileProblems)
             Show();
-        Hand(draw, std::nullopt);
+        Hand(draw, payouts, std::nullopt);
     }
 
     void Problem(const THistoryProblem &problem) override
     {
         ++FFileProblems;
         ++FCounts.Skipped;
-        std::string text =
-            FName + ':' + std::to_string(problem.Line) + ": " + problem.Message + " ; ligne sautée";
         if (FShowing)
-            FLog.Write(text);
+            FLog.Skipped(FName, problem);
         else if (FHeldProblems.size() < MostHeldProblems)
-            FHeldProblems.push_back(std::move(text));
+            FHeldProblems.push_back(problem);
         else
             ++FUnheldProblems;
     }
@@ -135,12 +141,13 @@ class THistoryEngine::TState final : public THistorySink {
         FSeen.SetMark(*draw.Day, static_cast<std::uint32_t>(FHeld.size()));
     }
 
-    void Hand(const THistoryDraw &draw, std::optional<std::size_t> lateAfter)
+    // `payouts`: HasPayouts(draw).
+    void Hand(const THistoryDraw &draw, bool payouts, std::optional<std::size_t> lateAfter)
     {
         TScoredDraw scored = ScoreDraw(FScorer, draw, FGridPriceCents);
         scored.LateAfter = lateAfter;
         ++FDraws;
-        if (HasPayouts(draw))
+        if (payouts)
             ++FDrawsWithPayouts;
         if (!lateAfter)
             ++FHanded;
@@ -156,7 +163,7 @@ class THistoryEngine::TState final : public THistorySink {
     void WriteHeldProblems(std::size_t most)
     {
         for (std::size_t i = 0; i < FHeldProblems.size() && i < most; ++i)
-            FLog.Write(FHeldProblems[i]);
+            FLog.Skipped(FName, FHeldProblems[i]);
         const std::size_t untold =
             FUnheldProblems + FHeldProblems.size() - std::min(most, FHeldProblems.size());
         if (untold != 0)
@@ -185,7 +192,7 @@ class THistoryEngine::TState final : public THistorySink {
     std::size_t FFile = 0, FHanded = 0, FUnheldProblems = 0;
     unsigned FFileDraws = 0, FFileProblems = 0, FDraws = 0, FDrawsWithPayouts = 0;
     bool FShowing = false;
-    std::vector<std::string> FHeldProblems;
+    std::vector<THistoryProblem> FHeldProblems;
 };
 
 THistoryEngine::THistoryEngine(const THistoryChecks &checks,

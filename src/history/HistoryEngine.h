@@ -23,6 +23,9 @@ namespace CarluneHistory {
 class THistoryLog {
   public:
     virtual void Write(std::string_view message) = 0;
+    // A bad line of the text `name`, skipped: by default written as
+    // SkippedLine says.
+    virtual void Skipped(const std::string &name, const THistoryProblem &problem);
 
   protected:
     ~THistoryLog() = default;
@@ -62,6 +65,9 @@ struct THistoryCounts {
     unsigned Skipped = 0; // bad lines
     unsigned Repeats = 0; // draws read twice, counted once
 };
+
+// "NAME:LINE: REASON ; ligne sautée".
+std::string SkippedLine(const std::string &name, const THistoryProblem &problem);
 
 // "impossible de lire NAME : REASON".
 std::string Unreadable(const EUnreadable &refusal);

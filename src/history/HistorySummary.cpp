@@ -2,6 +2,8 @@
 
 #include "history/Money.h"
 
+#include <algorithm>
+
 namespace CarluneHistory {
 
 using namespace SoftwareUtils;
@@ -9,8 +11,10 @@ using namespace SoftwareUtils;
 void TTally::Add(const TDrawOutcome &outcome)
 {
     ++Draws;
-    if (outcome.BestRank == 0)
+    if (outcome.BestRank == 0) {
         ++NoPrize;
+        return;
+    }
     for (std::size_t i = 0; i < WinsByRank.size(); ++i) {
         WinsByRank[i] += outcome.WinsByTodaysRank[i];
         DrawsByRank[i] += outcome.WinsByTodaysRank[i] != 0 ? 1u : 0u;
@@ -20,7 +24,9 @@ void TTally::Add(const TDrawOutcome &outcome)
 std::optional<std::int64_t> DrawWinnings(const TDrawOutcome &outcome, const THistoryDraw &draw)
 {
     std::int64_t winnings = 0;
-    for (std::size_t i = 0; i < outcome.WinsByRank.size(); ++i) {
+    // No rank better than the best was won, and none at all without a best.
+    for (std::size_t i = outcome.BestRank == 0 ? outcome.WinsByRank.size() : outcome.BestRank - 1u;
+         i < outcome.WinsByRank.size(); ++i) {
         if (outcome.WinsByRank[i] == 0)
             continue;
         if (draw.PayoutCents[i] == UnknownPayout)
@@ -42,16 +48,6 @@ TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
     return scored;
 }
 
-void TMoney::Add(std::int64_t stake, const std::optional<std::int64_t> &winnings)
-{
-    AddExactly(Stake, stake);
-    if (winnings)
-        AddExactly(Winnings, *winnings);
-    else
-        ++UnknownWinnings;
-    ++Draws;
-}
-
 void THistoryMoney::Add(const TScoredDraw &scored)
 {
     const THistoryDraw &draw = scored.Draw;
@@ -62,29 +58,31 @@ void THistoryMoney::Add(const TScoredDraw &scored)
     // Today's rank of what each won rank found, to sum payouts per row; a
     // rank without its payout leaves the others exact.
     const TGamePeriod &period = scored.Period;
-    for (std::size_t i = 0; i < outcome.WinsByRank.size() && i < period.Ranks.size(); ++i) {
+    const auto &todaysRanks = FTodaysRanks.Of(period);
+    const std::size_t ranks = std::min(outcome.WinsByRank.size(), period.Ranks.size());
+    for (std::size_t i = outcome.BestRank == 0 ? ranks : outcome.BestRank - 1u; i < ranks; ++i) {
         if (outcome.WinsByRank[i] == 0)
             continue;
-        const std::size_t today = PrizeRank(period.Ranks[i]) - 1u;
+        const std::size_t today = todaysRanks[i] - 1u;
         if (draw.PayoutCents[i] == UnknownPayout)
             ++UnknownByTodaysRank[today];
         else
             AddExactly(WinningsByTodaysRank[today], outcome.WinsByRank[i] * draw.PayoutCents[i]);
     }
-    if (!draw.Day) {
-        ByYear[UndatedYear].Add(scored.Stake, scored.Winnings);
-        return;
-    }
-    const std::chrono::year_month_day date(*draw.Day);
-    const int year = static_cast<int>(date.year());
-    const int month = static_cast<int>(static_cast<unsigned>(date.month()));
-    // Draws come in date order, newest or oldest first: the last entry is
-    // mostly the one again.
+    // Draws come in date order, newest or oldest first, or all undated: the
+    // last entry is mostly the one again.
     const auto entry = [](std::map<int, TMoney> &map, std::pair<int, TMoney *> &last, int key) {
         if (last.second == nullptr || last.first != key)
             last = {key, &map[key]};
         return last.second;
     };
+    if (!draw.Day) {
+        entry(ByYear, FLastYear, UndatedYear)->Add(scored.Stake, scored.Winnings);
+        return;
+    }
+    const std::chrono::year_month_day date(*draw.Day);
+    const int year = static_cast<int>(date.year());
+    const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     entry(ByYear, FLastYear, year)->Add(scored.Stake, scored.Winnings);
     entry(ByMonth, FLastMonth, year * 12 + month - 1)->Add(scored.Stake, scored.Winnings);
 }

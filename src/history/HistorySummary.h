@@ -6,6 +6,7 @@
 #include "core/GamePeriods.h"
 #include "history/GridScorer.h"
 #include "history/History.h"
+#include "history/Money.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,15 @@ struct TMoney {
 
     std::int64_t Net() const { return Winnings - Stake; }
     // Throws EAmountTooLarge rather than lose a cent.
-    void Add(std::int64_t stake, const std::optional<std::int64_t> &winnings);
+    void Add(std::int64_t stake, const std::optional<std::int64_t> &winnings)
+    {
+        AddExactly(Stake, stake);
+        if (winnings)
+            AddExactly(Winnings, *winnings);
+        else
+            ++UnknownWinnings;
+        ++Draws;
+    }
 };
 
 struct THistoryMoney {
@@ -104,6 +113,7 @@ struct THistoryMoney {
 
   private:
     std::pair<int, TMoney *> FLastYear{0, nullptr}, FLastMonth{0, nullptr};
+    TTodaysRanksCache FTodaysRanks;
 };
 
 } // namespace CarluneHistory

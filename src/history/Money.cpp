@@ -2,6 +2,8 @@
 
 #include "core/SoftwareUtils.h"
 
+#include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace CarluneHistory {
@@ -38,38 +40,46 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text)
 
 std::string AmountText(std::int64_t cents, TFormat format)
 {
+    std::string text;
+    AppendAmount(text, cents, format);
+    return text;
+}
+
+void AppendAmount(std::string &out, std::int64_t cents, TFormat format)
+{
+    char text[MostAmountBytes];
+    out.append(text, PutAmount(text, cents, format));
+}
+
+char *PutAmount(char *at, std::int64_t cents, TFormat format)
+{
     const bool negative = cents < 0;
     // Through unsigned, so that the least value keeps its magnitude.
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    const std::string euros = std::to_string(magnitude / 100);
-    std::string text = negative ? "-" : "";
-    for (std::size_t i = 0; i < euros.size(); ++i) {
-        if (format == TFormat::Text && i != 0 && (euros.size() - i) % 3 == 0)
-            text += ' ';
-        text += euros[i];
+    char digits[20];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), magnitude / 100).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (negative)
+        *at++ = '-';
+    for (std::size_t i = 0; i < count; ++i) {
+        if (format == TFormat::Text && i != 0 && (count - i) % 3 == 0)
+            *at++ = ' ';
+        *at++ = digits[i];
     }
     const unsigned rest = static_cast<unsigned>(magnitude % 100);
-    text += ',';
-    text += static_cast<char>('0' + rest / 10);
-    text += static_cast<char>('0' + rest % 10);
+    *at++ = ',';
+    *at++ = static_cast<char>('0' + rest / 10);
+    *at++ = static_cast<char>('0' + rest % 10);
     if (format == TFormat::Text)
-        text += " €";
-    return text;
+        for (const char c : std::string_view(" €"))
+            *at++ = c;
+    return at;
 }
 
 EAmountTooLarge::EAmountTooLarge()
     : std::runtime_error("montants trop grands pour être additionnés au centime près")
 {
-}
-
-void AddExactly(std::int64_t &sum, std::int64_t value)
-{
-    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
-    if (value > 0 ? sum > Most - value : sum < Least - value)
-        throw EAmountTooLarge();
-    sum += value;
 }
 
 } // namespace CarluneHistory

@@ -1,7 +1,9 @@
 // Amounts in euros, held as integer cents so that sums are exact.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,11 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text);
 
 // Text: the French form, "9 680,10 €", "-72,00 €". Csv: "9680,10", "-72,00".
 std::string AmountText(std::int64_t cents, TFormat format);
+// The same, appended to `out`.
+void AppendAmount(std::string &out, std::int64_t cents, TFormat format);
+// The same, written at `at`: MostAmountBytes at the most; returns its end.
+inline constexpr std::size_t MostAmountBytes = 40;
+char *PutAmount(char *at, std::int64_t cents, TFormat format);
 
 // Some figures went past what the sums hold exactly.
 class EAmountTooLarge : public std::runtime_error {
@@ -25,7 +32,14 @@ class EAmountTooLarge : public std::runtime_error {
     EAmountTooLarge();
 };
 
-// `sum` + `value`, or EAmountTooLarge.
-void AddExactly(std::int64_t &sum, std::int64_t value);
+// `sum` + `value`, or EAmountTooLarge. Inline: it is called for every draw.
+inline void AddExactly(std::int64_t &sum, std::int64_t value)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Least = std::numeric_limits<std::int64_t>::min();
+    if (value > 0 ? sum > Most - value : sum < Least - value)
+        throw EAmountTooLarge();
+    sum += value;
+}
 
 } // namespace CarluneHistory

@@ -1,11 +1,15 @@
 #include "history/ReportTables.h"
 
+#include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
 #include "core/PrizeRanks.h"
 #include "history/Money.h"
 #include "history/Utf8.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <iterator>
 
 namespace CarluneHistory {
 
@@ -15,43 +19,165 @@ namespace {
 
 std::string Count(unsigned count) { return std::to_string(count); }
 
+void AppendNumber(std::string &out, std::uint64_t number)
+{
+    char digits[20];
+    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), number).ptr);
+}
+
+// An amount, or "inconnu" when some of what it adds had no payout.
+std::string AmountCell(std::int64_t cents, bool unknown, TFormat format)
+{
+    return unknown ? std::string(UnknownAmount) : AmountText(cents, format);
+}
+
 // "5 + 2" for rank 1: what today's rank asks for.
 std::string RankShares(std::uint8_t rank)
 {
     return FoundText(CurrentGamePeriod().Ranks[rank - 1u]);
 }
 
+// "file:line" when several texts were read, else the line.
+std::string LineCell(const std::vector<std::string> &textNames, std::size_t text, std::size_t line)
+{
+    return (textNames.size() > 1 && text < textNames.size() ? textNames[text] + ":" : "") +
+           std::to_string(line);
+}
+
+constexpr std::array<std::string_view, TDrawRowWriter::Columns> DrawHeader = {
+    "Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"};
+
 } // namespace
 
 std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
 
-TTable RankTable(const THistorySummary &summary, const THistoryMoney &money, TFormat format)
+void AppendDrawText(std::string &out, const TCombination &draw)
+{
+    const TGameRules &rules = GameRules;
+    const auto whole = [&](unsigned first, unsigned last) {
+        if (first == 0 || first > last)
+            return false;
+        for (unsigned i = first; i <= last; ++i)
+            if (draw[i] == 0)
+                return false;
+        return true;
+    };
+    if (!whole(rules.FirstNumberPos, rules.LastNumberPos) ||
+        !whole(rules.FirstStarPos, rules.LastStarPos)) {
+        // A draw short of a number or a star, as the core writes it.
+        out += Utf8FromWindows1252(TrimText(CombinationText(draw)));
+        return;
+    }
+    const auto twoDigits = [&](std::uint8_t value) {
+        if (value < 10)
+            out += '0';
+        AppendNumber(out, value);
+    };
+    for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
+        if (i != rules.FirstNumberPos)
+            out += '-';
+        twoDigits(draw[i]);
+    }
+    for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
+        out += " \u00A4";
+        twoDigits(draw[i]);
+    }
+}
+
+std::string DrawText(const TCombination &draw)
+{
+    std::string text;
+    AppendDrawText(text, draw);
+    return text;
+}
+
+std::vector<TGridWin> GridWins(const TScoredDraw &scored)
+{
+    std::vector<TGridWin> wins;
+    const TDrawOutcome &outcome = scored.Outcome;
+    for (std::size_t i = 0; i < std::min(scored.Period.Ranks.size(), outcome.GridsByRank.size());
+         ++i) {
+        const std::int64_t payout = scored.Draw.PayoutCents[i];
+        for (std::uint64_t grids = outcome.GridsByRank[i]; grids != 0; grids &= grids - 1)
+            wins.push_back({static_cast<std::size_t>(std::countr_zero(grids)),
+                            static_cast<std::uint8_t>(i + 1),
+                            payout == UnknownPayout ? std::nullopt : std::optional(payout)});
+    }
+    std::sort(wins.begin(), wins.end(),
+              [](const TGridWin &a, const TGridWin &b) { return a.Grid < b.Grid; });
+    return wins;
+}
+
+TTable RankTable(const THistoryReport &report, TFormat format)
 {
     TTable table({"Rang", "Trouvé", "Tirages", "Grilles gagnantes", "Tirages étoile 12",
                   "Grilles gagnantes étoile 12", "Gains"});
+    const THistorySummary &summary = report.Totals.Summary;
+    const THistoryMoney &money = report.Totals.Money;
     const TTally &usual = summary.Usual, &twelve = summary.StarTwelve;
     unsigned usualWins = 0, twelveWins = 0;
     for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank) {
         const std::size_t i = rank - 1u;
-        table.AddRow({Count(rank), RankShares(rank), Count(usual.DrawsByRank[i]),
-                      Count(usual.WinsByRank[i]), Count(twelve.DrawsByRank[i]),
-                      Count(twelve.WinsByRank[i]),
-                      AmountText(money.WinningsByTodaysRank[i], format)});
+        table.AddRow(
+            {Count(rank), RankShares(rank), Count(usual.DrawsByRank[i]), Count(usual.WinsByRank[i]),
+             Count(twelve.DrawsByRank[i]), Count(twelve.WinsByRank[i]),
+             AmountCell(money.WinningsByTodaysRank[i], money.UnknownByTodaysRank[i] != 0, format)});
         usualWins += usual.WinsByRank[i];
         twelveWins += twelve.WinsByRank[i];
     }
     table.AddRow({"Sans gain", "", Count(usual.NoPrize), "", Count(twelve.NoPrize), "", ""});
     table.AddRow({"Total", "", Count(usual.Draws), Count(usualWins), Count(twelve.Draws),
-                  Count(twelveWins), AmountText(money.Total.Winnings, format)});
+                  Count(twelveWins),
+                  AmountCell(money.Total.Winnings, money.Total.UnknownWinnings != 0, format)});
     return table;
 }
 
-TTable YearTable(const THistoryMoney &money, TFormat format)
+TTable GridTable(const THistoryReport &report, TFormat format)
 {
+    std::vector<std::string> header = {"Grille", "Comb", "Tirages gagnants"};
+    for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank)
+        header.push_back("R" + Count(rank));
+    header.insert(header.end(), {"Gains", "Meilleur rang", "Meilleur tirage"});
+    TTable table(std::move(header));
+    const std::vector<TCombination> grids = BuiltInGrids();
+    TGridTotals all;
+    for (std::size_t g = 0; g < report.Totals.Grids.Grids().size(); ++g) {
+        const TGridTotals &grid = report.Totals.Grids.Grids()[g];
+        std::vector<std::string> row = {Count(static_cast<unsigned>(g + 1)), DrawText(grids[g]),
+                                        Count(grid.WinningDraws)};
+        for (std::size_t i = 0; i < PrizeRankCount; ++i) {
+            row.push_back(Count(grid.WinsByRank[i]));
+            all.WinsByRank[i] += grid.WinsByRank[i];
+        }
+        const TGridBest &best = grid.Best;
+        row.insert(row.end(),
+                   {AmountCell(grid.Winnings, grid.UnknownWins != 0, format), RankCell(best.Rank),
+                    best.Rank == 0 ? std::string()
+                    : best.Date.empty()
+                        ? "ligne " + LineCell(report.TextNames, best.File, best.Line)
+                        : best.Date});
+        table.AddRow(std::move(row));
+        all.WinningDraws += grid.WinningDraws;
+        AddExactly(all.Winnings, grid.Winnings);
+        all.UnknownWins += grid.UnknownWins;
+    }
+    std::vector<std::string> total = {"Total", "", Count(all.WinningDraws)};
+    for (const unsigned wins : all.WinsByRank)
+        total.push_back(Count(wins));
+    total.insert(total.end(), {AmountCell(all.Winnings, all.UnknownWins != 0, format), "", ""});
+    table.AddRow(std::move(total));
+    return table;
+}
+
+TTable YearTable(const THistoryReport &report, TFormat format)
+{
+    const THistoryMoney &money = report.Totals.Money;
     TTable table({"Année", "Tirages", "Mise", "Gains", "Résultat net"});
     const auto add = [&](const std::string &label, const TMoney &figures) {
+        const bool unknown = figures.UnknownWinnings != 0;
         table.AddRow({label, Count(figures.Draws), AmountText(figures.Stake, format),
-                      AmountText(figures.Winnings, format), AmountText(figures.Net(), format)});
+                      AmountCell(figures.Winnings, unknown, format),
+                      AmountCell(figures.Net(), unknown, format)});
     };
     for (const auto &[year, figures] : money.ByYear)
         if (year != THistoryMoney::UndatedYear)
@@ -63,69 +189,225 @@ TTable YearTable(const THistoryMoney &money, TFormat format)
     return table;
 }
 
-TDrawRows::TDrawRows(TFormat format, const std::vector<std::string> &fileNames)
-    : FFormat(format), FNamesFiles(fileNames.size() > 1), FWidths{6, 10, 22, 13, 17, 14, 9}
+namespace {
+
+void WriteCounts(std::ostream &out, const THistoryReport &report, TFormat format,
+                 std::optional<std::int64_t> gridPriceCents)
 {
-    // "file:line", the line number given six places.
-    if (FNamesFiles)
-        for (const std::string &path : fileNames)
-            FWidths[0] = std::max(FWidths[0], Utf8Width(path) + 1 + 6);
+    const THistoryMoney &money = report.Totals.Money;
+    const unsigned unknown = money.Total.UnknownWinnings;
+    if (format == TFormat::Csv) {
+        TTable counts({"Lignes sautées", "Tirages lus deux fois", "Tirages gagnants sans rapport"});
+        counts.AddRow({Count(report.Counts.Skipped), Count(report.Counts.Repeats), Count(unknown)});
+        counts.Write(out, format);
+        return;
+    }
+    out << "Mise : " << GridCount << " grilles par tirage, à "
+        << (gridPriceCents ? AmountText(*gridPriceCents, format)
+                           : std::string("son prix à la date du tirage"))
+        << "\nLignes sautées : " << report.Counts.Skipped
+        << "\nTirages lus deux fois, comptés une fois : " << report.Counts.Repeats << '\n';
+    if (money.NoPayouts())
+        out << "Gains inconnus : " << NoPayoutsMessage() << '\n';
+    else if (unknown != 0)
+        out << "Tirages gagnants sans rapport des gains (gains inconnus) : " << unknown << '\n';
 }
 
-std::vector<std::string> TDrawRows::HeaderCells()
+} // namespace
+
+void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryReport &report,
+                      TFormat format, std::optional<std::int64_t> gridPriceCents)
 {
-    return {"Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"};
+    switch (block) {
+    case TReportBlock::Ranks:
+        return RankTable(report, format).Write(out, format);
+    case TReportBlock::Grids:
+        GridTable(report, format).Write(out, format);
+        if (format == TFormat::Text)
+            out << "R1 à R13 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui\n";
+        return;
+    case TReportBlock::Years:
+        return YearTable(report, format).Write(out, format);
+    case TReportBlock::Counts:
+        return WriteCounts(out, report, format, gridPriceCents);
+    }
 }
 
-std::string TDrawRows::Header() const
+TDrawRowFacts DrawRowFacts(const TScoredDraw &scored)
 {
-    std::string header;
-    AppendCells(header, HeaderCells());
-    return header;
-}
-
-std::vector<std::string> TDrawRows::Cells(const TScoredDraw &scored,
-                                          const std::string &fileName) const
-{
+    const THistoryDraw &draw = scored.Draw;
     const TDrawOutcome &outcome = scored.Outcome;
     unsigned winning = 0;
-    for (unsigned wins : outcome.WinsByRank)
+    for (const unsigned wins : outcome.WinsByRank)
         winning += wins;
-    return {(FNamesFiles ? fileName + ":" : "") + std::to_string(scored.Draw.Line),
-            scored.Draw.Date,
-            Utf8FromWindows1252(TrimText(CombinationText(scored.Draw.Draw))),
-            RankCell(outcome.BestRank),
-            Count(winning),
-            scored.Winnings ? AmountText(*scored.Winnings, FFormat) : "inconnu",
-            outcome.StarTwelve ? "oui" : "non"};
+    return {draw.File,        draw.Line, draw.Date,       draw.Draw,
+            outcome.BestRank, winning,   scored.Winnings, outcome.StarTwelve};
 }
 
-void TDrawRows::Append(std::string &out, const TScoredDraw &scored,
-                       const std::string &fileName) const
+TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> textNames)
+    : FFormat(format), FWidths{6, 10, 22, 13, 17, 14, 9}
 {
-    AppendCells(out, Cells(scored, fileName));
-}
-
-void TDrawRows::AppendCells(std::string &out, const std::vector<std::string> &cells) const
-{
-    std::size_t c = 0;
-    for (const std::string &cell : cells) {
-        if (FFormat == TFormat::Csv) {
-            if (c++ != 0)
-                out += ';';
-            AppendCsvField(out, cell);
-            continue;
+    // "file:line", the line number given six places.
+    if (textNames.size() > 1)
+        for (const std::string &name : textNames) {
+            TLinePrefix prefix{name + ':', name + ':', Utf8Width(name) + 1, false};
+            FWidths[0] = std::max(FWidths[0], prefix.Width + 6);
+            if (format == TFormat::Csv) {
+                // The field quoted whole, as AppendCsvField quotes it: its
+                // closing quote comes after the line's number.
+                std::string field;
+                AppendCsvField(field, prefix.Text);
+                if (field != prefix.Text) {
+                    field.pop_back();
+                    prefix.Text = std::move(field);
+                    prefix.Quoted = true;
+                }
+            }
+            FLinePrefixes.push_back(std::move(prefix));
         }
-        if (c != 0)
-            out += "  ";
-        out += cell;
-        const std::size_t width = Utf8Width(cell);
-        if (width < FWidths[c])
-            out.append(FWidths[c] - width, ' ');
-        ++c;
+    FCellText.reserve(256);
+}
+
+std::span<const std::string_view, TDrawRowWriter::Columns> TDrawRowWriter::HeaderCells()
+{
+    return DrawHeader;
+}
+
+void TDrawRowWriter::AppendHeader(std::string &out) const
+{
+    AppendRow(out, DrawHeader, FWidths, FFormat);
+}
+
+std::span<const std::string_view, TDrawRowWriter::Columns>
+TDrawRowWriter::Cells(const TScoredDraw &scored)
+{
+    const TDrawRowFacts row = DrawRowFacts(scored);
+    std::array<std::size_t, Columns + 1> ends{};
+    std::size_t c = 0;
+    FCellText.clear();
+    if (row.Text < FLinePrefixes.size())
+        FCellText += FLinePrefixes[row.Text].Name;
+    AppendNumber(FCellText, row.Line);
+    ends[++c] = FCellText.size();
+    FCellText += row.Date;
+    ends[++c] = FCellText.size();
+    AppendDrawText(FCellText, row.Draw);
+    ends[++c] = FCellText.size();
+    if (row.BestRank == 0)
+        FCellText += '-';
+    else
+        AppendNumber(FCellText, row.BestRank);
+    ends[++c] = FCellText.size();
+    AppendNumber(FCellText, row.WinningGrids);
+    ends[++c] = FCellText.size();
+    if (row.Winnings)
+        AppendAmount(FCellText, *row.Winnings, FFormat);
+    else
+        FCellText += UnknownAmount;
+    ends[++c] = FCellText.size();
+    FCellText += row.StarTwelve ? "oui" : "non";
+    ends[++c] = FCellText.size();
+    const std::string_view text = FCellText;
+    for (std::size_t i = 0; i < Columns; ++i)
+        FCells[i] = text.substr(ends[i], ends[i + 1] - ends[i]);
+    return FCells;
+}
+
+void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
+{
+    const bool text = FFormat == TFormat::Text;
+    const TLinePrefix *prefix =
+        row.Text < FLinePrefixes.size() ? &FLinePrefixes[row.Text] : nullptr;
+    // Every cell, its padding and its separator, at the most.
+    const std::size_t most =
+        (prefix ? prefix->Text.size() : 0) + row.Date.size() + FWidths[0] + FWidths[1] + 256;
+    if (FRow.size() < most)
+        FRow.resize(most);
+    char *const begin = FRow.data();
+    char *at = begin;
+    const auto put = [&](std::string_view bytes) {
+        at = std::copy(bytes.begin(), bytes.end(), at);
+    };
+    const auto putNumber = [&](std::uint64_t number) {
+        at = std::to_chars(at, at + 20, number).ptr;
+    };
+    // A cell `width` characters wide ends: padded to its column, separated
+    // from the next.
+    std::size_t column = 0;
+    const auto next = [&](std::size_t width) {
+        if (!text) {
+            *at++ = ';';
+        } else {
+            if (width < FWidths[column])
+                at = std::fill_n(at, FWidths[column] - width, ' ');
+            *at++ = ' ';
+            *at++ = ' ';
+        }
+        ++column;
+    };
+
+    char *cell = at;
+    if (prefix)
+        put(prefix->Text);
+    putNumber(row.Line);
+    const std::size_t lineWidth =
+        static_cast<std::size_t>(at - cell) - (prefix ? prefix->Text.size() - prefix->Width : 0);
+    if (prefix && prefix->Quoted)
+        *at++ = '"';
+    next(lineWidth);
+    put(row.Date);
+    next(row.Date.size());
+
+    cell = at;
+    std::size_t drawWidth = 0;
+    const TGameRules &rules = GameRules;
+    bool whole = rules.FirstNumberPos != 0 && rules.FirstNumberPos <= rules.LastNumberPos &&
+                 rules.FirstStarPos != 0 && rules.FirstStarPos <= rules.LastStarPos;
+    for (unsigned i = rules.FirstNumberPos; whole && i <= rules.LastStarPos; ++i)
+        whole = row.Draw[i] != 0 && row.Draw[i] < 100;
+    if (whole) {
+        // "12-20-45-38-02 ¤05 ¤02": two digits each, two bytes the star sign.
+        for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
+            if (i != rules.FirstNumberPos)
+                *at++ = '-';
+            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
+            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
+        }
+        for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
+            put(" \u00A4");
+            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
+            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
+        }
+        drawWidth = static_cast<std::size_t>(at - cell) -
+                    (rules.LastStarPos - rules.FirstStarPos + 1u) * (sizeof("\u00A4") - 2);
+    } else {
+        const std::string draw = DrawText(row.Draw);
+        put(draw);
+        drawWidth = Utf8Width(draw);
     }
-    out.erase(out.find_last_not_of(' ') + 1);
-    out += '\n';
+    next(drawWidth);
+
+    cell = at;
+    if (row.BestRank == 0)
+        *at++ = '-';
+    else
+        putNumber(row.BestRank);
+    next(static_cast<std::size_t>(at - cell));
+    cell = at;
+    putNumber(row.WinningGrids);
+    next(static_cast<std::size_t>(at - cell));
+    if (row.Winnings) {
+        cell = at;
+        at = PutAmount(at, *row.Winnings, FFormat);
+        // The euro sign is three bytes.
+        next(static_cast<std::size_t>(at - cell) - (text ? sizeof("€") - 2 : 0));
+    } else {
+        put(UnknownAmount);
+        next(UnknownAmount.size());
+    }
+    put(row.StarTwelve ? "oui" : "non");
+    *at++ = '\n';
+    out.append(begin, at);
 }
 
 } // namespace CarluneHistory

@@ -1,47 +1,117 @@
-// The tables of a history's report, as cells: the rows of the draws, the
-// ranks and the years. One writer for every report, so that the command
-// line and the window write the same bytes.
+// The report of a history, one writer for every report, so that
+// carlune-check and the window write the same bytes: the rows of the draws,
+// and the tables of ranks, grids, years and counts.
 #pragma once
 
-#include "history/HistorySummary.h"
+#include "history/HistoryEngine.h"
 #include "history/Table.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CarluneHistory {
 
+// What a rank, a year or a grid won when some of it had no payout.
+inline constexpr std::string_view UnknownAmount = "inconnu";
+
 // "-" for no prize, else the rank's number.
 std::string RankCell(std::uint8_t rank);
 
+// A draw as the reports write it, in UTF-8: "12-20-45-38-02 ¤05 ¤02".
+std::string DrawText(const SoftwareUtils::TCombination &draw);
+// The same, appended to `out`.
+void AppendDrawText(std::string &out, const SoftwareUtils::TCombination &draw);
+
+// One grid's win on one draw, in the draw's period.
+struct TGridWin {
+    std::size_t Grid = 0;               // 0 to 35
+    std::uint8_t Rank = 0;              // the draw period's rank
+    std::optional<std::int64_t> Payout; // nothing: the file gives none
+};
+
+// The grids that won on `scored`, in grid order.
+std::vector<TGridWin> GridWins(const TScoredDraw &scored);
+
+// What the closing tables are made of.
+struct THistoryReport {
+    const THistoryTotals &Totals;
+    const THistoryCounts &Counts;
+    const std::vector<std::string> &TextNames; // of the texts read, by their index
+};
+
 // Per today's rank, the draws and winning grids, apart for star 12, and the
 // winnings; then the draws without a prize and the totals.
-TTable RankTable(const THistorySummary &summary, const THistoryMoney &money, TFormat format);
+TTable RankTable(const THistoryReport &report, TFormat format);
+// For each grid: the draws it won, per rank, what it won and its best draw;
+// then the totals, whose winnings are the report's.
+TTable GridTable(const THistoryReport &report, TFormat format);
 // Per year, the draws, stake, winnings and net result; then the totals.
-TTable YearTable(const THistoryMoney &money, TFormat format);
+TTable YearTable(const THistoryReport &report, TFormat format);
 
-// The rows of the draws, written as they are read: in text their columns
-// have set widths, since the widest cell is not known before the end.
-class TDrawRows {
+enum class TReportBlock { Ranks, Grids, Years, Counts };
+
+// One closing block: its table, and in text the lines that go with it. The
+// counts say the grids cost `gridPriceCents`, or their price on each date.
+void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryReport &report,
+                      TFormat format, std::optional<std::int64_t> gridPriceCents);
+
+// What a row of the draws shows: a record's facts, to be kept and written
+// later.
+struct TDrawRowFacts {
+    std::size_t Text = 0; // the draw's text, named when there are several
+    std::size_t Line = 0;
+    std::string_view Date; // as read; empty when the line gives none
+    SoftwareUtils::TCombination Draw{};
+    std::uint8_t BestRank = 0;
+    unsigned WinningGrids = 0;
+    std::optional<std::int64_t> Winnings; // nothing: unknown
+    bool StarTwelve = false;
+};
+
+TDrawRowFacts DrawRowFacts(const TScoredDraw &scored);
+
+// The rows of the draws, one a record, written straight into a buffer: in
+// text their columns have set widths, since the widest cell is not known
+// before the end.
+class TDrawRowWriter {
   public:
-    // With more than one file, a row's line is named with its file.
-    TDrawRows(TFormat format, const std::vector<std::string> &fileNames);
+    static constexpr std::size_t Columns = 7;
 
-    static std::vector<std::string> HeaderCells();
-    std::string Header() const;
-    // The cells of the row of `scored`, read from `fileName`.
-    std::vector<std::string> Cells(const TScoredDraw &scored, const std::string &fileName) const;
-    // Appends the row of `scored`, read from `fileName`, with its line end.
-    void Append(std::string &out, const TScoredDraw &scored, const std::string &fileName) const;
+    // With more than one text, a row's line is named with its text.
+    TDrawRowWriter(TFormat format, std::span<const std::string> textNames);
+
+    static std::span<const std::string_view, Columns> HeaderCells();
+    // Appends the header, with its line end.
+    void AppendHeader(std::string &out) const;
+    // Appends the row, with its line end: the bytes AppendRow writes of its
+    // cells.
+    void Append(std::string &out, const TDrawRowFacts &row);
+    void Append(std::string &out, const TScoredDraw &scored) { Append(out, DrawRowFacts(scored)); }
+    // The cells of the row of `scored`; they last until the next call.
+    std::span<const std::string_view, Columns> Cells(const TScoredDraw &scored);
 
   private:
-    void AppendCells(std::string &out, const std::vector<std::string> &cells) const;
+    // What a row's line starts with, per text: "name:" in text; in CSV the
+    // same, opening a quoted field when the name needs one.
+    struct TLinePrefix {
+        std::string Name; // "name:", for the cells
+        std::string Text;
+        std::size_t Width = 0;
+        bool Quoted = false;
+    };
 
     TFormat FFormat;
-    bool FNamesFiles;
-    std::array<std::size_t, 7> FWidths;
+    std::vector<TLinePrefix> FLinePrefixes;
+    std::array<std::size_t, Columns> FWidths;
+    std::string FCellText;
+    std::array<std::string_view, Columns> FCells;
+    std::string FRow; // where a row is laid out
 };
 
 } // namespace CarluneHistory

@@ -56,13 +56,34 @@ bool LooksLikeUtf32(std::string_view start)
                                  (zero(0) && zero(1) && zero(2) && !zero(3)));
 }
 
+// The first line, up to its line-end byte: where UTF-16 and binary files
+// show their zero bytes (UTF-16's line end is a zero byte and '\n').
+std::string_view FirstLine(std::string_view start) { return start.substr(0, start.find('\n')); }
+
 bool LooksLikeUtf16(std::string_view start)
 {
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
         return true;
-    // Text in UTF-16 without a mark has a zero byte beside every ASCII one.
-    const std::string_view firstLine = start.substr(0, start.find('\n'));
-    return firstLine.find('\0') != std::string_view::npos;
+    // Text in UTF-16 without a mark has a zero byte beside every ASCII one:
+    // its zero bytes all fall on one side of the characters' byte pairs (the
+    // second in little-endian, the first in big-endian), and other bytes on
+    // the other side. Zero bytes on both sides, or nothing else, make no text.
+    bool zero[2] = {false, false}, other[2] = {false, false};
+    const std::string_view line = FirstLine(start);
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\0')
+            zero[at % 2] = true;
+        else
+            other[at % 2] = true;
+    }
+    return zero[0] != zero[1] && other[zero[0] ? 1 : 0];
+}
+
+// Zero bytes in the first line of what is no UTF-16 nor UTF-32: a program, an
+// image, a file of zeros, no text at all.
+bool LooksBinary(std::string_view start)
+{
+    return FirstLine(start).find('\0') != std::string_view::npos;
 }
 
 constexpr std::string_view ExcelReason = "classeur Excel : enregistrez-le en CSV";
@@ -80,6 +101,8 @@ std::optional<std::string> StartProblem(std::string_view start)
         return "fichier en UTF-32 : " + std::string(SaveAsText);
     if (LooksLikeUtf16(start))
         return "fichier en UTF-16 : " + std::string(SaveAsText);
+    if (LooksBinary(start))
+        return "fichier binaire, pas un texte : il faut l'historique en CSV";
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // The inputs of a history as texts to read: a plain file, a gzip'd file, or
 // each CSV member of a ZIP archive in member order; standard input as well,
-// plain or gzip'd. What is no text (a workbook, a PDF, UTF-16 or UTF-32) is
-// named with its reason, before anything else is read.
+// plain or gzip'd. What is no text (a workbook, a PDF, UTF-16 or UTF-32, zero
+// bytes) is named with its reason, before anything else is read.
 #pragma once
 
 #include <atomic>

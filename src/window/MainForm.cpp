@@ -119,12 +119,17 @@ void TMainForm::ApplyFontsAndColours()
 }
 
 // The captions of fixed width are centred and cut; the others give their
-// label its size.
+// label its size, condensed where a wider Tahoma than the designed one would
+// run them past the panel's edge (GDI's under Wine sets "les étoiles ou le
+// complémentaire en dernier)" 233 pixels wide, 15 more than the panel leaves).
 void TMainForm::FitLabelsToText()
 {
+    // The panel's fixed width, less its frame: it is not laid out yet.
+    const QFrame *panel = FLayout->PanelCommandes;
+    const int right = panel->minimumWidth() - panel->frameWidth() - 1;
     for (QLabel *label : {FLayout->LabelInscrivezUneCombinaison, FLayout->LabelNumerosSeparesPar,
                           FLayout->LabelEtoilesEnDernier, FLayout->Label1, FLayout->Label2})
-        label->adjustSize();
+        SizeLabelWithin(label, right);
 }
 
 void TMainForm::ShowPictures()

@@ -79,6 +79,20 @@ TEST(Commands, FailuresGiveTheirExitCodeAndOneMessage)
              "01 03 25 38 99999999999 01 02",
              ExitRefused,
              "'99999999999' n'est pas une valeur entière correcte.\n"},
+            // Standard input keeps 40 digits of a number, and shows it cut past them.
+            {{},
+             std::string(40, '9') + " 2",
+             ExitRefused,
+             "'" + std::string(40, '9') + "' n'est pas une valeur entière correcte.\n"},
+            {{},
+             "1 " + std::string(41, '9') + " 2",
+             ExitRefused,
+             "'" + std::string(40, '9') + "…' n'est pas une valeur entière correcte.\n"},
+            // Bytes that are no digits separate numbers, however many and whatever they are.
+            {{},
+             "1\xFF\xFE 2\x01\t\t3;;4--5 \x1B[2J6\r\n7 \xC3\xA9 8",
+             ExitRefused,
+             "Il y a un numéro en trop.\n"},
             {{"--bogus"},
              "",
              ExitFailure,
@@ -126,13 +140,16 @@ class EndlessInput final : public std::streambuf {
 };
 
 // One draw on standard input stops at the first number too many, or at a
-// number too large, whatever follows.
+// number too large, whatever follows; a number that goes on past 40 digits
+// (`yes 1 | tr -d '\n'`) stops the reading there, shown cut.
 TEST(Commands, ADrawOnEndlessInputStopsWhereItIsRefused)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"1\n", "Il y a un numéro en trop.\n"},
         {"01 03 25 38 47 01 02 ", "Il y a un numéro en trop.\n"},
         {"99999999999 ", "'99999999999' n'est pas une valeur entière correcte.\n"},
+        {"1", "'" + std::string(40, '1') + "…' n'est pas une valeur entière correcte.\n"},
+        {"0", "'" + std::string(40, '0') + "…' n'est pas une valeur entière correcte.\n"},
     };
     for (const auto &[repeated, err] : cases) {
         EndlessInput endless(repeated);

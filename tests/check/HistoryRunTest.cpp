@@ -222,6 +222,13 @@ TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
          "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
         {"# nothing but a comment\n", 0, 0,
          "X : ce n'est pas un historique de tirages : aucune ligne"},
+        // Prose, as a README holds it, numbers among the words.
+        {"# Notes\n\nDes fichiers d'exemple, un par format.\n\n| Fichier | Lignes |\n|---|---|\n"
+         "| `a.csv` | 3 |\n",
+         4, 0, "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
+        // Zero bytes are no UTF-16.
+        {std::string(5000, '\0'), 0, 0,
+         "impossible de lire X : fichier binaire, pas un texte : il faut l'historique en CSV"},
     };
     for (const Case &c : cases) {
         const TemporaryFile file(c.content);

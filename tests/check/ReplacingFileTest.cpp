@@ -2,6 +2,7 @@
 // case sets up a private folder, asks for the file, and checks what is
 // refused, with which message, and what is left on disk.
 #include "check/ReplacingFile.h"
+#include "RunSupport.h"
 #include "check/CommandSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +25,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #endif
 
 using namespace CarluneCheck;
@@ -46,13 +52,12 @@ void Write(const fs::path &path, const std::string &content)
 // A folder of the test's own, removed with all it holds.
 class PrivateFolder {
   public:
-    PrivateFolder()
+    explicit PrivateFolder(const fs::path &in = fs::temp_directory_path())
     {
-        std::string pattern = (fs::temp_directory_path() / "carlune-replacing-XXXXXX").string();
+        std::string pattern = (in / "carlune-replacing-XXXXXX").string();
 #ifdef _WIN32
-        FPath = fs::temp_directory_path() /
-                ("carlune-replacing-" + std::to_string(Count++) + "-" +
-                 std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+        FPath = in / ("carlune-replacing-" + std::to_string(Count++) + "-" +
+                      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
         fs::create_directories(FPath);
 #else
         FPath = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
@@ -488,6 +493,136 @@ TEST(ReplacingFile, RefusesWhatTheUserMayNotReplace)
                   "impossible d'écrire sur " + chart.string() + " : fichier protégé en écriture");
         EXPECT_EQ(FileContent(chart), "old");
     }
+}
+
+#endif
+
+#ifdef __linux__
+
+// The attributes chattr sets (FS_IOC_SETFLAGS, ioctl_iflags(2)), added to
+// those `path` has for the life of the object, then taken off again; Set() is
+// false where the file system keeps none or the user may not set them (only
+// root may set i and a).
+class Attributes {
+  public:
+    Attributes(fs::path path, int added) : FPath(std::move(path))
+    {
+        if (!Flags(FS_IOC_GETFLAGS, FBefore))
+            return;
+        int flags = FBefore | added;
+        FSet = Flags(FS_IOC_SETFLAGS, flags);
+    }
+    ~Attributes()
+    {
+        if (FSet)
+            Flags(FS_IOC_SETFLAGS, FBefore);
+    }
+    Attributes(const Attributes &) = delete;
+    Attributes &operator=(const Attributes &) = delete;
+    bool Set() const { return FSet; }
+
+  private:
+    bool Flags(unsigned long request, int &flags) const
+    {
+        const int file = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            return false;
+        const bool done = ::ioctl(file, request, &flags) == 0;
+        ::close(file);
+        return done;
+    }
+
+    fs::path FPath;
+    int FBefore = 0;
+    bool FSet = false;
+};
+
+// Where the tests' folders can hold attributes: the temporary folder, else
+// the build folder (tmpfs keeps none before Linux 6.0).
+std::optional<fs::path> FolderWithAttributes()
+{
+    for (const fs::path &place : {fs::temp_directory_path(), fs::path(CARLUNE_TEST_SCRATCH)}) {
+        const PrivateFolder folder(place);
+        Write(folder.Path() / "probe", "");
+        if (Attributes(folder.Path() / "probe", FS_APPEND_FL).Set())
+            return place;
+    }
+    return std::nullopt;
+}
+
+// What chattr forbids even to root, found before anything is written: an
+// immutable or append-only file could not be replaced, nor a new file be put
+// in place in such a folder; nothing is made or changed, and a run asking for
+// the chart writes nothing on standard output.
+TEST(ReplacingFile, RefusesWhatItsAttributesForbid)
+{
+    const std::optional<fs::path> place = FolderWithAttributes();
+    if (!place)
+        GTEST_SKIP() << "no folder here keeps the attributes of chattr for this user: "
+                     << fs::temp_directory_path() << ", " << CARLUNE_TEST_SCRATCH;
+    struct Protected {
+        std::string name;
+        std::string path;      // asked for, in the folder
+        std::string attribute; // on this entry
+        int flags;
+        std::string reason; // empty: written
+    };
+    const std::vector<Protected> cases = {
+        {"an immutable file", "chart.svg", "chart.svg", FS_IMMUTABLE_FL,
+         "fichier immuable (attribut i de chattr)"},
+        {"an append-only file", "chart.svg", "chart.svg", FS_APPEND_FL,
+         "fichier en ajout seul (attribut a de chattr)"},
+        {"a link to an immutable file", "link.svg", "sub/real.svg", FS_IMMUTABLE_FL,
+         "fichier immuable (attribut i de chattr)"},
+        {"a file in an append-only folder", "sub/real.svg", "sub", FS_APPEND_FL,
+         "son dossier n'accepte que des ajouts (attribut a de chattr)"},
+        {"a new file in an append-only folder", "sub/new.svg", "sub", FS_APPEND_FL,
+         "son dossier n'accepte que des ajouts (attribut a de chattr)"},
+        {"a new file in an immutable folder", "sub/new.svg", "sub", FS_IMMUTABLE_FL,
+         "son dossier est immuable (attribut i de chattr)"},
+        {"a file reached through a link from an append-only folder", "sub/out.svg", "sub",
+         FS_APPEND_FL, ""},
+    };
+    for (const Protected &c : cases) {
+        const PrivateFolder folder(*place);
+        const fs::path &f = folder.Path();
+        Write(f / "chart.svg", "old");
+        fs::create_directories(f / "sub");
+        Write(f / "sub" / "real.svg", "old");
+        fs::create_symlink("sub/real.svg", f / "link.svg");
+        fs::create_symlink("../chart.svg", f / "sub" / "out.svg");
+        const std::vector<std::string> before = folder.Entries();
+        std::string message;
+        {
+            const Attributes attributes(f / c.attribute, c.flags);
+            ASSERT_TRUE(attributes.Set()) << c.name;
+            message = Replace(In(f, c.path), {}, "<svg/>\n");
+        }
+        if (c.reason.empty()) {
+            EXPECT_EQ(message, "") << c.name;
+            EXPECT_EQ(FileContent(f / "chart.svg"), "<svg/>\n") << c.name;
+            EXPECT_EQ(folder.Entries(), before) << c.name;
+            continue;
+        }
+        EXPECT_EQ(message, "impossible d'écrire sur " + In(f, c.path) + " : " + c.reason) << c.name;
+        EXPECT_EQ(folder.Entries(), before) << c.name;
+        for (const char *file : {"chart.svg", "sub/real.svg"})
+            EXPECT_EQ(FileContent(f / file), "old") << c.name << ": " << file;
+    }
+    // The whole run: refused before its report.
+    const PrivateFolder folder(*place);
+    fs::create_directories(folder.Path() / "sub");
+    const Attributes appendOnly(folder.Path() / "sub", FS_APPEND_FL);
+    ASSERT_TRUE(appendOnly.Set());
+    const std::string chart = In(folder.Path(), "sub/chart.svg");
+    const CheckTest::RunResult run =
+        CheckTest::RunWith({"--historique", CARLUNE_TEST_DATA "/archives/euromillions_2020.csv",
+                            "--graphique", chart});
+    EXPECT_EQ(run.exitCode, ExitFailure);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "carlune-check: impossible d'écrire sur " + chart +
+                           " : son dossier n'accepte que des ajouts (attribut a de chattr)\n");
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "sub"));
 }
 
 #endif

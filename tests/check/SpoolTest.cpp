@@ -11,13 +11,16 @@ using namespace CarluneCheck;
 namespace {
 
 // Text kept in memory, and text past the memory's share kept in a temporary
-// file, come back whole and in order; the spool is empty afterwards.
+// file (then written to it a block at a time), come back whole and in order;
+// the spool is empty afterwards.
 TEST(Spool, GivesBackAllItKeptInOrder)
 {
-    for (const std::size_t inMemory : {std::size_t{1} << 20, std::size_t{7}}) {
+    for (const auto &[inMemory, rows] :
+         {std::pair{std::size_t{1} << 20, 20000}, std::pair{std::size_t{1} << 20, 300000},
+          std::pair{std::size_t{7}, 20000}}) {
         TSpool spool(inMemory);
         std::string expected;
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < rows; ++i) {
             const std::string row = "ligne " + std::to_string(i) + " ¤\n";
             spool.Append(row);
             expected += row;

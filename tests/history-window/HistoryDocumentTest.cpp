@@ -79,6 +79,9 @@ QString Cell(const TReportTable &table, const QString &firstCell, int column)
 
 class HistoryDocumentTest : public QObject {
     Q_OBJECT
+    QTemporaryDir FFiles;
+    QString FYear2021, FCut, FPlain, FZip;
+
   private slots:
     void archiveGivesItsTotals_data()
     {
@@ -142,30 +145,106 @@ class HistoryDocumentTest : public QObject {
                               "4,30 €", "non", ""}));
     }
 
+    void initTestCase()
+    {
+        QVERIFY(FFiles.isValid());
+        FYear2021 = YearOnly(FFiles, 2021);
+        // The archive's first 200 draws cut to their numbers: no payouts.
+        QFile in(Archive);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        FCut = FFiles.filePath(QStringLiteral("tirages seuls.csv"));
+        QFile cut(FCut);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        for (int line = 0; line < 201 && !in.atEnd(); ++line)
+            cut.write(in.readLine().split(';').mid(0, 14).join(';') + '\n');
+        cut.close();
+        FPlain = FFiles.filePath(QStringLiteral("liste;jointe.txt"));
+        QFile plain(FPlain);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("01 03 25 38 47 01 02\n12 20 45 38 02 05 02\n10 21 32 43 50 11 12\n");
+        plain.close();
+        // The archive as the operator publishes it, a ZIP of its CSV.
+        FZip = FFiles.filePath(QStringLiteral("euromillions_202002.zip"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "with zipfile.ZipFile(sys.argv[1], 'w', "
+                                     "zipfile.ZIP_DEFLATED) as z: z.write(sys.argv[2], "
+                                     "'euromillions_202002.csv')"),
+                      FZip, Archive});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+    }
+
     void exportsAreCarluneChecksBytes_data()
     {
         QTest::addColumn<TTableKind>("kind");
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("year2021");
-        QTest::newRow("draws") << TTableKind::Draws << "tirages" << false;
-        QTest::newRow("ranks") << TTableKind::Ranks << "rangs" << false;
-        QTest::newRow("years") << TTableKind::Years << "annees" << false;
-        QTest::newRow("ranks, 2021") << TTableKind::Ranks << "rangs" << true;
-        QTest::newRow("years, 2021") << TTableKind::Years << "annees" << true;
+        const QStringList archive{Archive};
+        for (const auto &[kind, table] :
+             {std::pair{TTableKind::Ranks, "rangs"}, std::pair{TTableKind::Years, "annees"},
+              std::pair{TTableKind::Grids, "grilles"}}) {
+            QTest::addRow("%s", table) << kind << table << archive << false;
+            QTest::addRow("%s, 2021", table) << kind << table << archive << true;
+            // No payout: what was won is unknown.
+            QTest::addRow("%s, no payout", table) << kind << table << QStringList{FCut} << false;
+        }
+        QTest::newRow("draws") << TTableKind::Draws << "tirages" << archive << false;
+        // Copies with payouts read after those without; undated draws
+        // before dated ones held back to the end; the ZIP's member named.
+        QTest::newRow("draws, copies")
+            << TTableKind::Draws << "tirages" << QStringList{FCut, Archive} << false;
+        QTest::newRow("draws, held back")
+            << TTableKind::Draws << "tirages" << QStringList{FPlain, FCut} << false;
+        QTest::newRow("draws, ZIP")
+            << TTableKind::Draws << "tirages" << QStringList{FZip, FPlain} << false;
     }
     void exportsAreCarluneChecksBytes()
     {
         QFETCH(TTableKind, kind);
         QFETCH(QString, table);
+        QFETCH(QStringList, files);
         QFETCH(bool, year2021);
-        QTemporaryDir dir;
-        const QString input = year2021 ? YearOnly(dir, 2021) : Archive;
-        const auto document = Read({Archive});
+        const auto document = Read(files);
         QVERIFY(document);
         const QByteArray expected =
-            CheckOutput({"--tableur", "--tableau", table, "--historique", input});
-        QVERIFY(expected.startsWith("\xEF\xBB\xBF"));
+            CheckOutput(QStringList{"--tableur", "--tableau", table, "--historique"} +
+                        (year2021 ? QStringList{FYear2021} : files));
+        QVERIFY2(expected.startsWith("\xEF\xBB\xBF"), expected.constData());
         QCOMPARE(document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory()), expected);
+    }
+
+    void unknownWinningsAreSaidSo()
+    {
+        const auto document = Read({FCut});
+        QVERIFY(document);
+        const QString summary = document->Summary(WholeHistory());
+        QVERIFY2(summary.contains("Mise : 18 000,00 €. Gains : inconnus. Résultat net : inconnu."),
+                 qPrintable(summary));
+        QVERIFY2(summary.contains("aucun rapport des gains"), qPrintable(summary));
+        QCOMPARE(Cell(document->Table(TTableKind::Ranks, WholeHistory()), "Total", 6), "inconnu");
+        QCOMPARE(Cell(document->Table(TTableKind::Years, WholeHistory()), "Total", 4), "inconnu");
+        QVERIFY2(document->ChartDescription(WholeHistory()).contains("gains inconnus"),
+                 qPrintable(document->ChartDescription(WholeHistory())));
+    }
+
+    void zipMembersAreNamedInTheRows()
+    {
+        const auto document = Read({FZip, FPlain});
+        QVERIFY(document);
+        QCOMPARE(document->Paths(), (QStringList{FZip, FPlain}));
+        const TReportTable draws = document->Table(TTableKind::Draws, WholeHistory());
+        QCOMPARE(draws.Rows.size(), 657 + 3);
+        QCOMPARE(draws.Rows.front().value(0), FZip + ":euromillions_202002.csv:2");
+        QCOMPARE(draws.Rows.back().value(0), FPlain + ":3");
+        // The draws new since the last opening are told by the file opened.
+        const QVector<TFileDates> dates = document->FileDates();
+        QCOMPARE(dates.size(), 2);
+        QCOMPARE(dates.front().Dates.size(), 657);
+        QCOMPARE(dates.back().Dates.size(), 0);
     }
 
     void chartIsCarluneChecksPicture_data()

@@ -1,10 +1,12 @@
 #include "history/GridScorer.h"
 #include "GridsTestSupport.h"
+#include "core/PrizeRanks.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,51 @@ TEST_F(GridScorer, NamesTheWinningGridsOfEachRankOfTheDrawsPeriod)
                       static_cast<unsigned>(std::popcount(outcome.GridsByRank[r])))
                 << c.name << ", rank " << r + 1;
         EXPECT_EQ(outcome.BestRank, c.winners.empty() ? 0u : c.winners.begin()->first) << c.name;
+    }
+}
+
+// Against each grid counted alone (SharedValues, PrizeRankIn), on draws of
+// every period: random ones, with repeated values and values no grid holds,
+// and each grid itself, which wins rank 1 at least.
+TEST_F(GridScorer, AgreesWithEachGridCountedAlone)
+{
+    const TGridScorer scorer(Grids);
+    std::mt19937 random(36);
+    std::vector<TCombination> draws;
+    for (int i = 0; i < 20000; ++i) {
+        TCombination draw{};
+        // Mostly 1 to 50 and 1 to 12; now and then 0 or past 50.
+        for (unsigned p = GameRules.FirstNumberPos; p <= GameRules.LastNumberPos; ++p)
+            draw[p] =
+                static_cast<std::uint8_t>(random() % 16 == 0 ? random() % 64 : 1 + random() % 50);
+        for (unsigned p = GameRules.FirstStarPos; p <= GameRules.LastStarPos; ++p)
+            draw[p] =
+                static_cast<std::uint8_t>(random() % 16 == 0 ? random() % 64 : 1 + random() % 12);
+        draws.push_back(draw);
+    }
+    draws.insert(draws.end(), Grids.begin(), Grids.end());
+    for (const TGamePeriod &period : GamePeriods()) {
+        for (const TCombination &draw : draws) {
+            TDrawOutcome expected;
+            for (std::size_t g = 0; g < Grids.size(); ++g) {
+                const TFound found = SharedValues(draw, Grids[g]);
+                const std::uint8_t rank = PrizeRankIn(period, found);
+                if (rank == 0)
+                    continue;
+                expected.GridsByRank[rank - 1u] |= std::uint64_t{1} << g;
+                ++expected.WinsByRank[rank - 1u];
+                ++expected.WinsByTodaysRank[PrizeRank(found) - 1u];
+                if (expected.BestRank == 0 || rank < expected.BestRank)
+                    expected.BestRank = rank;
+            }
+            const TDrawOutcome outcome = scorer.Check(draw, period);
+            const std::string shown = CombinationText(draw);
+            ASSERT_EQ(outcome.BestRank, expected.BestRank) << shown;
+            ASSERT_EQ(outcome.GridsByRank, expected.GridsByRank) << shown;
+            ASSERT_EQ(outcome.WinsByRank, expected.WinsByRank) << shown;
+            ASSERT_EQ(outcome.WinsByTodaysRank, expected.WinsByTodaysRank) << shown;
+            ASSERT_EQ(outcome.StarTwelve, HasStarTwelve(draw)) << shown;
+        }
     }
 }
 

@@ -187,6 +187,7 @@ TEST_F(SourcesTest, WhatIsNoTextIsNamed)
     const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0\n\0", 10);
     const std::string excel = "classeur Excel : enregistrez-le en CSV";
     const std::string utf32 = "fichier en UTF-32 : enregistrez-le en UTF-8 ou en Windows-1252";
+    const std::string binary = "fichier binaire, pas un texte : il faut l'historique en CSV";
     const struct {
         std::string Name, Bytes, Reason;
     } cases[] = {
@@ -202,6 +203,22 @@ TEST_F(SourcesTest, WhatIsNoTextIsNamed)
          "document PDF, pas un texte : il faut l'historique en CSV"},
         {"empty.gz", Gzip(""), "fichier vide"},
         {"utf16.gz", Gzip(utf16), "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        // Big-endian, and a character whose high byte is not zero.
+        {"utf16be-unmarked.csv", std::string("\0d\0a\0t\0e\0\n", 10),
+         "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        {"utf16-euro.csv", std::string("1\0\xAC \x32\0\n\0", 8),
+         "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
+        // Zero bytes that are no UTF-16: nothing but zeros, zeros on both
+        // sides of the byte pairs, a program.
+        {"zeros.csv", std::string(10000, '\0'), binary},
+        {"zeros-lines.csv", std::string("\0\0\n\0\0\n", 6), binary},
+        {"zero-pairs.csv", std::string("1\0\0 2\0\0 3\n", 11), binary},
+        {"program",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0",
+                     20),
+         binary},
+        {"zeros.gz", Gzip(std::string(100000, '\0')), binary},
     };
     for (const auto &c : cases) {
         const std::string path = Write(c.Name, c.Bytes);

@@ -151,6 +151,8 @@ def main(arguments):
         pdf = f.write("tirages.pdf", b"%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")
         utf32 = f.write("utf32.csv", "\ufeffdate_de_tirage;boule_1\n".encode("utf-32"))
         utf16 = f.write("utf16.csv", "\ufeffdate_de_tirage;boule_1\n".encode("utf-16"))
+        unmarked_utf16 = f.write("utf16be.csv", "date_de_tirage;boule_1\n".encode("utf-16-be"))
+        zeros = f.write("zeros.csv", bytes(1 << 20))
         as_text = "enregistrez-le en UTF-8 ou en Windows-1252"
         zip_member = f"{encrypted}:{os.path.basename(plain)}"
         cases = [
@@ -164,6 +166,8 @@ def main(arguments):
             ("PDF", pdf, "document PDF, pas un texte : il faut l'historique en CSV"),
             ("UTF-32", utf32, f"fichier en UTF-32 : {as_text}"),
             ("UTF-16", utf16, f"fichier en UTF-16 : {as_text}"),
+            ("UTF-16 without a mark", unmarked_utf16, f"fichier en UTF-16 : {as_text}"),
+            ("NUL bytes", zeros, "fichier binaire, pas un texte : il faut l'historique en CSV"),
         ]
         for name, shown, reason in cases:
             path = shown.split(".zip:")[0] + ".zip" if ".zip:" in shown else shown

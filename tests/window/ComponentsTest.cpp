@@ -1,10 +1,12 @@
 // The Qt layer on its own: title, message box, edit box, page
-// control, splitter, label, picture and button.
+// control, splitter, label, picture and button, and labels sized within a
+// panel.
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
 #include "window/components/Application.h"
 #include "window/components/BitButton.h"
 #include "window/components/Edit.h"
+#include "window/components/Fonts.h"
 #include "window/components/Form.h"
 #include "window/components/Label.h"
 #include "window/components/MessageBox.h"
@@ -13,6 +15,7 @@
 #include "window/components/Splitter.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +99,8 @@ class ComponentsTest : public QObject {
     void collapsedPanelCanBeDraggedOutAgain();
     void splitterLineIsHatchedAndFollowsTheMouse();
     void labelReportsLeftClicksOnIt();
+    void labelSizedWithinCondensesOnlyWhatWouldPassTheEdge_data();
+    void labelSizedWithinCondensesOnlyWhatWouldPassTheEdge();
     void pictureOpensItsMenuOnlyWhenItHasOne();
     void bitButtonCentresPictureAndCaptionAsAGroup();
     void formReportsShowingBeforeItIsPlacedAtTheCentre_data();
@@ -327,6 +332,59 @@ void ComponentsTest::labelReportsLeftClicksOnIt()
     QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(250, 5));
     QCOMPARE(clicks.count(), 1);
+}
+
+void ComponentsTest::labelSizedWithinCondensesOnlyWhatWouldPassTheEdge_data()
+{
+    // The room left of the edge, from the label's left, against the width of
+    // its text in the font as set.
+    QTest::addColumn<int>("roomLessThanText");
+    QTest::newRow("room to spare") << -20;
+    QTest::newRow("just enough") << 0;
+    QTest::newRow("a little short") << 15;
+    QTest::newRow("far too short") << 200;
+}
+
+void ComponentsTest::labelSizedWithinCondensesOnlyWhatWouldPassTheEdge()
+{
+    QFETCH(int, roomLessThanText);
+    QWidget panel;
+    auto *label =
+        new QLabel(QStringLiteral("les étoiles ou le complémentaire en dernier)"), &panel);
+    QFont font = PixelFont(QStringLiteral("Tahoma"), 11);
+    font.setItalic(true);
+    label->setFont(font);
+    label->move(8, 112);
+    label->adjustSize();
+    const int natural = label->width();
+    const int right = label->x() + natural - roomLessThanText - 1;
+
+    SizeLabelWithin(label, right);
+
+    const QFont condensed = label->font();
+    QCOMPARE(condensed.family(), font.family());
+    QCOMPARE(condensed.pixelSize(), 11);
+    QVERIFY(condensed.italic());
+    QCOMPARE(label->pos(), QPoint(8, 112));
+    // Sized to its whole text, in the font it ends with.
+    QVERIFY(label->width() >= QFontMetrics(condensed).horizontalAdvance(label->text()));
+    if (roomLessThanText <= 0) {
+        QCOMPARE(condensed, font);
+        QCOMPARE(label->width(), natural);
+    } else if (roomLessThanText < natural / 10) {
+        QVERIFY2(label->geometry().right() <= right, qPrintable(QStringLiteral("%1 past %2 at %3 %")
+                                                                    .arg(label->geometry().right())
+                                                                    .arg(right)
+                                                                    .arg(condensed.stretch())));
+        QVERIFY(condensed.stretch() < 100 && condensed.stretch() > LeastStretch);
+        // As little as it takes: one step wider passes the edge.
+        QFont wider = condensed;
+        wider.setStretch(condensed.stretch() + 1);
+        QVERIFY(label->x() + QFontMetrics(wider).horizontalAdvance(label->text()) - 1 > right);
+    } else {
+        QCOMPARE(condensed.stretch(), LeastStretch);
+        QVERIFY(label->width() < natural);
+    }
 }
 
 void ComponentsTest::pictureOpensItsMenuOnlyWhenItHasOne()

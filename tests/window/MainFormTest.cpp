@@ -214,10 +214,18 @@ void MainFormTest::labelsShowTheirCaptionsInTheirFonts()
     QCOMPARE(form.LabelUrl()->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(form.PanelCommandes()->palette().color(QPalette::Window), QColor(153, 180, 209));
 
+    // Sized to their whole text, within the panel whatever Tahoma sets them.
+    const int panelRight = form.PanelCommandes()->contentsRect().right();
     for (QLabel *sizedToText : {form.LabelInscrivezUneCombinaison(), form.LabelNumerosSeparesPar(),
-                                form.LabelEtoilesEnDernier(), form.Label1(), form.Label2()})
+                                form.LabelEtoilesEnDernier(), form.Label1(), form.Label2()}) {
         QVERIFY(qAbs(sizedToText->width() -
                      sizedToText->fontMetrics().horizontalAdvance(sizedToText->text())) <= 4);
+        QVERIFY2(sizedToText->geometry().right() <= panelRight,
+                 qPrintable(QStringLiteral("%1 ends at %2, past the panel's %3")
+                                .arg(sizedToText->objectName())
+                                .arg(sizedToText->geometry().right())
+                                .arg(panelRight)));
+    }
 }
 
 void MainFormTest::wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges()

@@ -1,6 +1,7 @@
 #include "window/components/Fonts.h"
 
 #include <QFontDatabase>
+#include <QLabel>
 
 namespace Components {
 
@@ -18,6 +19,18 @@ QFont PixelFont(const QString &family, int pixelSize)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+void SizeLabelWithin(QLabel *label, int right)
+{
+    label->adjustSize();
+    QFont font = label->font();
+    for (int stretch = 99; label->geometry().right() > right && stretch >= LeastStretch;
+         --stretch) {
+        font.setStretch(stretch);
+        label->setFont(font);
+        label->adjustSize();
+    }
 }
 
 } // namespace Components

@@ -1,6 +1,9 @@
 // The string grid's painting, read back from rendered images.
+#include "GlyphInk.h"
 #include "GridTestSupport.h"
+#include "window/components/Fonts.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScrollBar>
 
@@ -43,6 +46,7 @@ class StringGridPaintTest : public QObject {
     void drawsTextCentred();
     void drawsTextCentred_data();
     void cutsCentredTextAtBothEdges();
+    void drawsTheHyphensAndTheDegreeSignInTahoma();
     void keepsFixedRowAndColumnInViewWhenScrolled();
     void framesTheCurrentRowWhileFocused();
 };
@@ -243,6 +247,48 @@ void StringGridPaintTest::cutsCentredTextAtBothEdges()
     QCOMPARE(box.right(), cell.right());
     QVERIFY(InkBox(image, fixture.Grid.CellRect(0, 2), Ink(QPalette::Text)).isEmpty());
     QVERIFY(InkBox(image, fixture.Grid.CellRect(2, 2), Ink(QPalette::Text)).isEmpty());
+}
+
+void StringGridPaintTest::drawsTheHyphensAndTheDegreeSignInTahoma()
+{
+    // The results grid's font. Under Wine, a Tahoma with bitmap strikes left
+    // the hyphens blank and the ring of "N°" open at the bottom: Wine measures
+    // those glyphs on their outline and draws them from the strike.
+    Components::ProvideFontFamily(QStringLiteral("Tahoma"),
+                                  {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")});
+    const QFont font = Components::PixelFont(QStringLiteral("Tahoma"), 13);
+    GridFixture fixture;
+    fixture.Grid.setFont(font);
+    QCOMPARE(QFontInfo(fixture.Grid.font()).family(), QStringLiteral("Tahoma"));
+    fixture.Grid.SetColWidth(1, 200);
+    fixture.DrawTextsCentred();
+    fixture.WriteWorkedRow();
+    const QImage image = fixture.Render();
+
+    // A glyph's advance where the centred text puts it.
+    const QFontMetrics metrics(font);
+    const auto advanceOf = [&](int col, int row, qsizetype index) {
+        const QRect cell = fixture.Grid.CellRect(col, row);
+        const QString text = fixture.Grid.Cell(col, row);
+        const int left = cell.left() + (cell.width() - metrics.horizontalAdvance(text)) / 2 +
+                         metrics.horizontalAdvance(text.left(index));
+        return GlyphInk::Advance{left, left + metrics.horizontalAdvance(text.at(index)) - 1,
+                                 cell.top(), cell.bottom()};
+    };
+    const QString combination = fixture.Grid.Cell(1, 4);
+    int hyphens = 0;
+    for (qsizetype index = 0; index < combination.size(); ++index) {
+        if (combination.at(index) != u'-')
+            continue;
+        ++hyphens;
+        QVERIFY2(GlyphInk::MiddleInked(image, advanceOf(1, 4, index), Ink(QPalette::Base)),
+                 qPrintable(QStringLiteral("hyphen %1 left blank").arg(hyphens)));
+    }
+    QCOMPARE(hyphens, 4);
+    const GlyphInk::Ring ring =
+        GlyphInk::ReadRing(image, advanceOf(0, 0, 1), Ink(QPalette::Button));
+    QVERIFY2(ring.Bottom - ring.Top >= 2 && ring.ClosedAtTop && ring.ClosedAtBottom,
+             qPrintable(ring.Describe()));
 }
 
 void StringGridPaintTest::keepsFixedRowAndColumnInViewWhenScrolled()

@@ -12,9 +12,9 @@ int main(int argc, char *argv[])
         std::cerr << "Usage: chart-samples FOLDER\n";
         return 2;
     }
-    for (const CheckTest::ChartCase &c : CheckTest::ChartCases()) {
+    for (const HistoryTest::ChartCase &c : HistoryTest::ChartCases()) {
         CarluneHistory::THistoryMoney money;
-        CheckTest::FillMoney(c, money);
+        HistoryTest::FillMoney(c, money);
         const std::string path = std::string(argv[1]) + "/" + c.Name + ".svg";
         std::ofstream file(path, std::ios::binary);
         file << CarluneHistory::MoneyChartSvg(money);

@@ -8,7 +8,7 @@
 #include <vector>
 
 using namespace CarluneHistory;
-using namespace CheckTest;
+using namespace HistoryTest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace CheckTest {
+namespace HistoryTest {
 
 struct ChartMonth {
     int Year, Month; // Month: 1 to 12
@@ -175,4 +175,4 @@ inline std::vector<ChartCase> ChartCases()
     return cases;
 }
 
-} // namespace CheckTest
+} // namespace HistoryTest

@@ -1,0 +1,145 @@
+#include "history/ReportTables.h"
+#include "GridsTestSupport.h"
+#include "HistorySupport.h"
+
+#include "core/CheckRun.h"
+#include "core/GamePeriods.h"
+#include "core/PrizeRanks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace CarluneHistory;
+using namespace SoftwareUtils;
+using namespace std::chrono;
+
+namespace {
+
+class ReportTables : public HistoryTest::WithBuiltInGrids {};
+
+TCombination Draw(const std::vector<unsigned> &values)
+{
+    TCombination draw{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        draw[i + 1] = static_cast<std::uint8_t>(values[i]);
+    return draw;
+}
+
+// The draw's text is the core's, made UTF-8: whole draws, and draws short of
+// a value or with one past two digits, which the core writes its own way.
+TEST_F(ReportTables, DrawTextIsTheCoresInUtf8)
+{
+    for (const std::vector<unsigned> &values : std::vector<std::vector<unsigned>>{
+             {12, 20, 45, 38, 2, 5, 2},
+             {1, 3, 25, 38, 47, 1, 12},
+             {1, 2, 3, 4, 5, 6},
+             {1, 2, 3, 4, 5},
+             {0, 0, 0, 0, 0, 1, 2},
+             {255, 2, 3, 4, 5, 6, 7},
+             {},
+         }) {
+        const TCombination draw = Draw(values);
+        EXPECT_EQ(DrawText(draw), Utf8FromWindows1252(TrimText(CombinationText(draw))))
+            << values.size() << " values";
+    }
+    EXPECT_EQ(DrawText(Draw({12, 20, 45, 38, 2, 5, 2})), "12-20-45-38-02 ¤05 ¤02");
+}
+
+// The grids that won, from the engine's outcome alone, are those that share
+// a prize's numbers and stars with the draw under the rules of its date.
+TEST_F(ReportTables, GridWinsAreTheGridsSharingAPrize)
+{
+    const TGridScorer scorer(Grids);
+    for (const auto &[values, date] : std::vector<std::pair<std::vector<unsigned>, sys_days>>{
+             {{1, 3, 25, 38, 47, 1, 2}, sys_days(2026y / May / 19)},
+             {{1, 3, 25, 38, 47, 1, 2}, sys_days(2005y / March / 4)},
+             {{12, 20, 45, 38, 2, 5, 2}, sys_days(2026y / May / 19)},
+             {{10, 21, 32, 43, 50, 11, 12}, sys_days(2020y / February / 4)},
+         }) {
+        THistoryDraw draw;
+        draw.Draw = Draw(values);
+        draw.Day = date;
+        draw.PayoutCents.fill(UnknownPayout);
+        draw.PayoutCents[0] = 1700000000;
+        const TScoredDraw scored = ScoreDraw(scorer, draw, std::nullopt);
+        std::vector<TGridWin> expected;
+        for (std::size_t grid = 0; grid < Grids.size(); ++grid)
+            if (const std::uint8_t rank =
+                    PrizeRankIn(scored.Period, SharedValues(draw.Draw, Grids[grid])))
+                expected.push_back(
+                    {grid, rank, rank == 1 ? std::optional(1700000000) : std::nullopt});
+        const std::vector<TGridWin> wins = GridWins(scored);
+        ASSERT_EQ(wins.size(), expected.size());
+        for (std::size_t i = 0; i < wins.size(); ++i) {
+            EXPECT_EQ(wins[i].Grid, expected[i].Grid);
+            EXPECT_EQ(wins[i].Rank, expected[i].Rank);
+            EXPECT_EQ(wins[i].Payout, expected[i].Payout);
+        }
+    }
+}
+
+struct RowCase {
+    std::vector<std::string> names;
+    std::size_t text, line;
+    std::string date;
+    std::vector<unsigned> values;
+    std::optional<std::int64_t> winnings;
+    bool starTwelve;
+};
+
+// A row laid out at the cursor is the one row writer's line of its cells:
+// set widths in text, the first widened by the names of several texts; in
+// CSV a name that needs it quoted with its line's number.
+TEST_F(ReportTables, DrawRowIsTheRowWriterLineOfItsCells)
+{
+    const std::vector<RowCase> cases = {
+        {{"a.csv"}, 0, 2, "19/05/2026", {12, 20, 45, 38, 2, 5, 2}, 430, false},
+        {{"a.csv"}, 0, 1234567, "", {1, 3, 25, 38, 47, 1, 12}, std::nullopt, true},
+        {{"été.csv", "b;\"c\".txt"}, 1, 7, "", {1, 2, 3, 4, 5, 6, 7}, 0, false},
+        {{"été.csv", "b;\"c\".txt"}, 0, 99, "01/02/2020", {1, 2, 3, 4, 5, 6}, 1968154900, true},
+        {{"x.zip:m.csv", "y"}, 0, 3, "", {255, 2, 3, 4, 5, 6, 7}, -72000, false},
+        {{"x", std::string(300, 'n')}, 1, 3, "", {1, 2, 3, 4, 5, 6, 7}, 123456789012, false},
+    };
+    for (const TFormat format : {TFormat::Text, TFormat::Csv})
+        for (const RowCase &c : cases) {
+            THistoryDraw draw;
+            draw.File = c.text;
+            draw.Line = c.line;
+            draw.Date = c.date;
+            draw.Draw = Draw(c.values);
+            TScoredDraw scored{draw, CurrentGamePeriod(), {}, c.winnings, 0, std::nullopt};
+            scored.Outcome.BestRank = 12;
+            scored.Outcome.WinsByRank = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1};
+            scored.Outcome.StarTwelve = c.starTwelve;
+            TDrawRowWriter writer(format, c.names);
+            std::array<std::size_t, TDrawRowWriter::Columns> widths = {6, 10, 22, 13, 17, 14, 9};
+            if (c.names.size() > 1)
+                for (const std::string &name : c.names)
+                    widths[0] = std::max(widths[0], Utf8Width(name) + 7);
+            std::string expected = "before\n";
+            AppendRow(expected, writer.Cells(scored), widths, format);
+            std::string row = "before\n";
+            writer.Append(row, scored);
+            EXPECT_EQ(row, expected) << c.line << (format == TFormat::Csv ? " csv" : " text");
+        }
+    TDrawRowWriter text(TFormat::Text, std::vector<std::string>{"a.csv"});
+    THistoryDraw draw;
+    draw.Line = 2;
+    draw.Date = "19/05/2026";
+    draw.Draw = Draw({12, 20, 45, 38, 2, 5, 2});
+    TScoredDraw scored{draw, CurrentGamePeriod(), {}, 430, 0, std::nullopt};
+    scored.Outcome.BestRank = 13;
+    scored.Outcome.WinsByRank[12] = 1;
+    std::string row;
+    text.AppendHeader(row);
+    text.Append(row, scored);
+    EXPECT_EQ(row, "Ligne   Date        Tirage                  Meilleur rang  Grilles gagnantes  "
+                   "Gains           Étoile 12\n"
+                   "2       19/05/2026  12-20-45-38-02 ¤05 ¤02  13             1                  "
+                   "4,30 €          non\n");
+}
+
+} // namespace
