@@ -4,7 +4,7 @@
 # it holds: its control fields, dependencies computed for every program it ships, every
 # program hardened (hardening-check) and with a manual page that man renders without a
 # warning, carlune-check's bash completion, the desktop integration under /usr, and the
-# installed programs themselves: the window opens on a private X display, the checker
+# installed programs themselves: the two windows open on a private X display, the checker
 # checks.
 # Usage: scripts/check-package.sh [PRESET]   (a configure preset; default ci)
 # The preset's tree is built first if it is not up to date.
@@ -98,13 +98,15 @@ tests/packaging/check-completion.sh "$unpacked/usr"
 
 tests/packaging/check-installed-tree.sh "$unpacked/usr"
 
-for program in Carlune carlune-check; do
+for program in Carlune CarluneHistorique carlune-check; do
   [[ -x $unpacked/usr/bin/$program ]] || {
     echo "FAIL: $deb does not install /usr/bin/$program" >&2
     exit 1
   }
 done
 scripts/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/Carlune"
+scripts/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/CarluneHistorique" \
+  "Carlune — historique des tirages"
 "$unpacked/usr/bin/carlune-check" 01 03 25 38 47 01 02 | grep -q '^1 .*5 + 2' || {
   echo "FAIL: the installed carlune-check does not list grid 1 for its own draw" >&2
   exit 1

@@ -3,7 +3,7 @@
 # build with warnings as errors (preset ci), whose Debian package is then
 # built and checked, the core, carlune-check and the window cross-built for
 # Windows (with a Qt for Windows built from Debian's source) and run under
-# Wine, the Windows installer installed, used and uninstalled under Wine, once
+# Wine, the Windows installer installed, upgraded, used and uninstalled under Wine, once
 # under AddressSanitizer and UndefinedBehaviorSanitizer (preset sanitize), then
 # each fuzz target for a bounded time (preset fuzz).
 # Each step prints how long it took, and a table of the steps ends the run,
@@ -58,8 +58,8 @@ scripts/build-qt-windows.sh
 begin_step "The core, carlune-check and the window on Windows (mingw-w64, under Wine)"
 scripts/test-windows.sh build/ci/src/check/carlune-check
 
-begin_step "Carlune.exe installed under Wine, driven by X input, uninstalled"
-scripts/test-windows-window.sh build/ci/src/app/Carlune
+begin_step "The Windows installer under Wine: upgrade, both windows, uninstall"
+scripts/test-windows-window.sh build/ci/src/app/Carlune build/ci/src/check/carlune-check
 
 begin_step "Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize

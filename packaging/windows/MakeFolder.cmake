@@ -1,7 +1,8 @@
 # Gathers the Windows folder: the programs, every DLL they and the plugins
 # load that Windows does not provide, the platform and style plugins, Qt's
 # French texts and qt.conf; nothing else. Writes the installer's lists of
-# files (files.nsh to install, unfiles.nsh to remove) into LISTS.
+# files (files.nsh to install, unfiles.nsh to remove) into LISTS
+# (InstallerLists.cmake).
 # Run with cmake -P; variables: FOLDER, LISTS, PROGRAMS, QT, DIRECTORIES,
 # TRANSLATIONS, OBJDUMP, QT_CONF.
 
@@ -67,32 +68,4 @@ while(_queue)
   endforeach()
 endwhile()
 
-# The installer's lists, folders before their files, and the reverse to remove.
-file(GLOB_RECURSE _files RELATIVE ${FOLDER} ${FOLDER}/*)
-list(SORT _files)
-set(_install "")
-set(_remove "")
-set(_dirs "")
-foreach(_file IN LISTS _files)
-  get_filename_component(_dir ${_file} DIRECTORY)
-  string(REPLACE "/" "\\" _win ${_file})
-  set(_out "$INSTDIR")
-  if(_dir)
-    string(REPLACE "/" "\\" _win_dir ${_dir})
-    string(APPEND _out "\\${_win_dir}")
-  endif()
-  string(APPEND _install "SetOutPath \"${_out}\"\nFile \"${FOLDER}/${_file}\"\n")
-  string(APPEND _remove "Delete \"$INSTDIR\\${_win}\"\n")
-  if(_dir AND NOT _dir IN_LIST _dirs)
-    list(APPEND _dirs ${_dir})
-  endif()
-endforeach()
-foreach(_dir IN LISTS _dirs)
-  string(REPLACE "/" "\\" _win_dir ${_dir})
-  string(APPEND _remove "RMDir \"$INSTDIR\\${_win_dir}\"\n")
-endforeach()
-string(APPEND _install "SetOutPath \"$INSTDIR\"\n")
-file(WRITE ${LISTS}/files.nsh "${_install}")
-file(WRITE ${LISTS}/unfiles.nsh "${_remove}")
-list(LENGTH _files _count)
-message(STATUS "${FOLDER}: ${_count} files")
+include(${CMAKE_CURRENT_LIST_DIR}/InstallerLists.cmake)

@@ -53,18 +53,27 @@ def stop(program):
         program.kill()
 
 
-def main(usage, make_session, test_program):
-    """Runs test_program(make_session(artifacts), executable) from the
-    command line CARLUNE_EXECUTABLE ARTIFACT_FOLDER; returns the exit code."""
-    if len(sys.argv) != 3:
+def run(usage, count, test):
+    """Runs test(artifacts, *arguments) from a command line of `count`
+    arguments, the last of them the artifact folder (made if missing);
+    returns the exit code."""
+    if len(sys.argv) != count + 1:
         print(usage, file=sys.stderr)
         return 2
-    executable, artifacts = sys.argv[1], Path(sys.argv[2])
+    *arguments, artifacts = sys.argv[1:]
+    artifacts = Path(artifacts)
     artifacts.mkdir(parents=True, exist_ok=True)
     try:
-        test_program(make_session(artifacts), executable)
+        test(artifacts, *arguments)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
     print(f"passed; screenshots in {artifacts}")
     return 0
+
+
+def main(usage, make_session, test_program):
+    """Runs test_program(make_session(artifacts), executable) from the
+    command line CARLUNE_EXECUTABLE ARTIFACT_FOLDER; returns the exit code."""
+    return run(usage, 2, lambda artifacts, executable:
+               test_program(make_session(artifacts), executable))

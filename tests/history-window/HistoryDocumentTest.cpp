@@ -163,18 +163,10 @@ class HistoryDocumentTest : public QObject {
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.write("01 03 25 38 47 01 02\n12 20 45 38 02 05 02\n10 21 32 43 50 11 12\n");
         plain.close();
-        // The archive as the operator publishes it, a ZIP of its CSV.
-        FZip = FFiles.filePath(QStringLiteral("euromillions_202002.zip"));
-        QProcess python;
-        python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, zipfile\n"
-                                     "with zipfile.ZipFile(sys.argv[1], 'w', "
-                                     "zipfile.ZIP_DEFLATED) as z: z.write(sys.argv[2], "
-                                     "'euromillions_202002.csv')"),
-                      FZip, Archive});
-        QVERIFY(python.waitForFinished(30000));
-        QCOMPARE(python.exitCode(), 0);
+        // The archive as the operator publishes it, a ZIP of its CSV, made by
+        // the build (no python3 for a Windows build's test under Wine).
+        FZip = QStringLiteral(CARLUNE_TEST_ZIP);
+        QVERIFY(QFile::exists(FZip));
     }
 
     void exportsAreCarluneChecksBytes_data()

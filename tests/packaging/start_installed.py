@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Starts an installed Carlune on the display of $DISPLAY and waits for its window.
+"""Starts an installed window program on the display of $DISPLAY and waits
+for its window, with settings of its own (an empty configuration folder), so
+that no file opened in an earlier run is opened again.
 
-Usage: scripts/with-display.sh start_installed.py PROGRAM
+Usage: scripts/with-display.sh start_installed.py PROGRAM [WINDOW_TITLE]
+  WINDOW_TITLE defaults to the checking window's title.
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 
 TIMEOUT = 15.0
 
@@ -17,30 +22,31 @@ class Failure(Exception):
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
 
 
-def start(program):
-    process = subprocess.Popen([program])
-    try:
-        found = subprocess.run(
-            ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$"],
-            capture_output=True, text=True, timeout=TIMEOUT)
-        if found.returncode != 0 or not found.stdout.split():
-            raise Failure("no window appeared")
-        if process.poll() is not None:
-            raise Failure(f"the program ended with code {process.returncode}")
-    except subprocess.TimeoutExpired:
-        raise Failure(f"no window within {TIMEOUT:.0f} s") from None
-    finally:
-        process.terminate()
-        process.wait(timeout=5)
-    print(f"{program}: window '{WINDOW_TITLE}' shown")
+def start(program, title):
+    with tempfile.TemporaryDirectory() as settings:
+        process = subprocess.Popen([program], env=dict(os.environ, XDG_CONFIG_HOME=settings))
+        try:
+            found = subprocess.run(
+                ["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$"],
+                capture_output=True, text=True, timeout=TIMEOUT)
+            if found.returncode != 0 or not found.stdout.split():
+                raise Failure("no window appeared")
+            if process.poll() is not None:
+                raise Failure(f"the program ended with code {process.returncode}")
+        except subprocess.TimeoutExpired:
+            raise Failure(f"no window within {TIMEOUT:.0f} s") from None
+        finally:
+            process.terminate()
+            process.wait(timeout=5)
+    print(f"{program}: window '{title}' shown")
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        start(sys.argv[1])
+        start(sys.argv[1], sys.argv[2] if len(sys.argv) == 3 else WINDOW_TITLE)
     except Failure as failure:
         print(f"FAIL: {sys.argv[1]}: {failure}", file=sys.stderr)
         return 1
