@@ -1,8 +1,11 @@
 #include "history-window/MainWindow.h"
 
+#include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "window/components/AccessibleFactory.h"
 #include "window/components/Announcement.h"
+#include "window/components/SpokenCombination.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -22,6 +26,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSettings>
@@ -29,6 +34,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -82,6 +88,32 @@ constexpr std::array<TTab, 5> TableTabs = {{
     {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées"},
 }};
 
+// What a screen reader says of a table's cells: the draws' and grids' star
+// signs spelt out, the ranks' found counts in words ("5 + 2" is "5 numéros
+// et 2 étoiles"); the texts shown stay as they are.
+class SpokenCells : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::AccessibleTextRole)
+            return QIdentityProxyModel::data(index, role);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        if (shown.contains(QChar(0x00A4)))
+            return Components::SpokenCombination(shown);
+        static const QRegularExpression found(QStringLiteral("^(\\d) \\+ (\\d)$|^(\\d)$"));
+        if (headerData(index.column(), Qt::Horizontal).toString() == u"Trouvé") {
+            const QRegularExpressionMatch match = found.match(shown);
+            if (match.hasMatch())
+                return match.hasCaptured(3) ? Components::SpokenFound(match.captured(3).toInt(), 0)
+                                            : Components::SpokenFound(match.captured(1).toInt(),
+                                                                      match.captured(2).toInt());
+        }
+        return {};
+    }
+};
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -93,6 +125,9 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     : QMainWindow(parent), FSettings(settings), FToday(today)
 {
+    // The plain widgets that hold the controls are groupings for screen
+    // readers, not unnamed frames.
+    Components::InstallGroupingAccessibility();
     setWindowTitle(Caption());
     setAcceptDrops(true);
 
@@ -145,23 +180,12 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
     }
     layout->addWidget(FTabs, 1);
+    layout->addWidget(BuildLoadingBar());
     setCentralWidget(central);
 
-    FProgress = new QProgressBar(this);
-    FProgress->setObjectName(QStringLiteral("Progression"));
-    FProgress->setAccessibleName(tr("Lecture des fichiers"));
-    FProgress->setRange(0, 1000);
-    FProgress->setFormat(tr("%p %"));
-    FProgress->hide();
-    FCancelButton = new QPushButton(tr("Annuler"), this);
-    FCancelButton->setObjectName(QStringLiteral("Annuler"));
-    FCancelButton->hide();
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("Etat"));
     statusBar()->addWidget(FStatus, 1);
-    statusBar()->addPermanentWidget(FProgress);
-    statusBar()->addPermanentWidget(FCancelButton);
-    connect(FCancelButton, &QPushButton::clicked, &FLoader, &HistoryLoader::Cancel);
 
     connect(&FLoader, &HistoryLoader::Started, this, &MainWindow::LoadStarted);
     connect(&FLoader, &HistoryLoader::Progress, this, &MainWindow::LoadProgress);
@@ -171,6 +195,30 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
 
     BuildMenus();
     resize(1000, 700);
+}
+
+QWidget *MainWindow::BuildLoadingBar()
+{
+    // Beside the tables, not in the status bar: Orca leaves unspoken the
+    // progress bars of a status bar (its setting ignoreStatusBarProgressBars,
+    // on by default, orca/settings.py).
+    FLoading = new QWidget(this);
+    FLoading->setObjectName(QStringLiteral("Chargement"));
+    FLoading->setAccessibleName(tr("Chargement"));
+    auto *row = new QHBoxLayout(FLoading);
+    row->setContentsMargins(0, 0, 0, 0);
+    FProgress = new QProgressBar(FLoading);
+    FProgress->setObjectName(QStringLiteral("Progression"));
+    FProgress->setAccessibleName(tr("Lecture des fichiers"));
+    FProgress->setRange(0, 1000);
+    FProgress->setFormat(tr("%p %"));
+    FCancelButton = new QPushButton(tr("Annuler"), FLoading);
+    FCancelButton->setObjectName(QStringLiteral("Annuler"));
+    row->addWidget(FProgress, 1);
+    row->addWidget(FCancelButton);
+    connect(FCancelButton, &QPushButton::clicked, &FLoader, &HistoryLoader::Cancel);
+    FLoading->hide();
+    return FLoading;
 }
 
 MainWindow::~MainWindow() = default;
@@ -200,19 +248,39 @@ void MainWindow::BuildMenus()
         edit->addAction(tr("&Copier les lignes choisies"), this, &MainWindow::CopySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
+
+    // From any control of the window, as QTabWidget does only from inside
+    // its pages, and Ctrl+Page Down too, which a table keeps for itself.
+    QMenu *view = menuBar()->addMenu(tr("&Affichage"));
+    QAction *next = view->addAction(tr("Onglet &suivant"), this, [this] { MoveTab(1); });
+    next->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    QAction *previous = view->addAction(tr("Onglet &précédent"), this, [this] { MoveTab(-1); });
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     UpdateRecentMenu();
+}
+
+void MainWindow::MoveTab(int step)
+{
+    const int count = FTabs->count();
+    FTabs->setCurrentIndex((FTabs->currentIndex() + step + count) % count);
 }
 
 QWidget *MainWindow::BuildPeriodBar()
 {
     auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Periode"));
+    bar->setAccessibleName(tr("Période"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto dateEdit = [&](const QString &label, const QString &name) {
+    const auto dateEdit = [&](const QString &label, const QString &name,
+                              const QString &description) {
         auto *caption = new QLabel(label, bar);
-        auto *edit = new QDateEdit(bar);
+        auto *edit = new DateEdit(bar);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setAccessibleDescription(description);
         edit->setCalendarPopup(true);
         edit->setEnabled(false);
         caption->setBuddy(edit);
@@ -221,8 +289,9 @@ QWidget *MainWindow::BuildPeriodBar()
         connect(edit, &QDateEdit::dateChanged, this, &MainWindow::DatesEdited);
         return edit;
     };
-    FFrom = dateEdit(tr("&Du"), QStringLiteral("Du"));
-    FTo = dateEdit(tr("&au"), QStringLiteral("Au"));
+    // Alt+D opens the Édition menu, Alt+A is the "au" box's.
+    FFrom = dateEdit(tr("D&u"), QStringLiteral("Du"), tr("Premier jour de la période"));
+    FTo = dateEdit(tr("&au"), QStringLiteral("Au"), tr("Dernier jour de la période"));
     row->addSpacing(12);
     const auto quick = [&](const QString &text, const QString &name, auto period) {
         auto *button = new QPushButton(text, bar);
@@ -230,7 +299,7 @@ QWidget *MainWindow::BuildPeriodBar()
         connect(button, &QPushButton::clicked, this, [this, period] { SetPeriod(period()); });
         row->addWidget(button);
     };
-    quick(tr("Cette &année"), QStringLiteral("CetteAnnee"), [this] { return ThisYear(FToday); });
+    quick(tr("Cette a&nnée"), QStringLiteral("CetteAnnee"), [this] { return ThisYear(FToday); });
     quick(tr("Les &12 derniers mois"), QStringLiteral("DouzeMois"),
           [this] { return LastTwelveMonths(FToday); });
     quick(tr("&Tout"), QStringLiteral("Tout"), [] { return WholeHistory(); });
@@ -244,10 +313,12 @@ QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessi
     model = new ReportTableModel(this);
     auto *sorted = new ReportSortModel(this);
     sorted->setSourceModel(model);
+    auto *spoken = new SpokenCells(this);
+    spoken->setSourceModel(sorted);
     auto *view = new QTableView(FTabs);
     view->setObjectName(QStringLiteral("Tableau") + QString(title).remove(u' '));
     view->setAccessibleName(accessibleName);
-    view->setModel(sorted);
+    view->setModel(spoken);
     view->setSortingEnabled(true);
     view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
     // Tab leaves the table; the arrows move within it.
@@ -281,14 +352,40 @@ bool MainWindow::ReopenLast()
     return true;
 }
 
+void MainWindow::Say(const QString &text)
+{
+    FToSay = text;
+    if (isActiveWindow())
+        SayNow();
+}
+
+void MainWindow::SayNow()
+{
+    if (FToSay.isEmpty())
+        return;
+    // The control that has the focus in this window, or had it before a
+    // dialog.
+    QWidget *source =
+        focusWidget() != nullptr && focusWidget()->isVisible() ? focusWidget() : FSummary;
+    Components::Announce(source, FToSay);
+    FToSay.clear();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A screen reader drops what an inactive window says: it is said once
+    // the window is active again, after its focus has been told.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FToSay.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::SayNow);
+}
+
 void MainWindow::LoadStarted()
 {
-    FFocusBeforeLoad = QApplication::focusWidget();
     FProgress->setValue(0);
-    FProgress->show();
-    FCancelButton->show();
+    FLoading->show();
     FStatus->setText(tr("Lecture en cours…"));
-    Components::Announce(FFocusBeforeLoad, tr("Lecture des fichiers en cours"));
+    Say(tr("Lecture des fichiers en cours"));
 }
 
 void MainWindow::LoadProgress(qint64 read, qint64 total)
@@ -298,8 +395,7 @@ void MainWindow::LoadProgress(qint64 read, qint64 total)
 
 void MainWindow::LoadEnded()
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
     FDocument = FLoader.Document();
     RememberOpening(FLoader.Paths());
     FPeriod = WholeHistory();
@@ -307,14 +403,13 @@ void MainWindow::LoadEnded()
     const QString done =
         tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
     FStatus->setText(done);
-    QWidget *focus = QApplication::focusWidget();
-    Components::Announce(focus != nullptr ? focus : FSummary, done);
+    Say(done);
 }
 
 void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
+    FToSay.clear(); // the reading's start is past news
     FStatus->setText(tr("Fichier refusé : %1").arg(file));
     // The message box is the one announcement of the refusal: screen readers
     // read a dialog as it opens.
@@ -328,12 +423,10 @@ void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
 
 void MainWindow::LoadCancelled()
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
     const QString text = tr("Lecture annulée ; la vue reste celle d'avant.");
     FStatus->setText(text);
-    QWidget *focus = QApplication::focusWidget();
-    Components::Announce(focus != nullptr ? focus : FSummary, text);
+    Say(text);
 }
 
 void MainWindow::RememberOpening(const QStringList &paths)
@@ -387,13 +480,13 @@ void MainWindow::UpdateRecentMenu()
 void MainWindow::ShowDocument()
 {
     const QDate first = FDocument->FirstDate(), last = FDocument->LastDate();
-    // 13/02/2004: the first draw (core/GamePeriods.cpp).
-    // Any day of the game may be typed, whatever the files hold: a range
-    // bound by the files would refuse a date typed a section at a time.
+    // Whole years from 2004, the first draw's (13/02/2004, core/GamePeriods.cpp),
+    // whatever the files hold: a day and a month typed before their year
+    // stay within the range.
     for (QDateEdit *edit : {FFrom, FTo}) {
         const QSignalBlocker blocker(edit);
         edit->setEnabled(first.isValid());
-        edit->setDateRange(QDate(2004, 2, 13), std::max(last, FToday));
+        edit->setDateRange(QDate(2004, 1, 1), QDate(std::max(last, FToday).year(), 12, 31));
     }
     for (QAction *action : {FExportTable, FExportSvg, FExportPng})
         action->setEnabled(true);

@@ -60,12 +60,18 @@ class MainWindow : public QMainWindow {
     bool ExportChartPng(const QString &path) const;
 
   protected:
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
   private:
     void BuildMenus();
     QWidget *BuildPeriodBar();
+    QWidget *BuildLoadingBar();
+    void MoveTab(int step);
+    // Says `text` to screen readers, once the window is active.
+    void Say(const QString &text);
+    void SayNow();
     QTableView *AddTableTab(const QString &title, const QString &accessibleName,
                             ReportTableModel *&model);
     void ShowDocument();
@@ -101,6 +107,7 @@ class MainWindow : public QMainWindow {
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;
+    QWidget *FLoading = nullptr;
     QProgressBar *FProgress = nullptr;
     QPushButton *FCancelButton = nullptr;
     QLabel *FStatus = nullptr;
@@ -108,7 +115,7 @@ class MainWindow : public QMainWindow {
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;
-    QWidget *FFocusBeforeLoad = nullptr;
+    QString FToSay;
 };
 
 } // namespace HistoryWindow
