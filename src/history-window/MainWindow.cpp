@@ -114,6 +114,54 @@ class SpokenCells : public QIdentityProxyModel {
     }
 };
 
+// Each column as wide as its header and its widest cell, as
+// QTableView::resizeColumnsToContents makes it (QTableView::sizeHintForColumn
+// adds the grid's line), measuring in a long table only the cells likely to
+// be the widest: the bold ones (the totals, the new draws) and the longest
+// texts, at most a few dozen a column, with a character to spare when some
+// were left out. Measuring every cell of the draws' table took the UI thread
+// 30 to 85 ms at each change of the period.
+void FitColumns(QTableView *view)
+{
+    constexpr int MeasuredAtMost = 48;
+    const QAbstractItemModel *model = view->model();
+    const int rows = model->rowCount();
+    const int spare = view->fontMetrics().averageCharWidth();
+    QVector<qsizetype> lengths(rows);
+    QVector<bool> bold(rows);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        qsizetype longest = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, column);
+            lengths[row] = index.data().toString().size();
+            bold[row] = index.data(Qt::FontRole).value<QFont>().bold();
+            longest = std::max(longest, lengths[row]);
+        }
+        // Within a tenth of the longest, two characters at least: a shorter
+        // text of wider letters may be wider.
+        const qsizetype shortest = longest - std::max<qsizetype>(2, longest / 10);
+        int width = 0;
+        int measured = 0;
+        bool leftOut = false;
+        for (int row = 0; row < rows; ++row) {
+            if (!bold[row] && lengths[row] < shortest)
+                continue;
+            if (!bold[row] && measured == MeasuredAtMost) {
+                leftOut = true;
+                continue;
+            }
+            measured += bold[row] ? 0 : 1;
+            width = std::max(width, view->sizeHintForIndex(model->index(row, column)).width());
+        }
+        if (leftOut)
+            width += spare;
+        if (view->showGrid())
+            width += 1;
+        view->setColumnWidth(column,
+                             std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
+    }
+}
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -179,6 +227,7 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
         FViews[i] =
             AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
     }
+    connect(FTabs, &QTabWidget::currentChanged, this, &MainWindow::FitShownColumns);
     layout->addWidget(FTabs, 1);
     layout->addWidget(BuildLoadingBar());
     setCentralWidget(central);
@@ -522,10 +571,11 @@ void MainWindow::Refresh()
         }
     FSummary->setText(document.Summary(FPeriod, FNewDraws));
     FSummary->setAccessibleDescription(FSummary->text());
-    for (std::size_t i = 0; i < TableTabs.size(); ++i) {
+    for (std::size_t i = 0; i < TableTabs.size(); ++i)
         FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
-        FViews[i]->resizeColumnsToContents();
-    }
+    // The columns of the table in view fitted now, the others once shown.
+    FFitted.fill(false);
+    FitShownColumns();
     const TChartSeries series = document.Chart(FPeriod);
     FChart->SetSeries(series);
     FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
@@ -535,12 +585,21 @@ void MainWindow::Refresh()
         months.Rows.push_back({month.Name, HistoryDocument::AmountText(month.Stake),
                                HistoryDocument::AmountText(month.Winnings)});
     FChartModel->SetTable(std::move(months));
-    FChartView->resizeColumnsToContents();
+    FitColumns(FChartView);
     // The months' table shown whole in width beside the chart.
     int width = FChartView->frameWidth() * 2 + FChartView->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < FChartModel->columnCount(); ++column)
         width += FChartView->columnWidth(column);
     FChartView->setMinimumWidth(width);
+}
+
+void MainWindow::FitShownColumns()
+{
+    for (std::size_t i = 0; i < FViews.size(); ++i)
+        if (FTabs->currentWidget() == FViews[i] && !FFitted[i]) {
+            FitColumns(FViews[i]);
+            FFitted[i] = true;
+        }
 }
 
 QTableView *MainWindow::CurrentView() const

@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
                             ReportTableModel *&model);
     void ShowDocument();
     void Refresh();
+    void FitShownColumns();
     void LoadStarted();
     void LoadProgress(qint64 read, qint64 total);
     void LoadEnded();
@@ -104,6 +105,7 @@ class MainWindow : public QMainWindow {
     QTabWidget *FTabs = nullptr;
     std::array<ReportTableModel *, 5> FModels{};
     std::array<QTableView *, 5> FViews{};
+    std::array<bool, 5> FFitted{}; // the columns fitted to the period shown
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;

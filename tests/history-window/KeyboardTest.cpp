@@ -1,13 +1,14 @@
 // The history window by keyboard alone and through its accessibility
 // interfaces: the tab order, every stop left both ways; the tabs from any
 // control; the period typed; what a screen reader reads of the tables'
-// cells, the chart and the loading.
+// cells, the chart and the loading; and every cell whole in its column.
 #include "WindowTestMain.h"
 #include "history-window/MainWindow.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 using namespace HistoryWindow;
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
 
 namespace {
 
@@ -291,6 +293,43 @@ class KeyboardTest : public QObject {
                      .contains("de janvier 2021 à décembre 2021 : mise 9 450,00 €, gains "
                                "1 417,70 €"),
                  qPrintable(accessible->text(QAccessible::Description)));
+    }
+
+    // No text is cut: each column of each table is as wide as Qt's own
+    // measure of every cell and the header makes it, whatever the period.
+    void everyCellFitsItsColumn_data()
+    {
+        QTest::addColumn<TPeriod>("period");
+        QTest::newRow("the whole history") << WholeHistory();
+        QTest::newRow("2021") << TPeriod{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+    }
+    void everyCellFitsItsColumn()
+    {
+        QFETCH(TPeriod, period);
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        window.SetPeriod(period);
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            for (QTableView *view :
+                 tabs->widget(tab)->findChildren<QTableView *>() +
+                     QList<QTableView *>{qobject_cast<QTableView *>(tabs->widget(tab))}) {
+                if (view == nullptr)
+                    continue;
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const int needed =
+                        std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column),
+                                 view->horizontalHeader()->sectionSizeHint(column));
+                    QVERIFY2(view->columnWidth(column) >= needed,
+                             qPrintable(QStringLiteral("%1, column %2: %3 < %4")
+                                            .arg(view->objectName())
+                                            .arg(column)
+                                            .arg(view->columnWidth(column))
+                                            .arg(needed)));
+                }
+            }
+        }
     }
 
     // The dates and the reading are named for screen readers; the progress
