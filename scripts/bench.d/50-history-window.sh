@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Rows of the history window, on a virtual X display with a light window
+# manager: its start-up against an empty QMainWindow, twenty starts of each;
+# the operator's archive as a ZIP and the 200 MB dated history opened, five
+# runs each, with the progress, the event loop and the peak memory. The files
+# are written into the build folder.
+set -euo pipefail
+build=$1
+archive=tests/data/euromillions_202002.csv
+large=${CARLUNE_BENCH_ARCHIVE:-tests/data/archives/euromillions_2020.csv}
+display="$(dirname "$0")/../with-display.sh"
+
+"$display" python3 bench/startup_rows.py "$build/bench/startup/CarluneMinimalWindow" \
+  "$build/src/history-window/CarluneHistorique" 20 --name CarluneHistorique \
+  --floor-argument=--main-window --time-aim 1.3 --memory-aim 64 --own-settings
+exec "$display" python3 bench/history_window_rows.py "$build/bench/CarluneHistoryWindowBench" \
+  "$build/bench/startup/CarluneMinimalWindow" "$archive" "$large" "$build" 5
