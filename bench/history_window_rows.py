@@ -20,21 +20,19 @@ Usage: history_window_rows.py BENCH FLOOR ARCHIVE LARGE_SOURCE WORKDIR RUNS
 """
 import json
 import os
-import re
 import statistics
 import subprocess
 import sys
 import zipfile
 
 from benchmark_rows import duration_text, row
-from history_rows import SIZE_MB, written_history
+from history_rows import PEAK_MEMORY, SIZE_MB, written_history
 
 ZIP_AIM_MS = 200
 LARGE_AIM_S = 2
 PROGRESS_AIM_MS = 100
 STALL_AIM_MS = 50
 MEMORY_AIM_MIB = 64
-PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 
 def opening(bench, path):

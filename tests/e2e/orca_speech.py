@@ -30,8 +30,9 @@ ORCA_TRIES = 3
 # own): that says nothing of the program, and the run is taken again from
 # the start.
 RUNS_WHEN_ORCA_ENDS = 2
-# A line of the debug file: SPEECH OUTPUT: 'text' {'established': False}
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{'established")
+# What Orca says, in its debug file: SPEECH OUTPUT: 'text' {'established': False}
+# A text of several lines (a message with its reasons) spans as many lines.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established", re.DOTALL)
 # A line of the debug file for an event Orca received from the program:
 # EVENT MANAGER: window:activate for [filler | Title] in [application | Carlune] (0, 0, …
 RECEIVED = ("EVENT MANAGER: {event} for [{role} | {name}] in [application | {application}] "
