@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -162,6 +163,27 @@ void FitColumns(QTableView *view)
     }
 }
 
+// The menu bar without its move on Alt pressed alone while a screen reader
+// listens on Linux. Qt 6.4's AT-SPI bridge hands each key to the
+// accessibility bus and delivers it again once answered, and the menu bar
+// then took the Alt of an Alt+letter for an Alt pressed alone: in 3 runs of 10
+// of the end-to-end test the focus went to the menu bar, not to the control
+// of the letter; none in 10 without the move. The menus keep their letters
+// (Alt+F, Alt+D, Alt+O); on Windows, and with no screen reader, Alt alone
+// still reaches the menu bar.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+#ifndef Q_OS_WIN
+        if (hint == SH_MenuBar_AltKeyNavigation && QAccessible::isActive())
+            return 0;
+#endif
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -274,6 +296,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus()
 {
+    auto *style = new MenuBarStyle;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
     QMenu *file = menuBar()->addMenu(tr("&Fichier"));
     QAction *open = file->addAction(tr("&Ouvrir…"), this, &MainWindow::OpenFromDialog);
     open->setShortcut(QKeySequence::Open);
@@ -300,7 +325,7 @@ void MainWindow::BuildMenus()
 
     // From any control of the window, as QTabWidget does only from inside
     // its pages, and Ctrl+Page Down too, which a table keeps for itself.
-    QMenu *view = menuBar()->addMenu(tr("&Affichage"));
+    QMenu *view = menuBar()->addMenu(tr("&Onglets"));
     QAction *next = view->addAction(tr("Onglet &suivant"), this, [this] { MoveTab(1); });
     next->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});

@@ -5,11 +5,13 @@
 #include "WindowTestMain.h"
 #include "history-window/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -161,6 +163,35 @@ class KeyboardTest : public QObject {
         start->setFocus(Qt::BacktabFocusReason);
         Tab(false);
         QCOMPARE(FocusName(window), previous);
+    }
+
+    // Each Alt+letter of the window goes to one control or menu: two of them
+    // sharing a letter, Alt moves between them or opens the menu.
+    void everyAltLetterIsItsOwn()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QStringList texts;
+        for (QAction *menu : window.menuBar()->actions())
+            texts.push_back(menu->text());
+        for (QLabel *label : window.findChildren<QLabel *>())
+            if (label->buddy() != nullptr)
+                texts.push_back(label->text());
+        for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+            texts.push_back(button->text());
+        QMap<QChar, QString> owners;
+        for (const QString &text : texts) {
+            const qsizetype at =
+                QString(text).replace(QStringLiteral("&&"), QStringLiteral("__")).indexOf(u'&');
+            if (at < 0 || at + 1 >= text.size())
+                continue;
+            const QChar letter = text[at + 1].toLower();
+            QVERIFY2(!owners.contains(letter), qPrintable(QStringLiteral("Alt+%1: %2 and %3")
+                                                              .arg(letter)
+                                                              .arg(owners.value(letter), text)));
+            owners.insert(letter, text);
+        }
+        QVERIFY(owners.size() >= 8);
     }
 
     void tabsMoveFromAnyControl_data()
