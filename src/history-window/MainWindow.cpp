@@ -203,17 +203,16 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    FSummary = new QLabel(tr("Ouvrez un historique des tirages : Fichier > Ouvrir, ou déposez "
-                             "un fichier sur la fenêtre."),
-                          central);
+    FSummary = new QLabel(central);
     FSummary->setObjectName(QStringLiteral("Resume"));
     FSummary->setWordWrap(true);
     FSummary->setTextFormat(Qt::PlainText);
     FSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     FSummary->setFocusPolicy(Qt::StrongFocus);
-    FSummary->setAccessibleName(tr("Résumé"));
     FSummary->setFrameShape(QFrame::StyledPanel);
     FSummary->setMargin(6);
+    ShowSummary(tr("Ouvrez un historique des tirages : Fichier > Ouvrir, ou déposez un fichier "
+                   "sur la fenêtre."));
     layout->addWidget(FSummary);
     layout->addWidget(BuildPeriodBar());
 
@@ -456,8 +455,9 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::LoadStarted()
 {
-    FProgress->setValue(0);
+    // Shown first: a progress bar tells its value only while it is shown.
     FLoading->show();
+    FProgress->setValue(0);
     FStatus->setText(tr("Lecture en cours…"));
     Say(tr("Lecture des fichiers en cours"));
 }
@@ -493,6 +493,7 @@ void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
     box.setObjectName(QStringLiteral("Refus"));
     box.setInformativeText(reasons.join(u'\n'));
     box.exec();
+    WindowBack();
 }
 
 void MainWindow::LoadCancelled()
@@ -582,6 +583,14 @@ void MainWindow::DatesEdited()
     Refresh();
 }
 
+void MainWindow::ShowSummary(const QString &text)
+{
+    FSummary->setText(text);
+    // The whole summary in its name: Orca 43 reads a label's name as it takes
+    // the focus, not its description.
+    FSummary->setAccessibleName(tr("Résumé : %1").arg(QString(text).replace(u'\n', u' ')));
+}
+
 void MainWindow::Refresh()
 {
     const HistoryDocument &document = *FDocument;
@@ -594,8 +603,7 @@ void MainWindow::Refresh()
             const QSignalBlocker blocker(edit);
             edit->setDate(date);
         }
-    FSummary->setText(document.Summary(FPeriod, FNewDraws));
-    FSummary->setAccessibleDescription(FSummary->text());
+    ShowSummary(document.Summary(FPeriod, FNewDraws));
     for (std::size_t i = 0; i < TableTabs.size(); ++i)
         FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
     // The columns of the table in view fitted now, the others once shown.
@@ -702,11 +710,27 @@ bool MainWindow::ExportChartPng(const QString &path) const
     return file.open(QIODevice::WriteOnly) && chart.grab().save(&file, "PNG") && file.commit();
 }
 
+void MainWindow::WindowBack()
+{
+    // Once a file dialog closed, the window stayed inactive to Qt in most
+    // runs of the end-to-end test with Orca, where Qt is slower: no window of
+    // the program active, its keys lost and Orca deaf to it; asking the
+    // window manager alone mended 5 runs of 10. The window manager is asked,
+    // and, if no window of the program is active once the events pending
+    // are handled, Qt is told that this one is: 5 runs of 5.
+    activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activeWindow() == nullptr && isVisible())
+            QApplication::setActiveWindow(this);
+    });
+}
+
 void MainWindow::OpenFromDialog()
 {
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, tr("Ouvrir un historique des tirages"), QString(),
         tr("Historiques (*.csv *.txt *.zip *.gz);;Tous les fichiers (*)"));
+    WindowBack();
     Open(paths);
 }
 
@@ -714,6 +738,7 @@ void MainWindow::ExportFromDialog()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Exporter le tableau"), QString(),
                                                       tr("Tableur CSV (*.csv)"));
+    WindowBack();
     if (!path.isEmpty() && !ExportTable(path))
         QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
 }
@@ -723,6 +748,7 @@ void MainWindow::ExportChartFromDialog(bool svg)
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Exporter le graphique"), QString(),
                                      svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
+    WindowBack();
     if (path.isEmpty())
         return;
     if (!(svg ? ExportChartSvg(path) : ExportChartPng(path)))

@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
                             ReportTableModel *&model);
     void ShowDocument();
     void Refresh();
+    void ShowSummary(const QString &text);
     void FitShownColumns();
     void LoadStarted();
     void LoadProgress(qint64 read, qint64 total);
@@ -85,6 +86,8 @@ class MainWindow : public QMainWindow {
     void RememberOpening(const QStringList &paths);
     void UpdateRecentMenu();
     void DatesEdited();
+    // Asks for the window's activation back once a dialog has closed.
+    void WindowBack();
     void OpenFromDialog();
     void ExportFromDialog();
     void ExportChartFromDialog(bool svg);

@@ -9,6 +9,7 @@ scripts/with-accessibility-bus.sh). Speech-dispatcher speaks through
 espeak-ng into ALSA's null sink: no sound card is needed.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -162,10 +163,13 @@ class Orca:
 
 def find_in_order(lines, wanted):
     """The index of the line that completes `wanted`, each a part of one line
-    and in order; None while one is missing."""
+    and in order; None while one is missing. A part is a text the line holds,
+    or a compiled pattern found in it (several texts said together)."""
+    def holds(line, part):
+        return part.search(line) is not None if isinstance(part, re.Pattern) else part in line
     index = -1
     for part in wanted:
-        index = next((i for i in range(index + 1, len(lines)) if part in lines[i]), None)
+        index = next((i for i in range(index + 1, len(lines)) if holds(lines[i], part)), None)
         if index is None:
             return None
     return index
@@ -213,6 +217,27 @@ class Session:
 def heard_once(lines, text, why):
     count = sum(text in line for line in lines)
     expect(count == 1, f"{why}: '{text}' heard {count} times in {lines}")
+
+
+@contextlib.contextmanager
+def program_heard(session, orca, command):
+    """Orca started, then the program of `command` with Orca's environment;
+    yields Orca's debug file's mark from before the program's start, and the
+    program. On a failure the screen is saved; in the end the program and
+    Orca are stopped."""
+    program = None
+    try:
+        environment = orca.start()
+        started = orca.mark()
+        program = subprocess.Popen(command, env=environment)
+        yield started, program
+    except Failure:
+        session.screenshot("failure")
+        raise
+    finally:
+        if program is not None:
+            stop(program)
+        orca.stop()
 
 
 def hear(run, session, executable):

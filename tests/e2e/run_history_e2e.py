@@ -47,10 +47,13 @@ def find_window(title):
 
 
 def summary_with(window, *texts):
+    """The summary's text once it holds `texts`, read from its accessible
+    name, "Résumé : " and the summary."""
     def probe():
-        summary = find(window, "Résumé")
-        if summary is not None and all(text in summary.description for text in texts):
-            return summary.description
+        summary = pyatspi.findDescendant(window, lambda node: node is not None and (
+            node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith("Résumé : ")))
+        if summary is not None and all(text in summary.name for text in texts):
+            return summary.name
         return None
     return wait_until(f"a summary with {texts}", probe)
 
@@ -111,7 +114,7 @@ def test_program(session, executable):
             expect_focus(events, "au", (pyatspi.ROLE_SPIN_BUTTON,), "after Alt+A")
             session.type("31/12/2021")
             summary = summary_with(window, *YEAR_2021)
-            print(f"2021 typed: {summary.splitlines()[:2]}")
+            print(f"2021 typed: {summary}")
             session.screenshot("annee-2021")
 
             # The years' tab, two tabs on from the draws', by Ctrl+Page Down.

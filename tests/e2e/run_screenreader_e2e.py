@@ -12,11 +12,11 @@ card is needed.
 Usage: run_screenreader_e2e.py CARLUNE_EXECUTABLE ARTIFACT_FOLDER
 """
 
-import subprocess
 import sys
 
-from e2e_common import Failure, expect, main, stop
-from orca_speech import ORCA_START_TIMEOUT, Orca, Session, find_in_order, hear, heard_once
+from e2e_common import expect, main
+from orca_speech import (ORCA_START_TIMEOUT, Orca, Session, find_in_order, hear, heard_once,
+                         program_heard)
 
 WINDOW_TITLE = "Carlune Euromillions en 36 grilles"
 DRAW = "01 03 25 38 47 01 02"
@@ -31,11 +31,7 @@ def test_program(session, executable):
 
 def hear_a_check_run(session, executable):
     orca = Orca(session.artifacts)
-    program = None
-    try:
-        env = orca.start()
-        started = orca.mark()
-        program = subprocess.Popen([executable], env=env)
+    with program_heard(session, orca, [executable]) as (started, program):
         # Orca has met the window once it receives its activation, whether
         # or not it says the title then.
         orca.wait_for_event(started, "window:activate", "filler", WINDOW_TITLE,
@@ -122,13 +118,6 @@ def hear_a_check_run(session, executable):
         heard_once(lines, REFUSAL, "the refused draw")
         print(f"refused draw, then closed: {lines}")
         expect(program.poll() is None, "the program ended on its own")
-    except Failure:
-        session.screenshot("failure")
-        raise
-    finally:
-        if program is not None:
-            stop(program)
-        orca.stop()
 
 
 if __name__ == "__main__":
