@@ -363,12 +363,17 @@ class KeyboardTest : public QObject {
         }
     }
 
-    // The dates and the reading are named for screen readers; the progress
-    // bar lies beside the tables, where a screen reader speaks it.
-    void datesAndProgressAreNamed()
+    // The summary, the dates and the reading are named for screen readers;
+    // the summary whole, on one line; the progress bar lies beside the
+    // tables, where a screen reader speaks it.
+    void summaryDatesAndProgressAreNamed()
     {
         QVERIFY(Opened());
         MainWindow &window = *FWindow;
+        QCOMPARE(Accessible(window.findChild<QLabel *>("Resume"))->text(QAccessible::Name),
+                 QStringLiteral("Résumé : ") + Summary(window).replace(u'\n', u' '));
+        QVERIFY(Summary(window).startsWith("Période : du 04/02/2020 au 19/05/2026, 657 tirages.\n"
+                                           "Mise : 59 130,00 €."));
         for (const auto &[name, label, description] :
              {std::tuple{"Du", "Du", "Premier jour de la période"},
               std::tuple{"Au", "au", "Dernier jour de la période"}}) {
