@@ -401,7 +401,8 @@ QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessi
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() * 3 / 2);
     view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its cells: a last column stretched over the
+    // width left stood far from the others, or wide and empty ("Nouveau").
     FTabs->addTab(view, title);
     return view;
 }
