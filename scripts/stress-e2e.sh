@@ -4,21 +4,24 @@
 # (`ctest --parallel 2`), in which each e2e test runs beside the others.
 # Prints, per test, the runs, the failures and the failure messages; the
 # summary of the runs done so far is printed too when it is stopped (Ctrl+C).
-# Usage: scripts/stress-e2e.sh [-n N] [-m M] [-p PRESET] [TEST...]
+# Usage: scripts/stress-e2e.sh [-n N] [-m M] [-p PRESET] [-l LABEL] [TEST...]
 #   N: runs of each test alone (default 30); M: rounds beside the rest (10);
-#   PRESET: the build's test preset (dev); TEST: ctest names (the e2e label's).
+#   PRESET: the build's test preset (dev); LABEL: only the e2e tests that also
+#   carry this ctest label (history-window: the history window's);
+#   TEST: ctest names (the e2e label's).
 # The build must be there: cmake --preset dev && cmake --build --preset dev.
 # Each run's ctest report (JUnit) and output land in build/PRESET/stress-e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-alone=30 beside=10 preset=dev
-while getopts "n:m:p:h" option; do
+alone=30 beside=10 preset=dev label=
+while getopts "n:m:p:l:h" option; do
   case $option in
     n) alone=$OPTARG ;;
     m) beside=$OPTARG ;;
     p) preset=$OPTARG ;;
-    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
+    l) label=$OPTARG ;;
+    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -26,7 +29,8 @@ shift $((OPTIND - 1))
 if (($# > 0)); then
   tests=("$@")
 else
-  mapfile -t tests < <(ctest --preset "$preset" -N -L e2e | sed -n 's/^ *Test *#[0-9]*: //p')
+  mapfile -t tests < <(ctest --preset "$preset" -N -L e2e ${label:+-L "$label"} |
+    sed -n 's/^ *Test *#[0-9]*: //p')
 fi
 ((${#tests[@]} > 0)) || { echo "stress-e2e: no e2e test in build/$preset" >&2; exit 1; }
 
@@ -88,13 +92,14 @@ for log in sorted(reports.glob("beside-*.log")):
 
 elapsed = int(time.time()) - started
 print(f"\n== e2e stress: {reports} ({elapsed // 60} min {elapsed % 60} s)")
-print(f"{'Test':<24} {'Alone':>14} {'Beside the rest':>16}")
+width = max([24] + [len(test) + 1 for test in tests])
+print(f"{'Test':<{width}} {'Alone':>14} {'Beside the rest':>16}")
 for test in tests:
     cells = []
     for kind in ("alone", "beside"):
         runs = results[test, kind]
         cells.append(f"{sum(r is not None for r in runs)} failed / {len(runs)}")
-    print(f"{test:<24} {cells[0]:>14} {cells[1]:>16}")
+    print(f"{test:<{width}} {cells[0]:>14} {cells[1]:>16}")
 for test in tests:
     for kind in ("alone", "beside"):
         for message, count in Counter(r for r in results[test, kind] if r).items():

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Rows of the history window opening the 200 MB history of 40-history.sh
-# (written into the build folder by bench/history/make_history.py): the
-# reading through the engine, each table and its model, the summary, the
-# chart, and the real window from Open to every table shown, offscreen.
+# Rows of the history window, on a virtual X display with a light window
+# manager: its start-up against an empty QMainWindow, twenty starts of each;
+# the operator's archive as a ZIP and the 200 MB dated history opened, five
+# runs each, with the progress, the event loop and the peak memory. The files
+# are written into the build folder.
 set -euo pipefail
 build=$1
-archive=${CARLUNE_BENCH_ARCHIVE:-tests/data/archives/euromillions_2020.csv}
-history=$(cd bench && python3 -c '
-import sys, history_rows
-print(history_rows.written_history(sys.argv[1], sys.argv[2], history_rows.SIZE_MB)[0])
-' "../$archive" "$(realpath "$build")")
-exec env QT_QPA_PLATFORM=offscreen "$build/bench/CarluneHistoryWindowBenchmarks" 5 "$history"
+archive=tests/data/euromillions_202002.csv
+large=${CARLUNE_BENCH_ARCHIVE:-tests/data/archives/euromillions_2020.csv}
+display="$(dirname "$0")/../with-display.sh"
+
+"$display" python3 bench/startup_rows.py "$build/bench/startup/CarluneMinimalWindow" \
+  "$build/src/history-window/CarluneHistorique" 20 --name CarluneHistorique \
+  --floor-argument=--main-window --time-aim 1.3 --memory-aim 64 --own-settings
+exec "$display" python3 bench/history_window_rows.py "$build/bench/CarluneHistoryWindowBench" \
+  "$build/bench/startup/CarluneMinimalWindow" "$archive" "$large" "$build" 5

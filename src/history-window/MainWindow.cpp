@@ -1,8 +1,11 @@
 #include "history-window/MainWindow.h"
 
+#include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "window/components/AccessibleFactory.h"
 #include "window/components/Announcement.h"
+#include "window/components/SpokenCombination.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -15,13 +18,16 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSettings>
@@ -29,6 +35,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -82,6 +89,101 @@ constexpr std::array<TTab, 5> TableTabs = {{
     {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées"},
 }};
 
+// What a screen reader says of a table's cells: the draws' and grids' star
+// signs spelt out, the ranks' found counts in words ("5 + 2" is "5 numéros
+// et 2 étoiles"); the texts shown stay as they are.
+class SpokenCells : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::AccessibleTextRole)
+            return QIdentityProxyModel::data(index, role);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        if (shown.contains(QChar(0x00A4)))
+            return Components::SpokenCombination(shown);
+        static const QRegularExpression found(QStringLiteral("^(\\d) \\+ (\\d)$|^(\\d)$"));
+        if (headerData(index.column(), Qt::Horizontal).toString() == u"Trouvé") {
+            const QRegularExpressionMatch match = found.match(shown);
+            if (match.hasMatch())
+                return match.hasCaptured(3) ? Components::SpokenFound(match.captured(3).toInt(), 0)
+                                            : Components::SpokenFound(match.captured(1).toInt(),
+                                                                      match.captured(2).toInt());
+        }
+        return {};
+    }
+};
+
+// Each column as wide as its header and its widest cell, as
+// QTableView::resizeColumnsToContents makes it (QTableView::sizeHintForColumn
+// adds the grid's line), measuring in a long table only the cells likely to
+// be the widest: the bold ones (the totals, the new draws) and the longest
+// texts, at most a few dozen a column, with a character to spare when some
+// were left out. Measuring every cell of the draws' table took the UI thread
+// 30 to 85 ms at each change of the period.
+void FitColumns(QTableView *view)
+{
+    constexpr int MeasuredAtMost = 48;
+    const QAbstractItemModel *model = view->model();
+    const int rows = model->rowCount();
+    const int spare = view->fontMetrics().averageCharWidth();
+    QVector<qsizetype> lengths(rows);
+    QVector<bool> bold(rows);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        qsizetype longest = 0;
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, column);
+            lengths[row] = index.data().toString().size();
+            bold[row] = index.data(Qt::FontRole).value<QFont>().bold();
+            longest = std::max(longest, lengths[row]);
+        }
+        // Within a tenth of the longest, two characters at least: a shorter
+        // text of wider letters may be wider.
+        const qsizetype shortest = longest - std::max<qsizetype>(2, longest / 10);
+        int width = 0;
+        int measured = 0;
+        bool leftOut = false;
+        for (int row = 0; row < rows; ++row) {
+            if (!bold[row] && lengths[row] < shortest)
+                continue;
+            if (!bold[row] && measured == MeasuredAtMost) {
+                leftOut = true;
+                continue;
+            }
+            measured += bold[row] ? 0 : 1;
+            width = std::max(width, view->sizeHintForIndex(model->index(row, column)).width());
+        }
+        if (leftOut)
+            width += spare;
+        if (view->showGrid())
+            width += 1;
+        view->setColumnWidth(column,
+                             std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
+    }
+}
+
+// The menu bar without its move on Alt pressed alone while a screen reader
+// listens on Linux. Qt 6.4's AT-SPI bridge hands each key to the
+// accessibility bus and delivers it again once answered, and the menu bar
+// then took the Alt of an Alt+letter for an Alt pressed alone: in 3 runs of 10
+// of the end-to-end test the focus went to the menu bar, not to the control
+// of the letter; none in 10 without the move. The menus keep their letters
+// (Alt+F, Alt+D, Alt+O); on Windows, and with no screen reader, Alt alone
+// still reaches the menu bar.
+class MenuBarStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+#ifndef Q_OS_WIN
+        if (hint == SH_MenuBar_AltKeyNavigation && QAccessible::isActive())
+            return 0;
+#endif
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -93,22 +195,24 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     : QMainWindow(parent), FSettings(settings), FToday(today)
 {
+    // The plain widgets that hold the controls are groupings for screen
+    // readers, not unnamed frames.
+    Components::InstallGroupingAccessibility();
     setWindowTitle(Caption());
     setAcceptDrops(true);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    FSummary = new QLabel(tr("Ouvrez un historique des tirages : Fichier > Ouvrir, ou déposez "
-                             "un fichier sur la fenêtre."),
-                          central);
+    FSummary = new QLabel(central);
     FSummary->setObjectName(QStringLiteral("Resume"));
     FSummary->setWordWrap(true);
     FSummary->setTextFormat(Qt::PlainText);
     FSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     FSummary->setFocusPolicy(Qt::StrongFocus);
-    FSummary->setAccessibleName(tr("Résumé"));
     FSummary->setFrameShape(QFrame::StyledPanel);
     FSummary->setMargin(6);
+    ShowSummary(tr("Ouvrez un historique des tirages : Fichier > Ouvrir, ou déposez un fichier "
+                   "sur la fenêtre."));
     layout->addWidget(FSummary);
     layout->addWidget(BuildPeriodBar());
 
@@ -144,24 +248,14 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
         FViews[i] =
             AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
     }
+    connect(FTabs, &QTabWidget::currentChanged, this, &MainWindow::FitShownColumns);
     layout->addWidget(FTabs, 1);
+    layout->addWidget(BuildLoadingBar());
     setCentralWidget(central);
 
-    FProgress = new QProgressBar(this);
-    FProgress->setObjectName(QStringLiteral("Progression"));
-    FProgress->setAccessibleName(tr("Lecture des fichiers"));
-    FProgress->setRange(0, 1000);
-    FProgress->setFormat(tr("%p %"));
-    FProgress->hide();
-    FCancelButton = new QPushButton(tr("Annuler"), this);
-    FCancelButton->setObjectName(QStringLiteral("Annuler"));
-    FCancelButton->hide();
     FStatus = new QLabel(this);
     FStatus->setObjectName(QStringLiteral("Etat"));
     statusBar()->addWidget(FStatus, 1);
-    statusBar()->addPermanentWidget(FProgress);
-    statusBar()->addPermanentWidget(FCancelButton);
-    connect(FCancelButton, &QPushButton::clicked, &FLoader, &HistoryLoader::Cancel);
 
     connect(&FLoader, &HistoryLoader::Started, this, &MainWindow::LoadStarted);
     connect(&FLoader, &HistoryLoader::Progress, this, &MainWindow::LoadProgress);
@@ -173,10 +267,37 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     resize(1000, 700);
 }
 
+QWidget *MainWindow::BuildLoadingBar()
+{
+    // Beside the tables, not in the status bar: Orca leaves unspoken the
+    // progress bars of a status bar (its setting ignoreStatusBarProgressBars,
+    // on by default, orca/settings.py).
+    FLoading = new QWidget(this);
+    FLoading->setObjectName(QStringLiteral("Chargement"));
+    FLoading->setAccessibleName(tr("Chargement"));
+    auto *row = new QHBoxLayout(FLoading);
+    row->setContentsMargins(0, 0, 0, 0);
+    FProgress = new QProgressBar(FLoading);
+    FProgress->setObjectName(QStringLiteral("Progression"));
+    FProgress->setAccessibleName(tr("Lecture des fichiers"));
+    FProgress->setRange(0, 1000);
+    FProgress->setFormat(tr("%p %"));
+    FCancelButton = new QPushButton(tr("Annuler"), FLoading);
+    FCancelButton->setObjectName(QStringLiteral("Annuler"));
+    row->addWidget(FProgress, 1);
+    row->addWidget(FCancelButton);
+    connect(FCancelButton, &QPushButton::clicked, &FLoader, &HistoryLoader::Cancel);
+    FLoading->hide();
+    return FLoading;
+}
+
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenus()
 {
+    auto *style = new MenuBarStyle;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
     QMenu *file = menuBar()->addMenu(tr("&Fichier"));
     QAction *open = file->addAction(tr("&Ouvrir…"), this, &MainWindow::OpenFromDialog);
     open->setShortcut(QKeySequence::Open);
@@ -200,19 +321,39 @@ void MainWindow::BuildMenus()
         edit->addAction(tr("&Copier les lignes choisies"), this, &MainWindow::CopySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
+
+    // From any control of the window, as QTabWidget does only from inside
+    // its pages, and Ctrl+Page Down too, which a table keeps for itself.
+    QMenu *view = menuBar()->addMenu(tr("&Onglets"));
+    QAction *next = view->addAction(tr("Onglet &suivant"), this, [this] { MoveTab(1); });
+    next->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    QAction *previous = view->addAction(tr("Onglet &précédent"), this, [this] { MoveTab(-1); });
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     UpdateRecentMenu();
+}
+
+void MainWindow::MoveTab(int step)
+{
+    const int count = FTabs->count();
+    FTabs->setCurrentIndex((FTabs->currentIndex() + step + count) % count);
 }
 
 QWidget *MainWindow::BuildPeriodBar()
 {
     auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Periode"));
+    bar->setAccessibleName(tr("Période"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    const auto dateEdit = [&](const QString &label, const QString &name) {
+    const auto dateEdit = [&](const QString &label, const QString &name,
+                              const QString &description) {
         auto *caption = new QLabel(label, bar);
-        auto *edit = new QDateEdit(bar);
+        auto *edit = new DateEdit(bar);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setAccessibleDescription(description);
         edit->setCalendarPopup(true);
         edit->setEnabled(false);
         caption->setBuddy(edit);
@@ -221,8 +362,9 @@ QWidget *MainWindow::BuildPeriodBar()
         connect(edit, &QDateEdit::dateChanged, this, &MainWindow::DatesEdited);
         return edit;
     };
-    FFrom = dateEdit(tr("&Du"), QStringLiteral("Du"));
-    FTo = dateEdit(tr("&au"), QStringLiteral("Au"));
+    // Alt+D opens the Édition menu, Alt+A is the "au" box's.
+    FFrom = dateEdit(tr("D&u"), QStringLiteral("Du"), tr("Premier jour de la période"));
+    FTo = dateEdit(tr("&au"), QStringLiteral("Au"), tr("Dernier jour de la période"));
     row->addSpacing(12);
     const auto quick = [&](const QString &text, const QString &name, auto period) {
         auto *button = new QPushButton(text, bar);
@@ -230,7 +372,7 @@ QWidget *MainWindow::BuildPeriodBar()
         connect(button, &QPushButton::clicked, this, [this, period] { SetPeriod(period()); });
         row->addWidget(button);
     };
-    quick(tr("Cette &année"), QStringLiteral("CetteAnnee"), [this] { return ThisYear(FToday); });
+    quick(tr("Cette a&nnée"), QStringLiteral("CetteAnnee"), [this] { return ThisYear(FToday); });
     quick(tr("Les &12 derniers mois"), QStringLiteral("DouzeMois"),
           [this] { return LastTwelveMonths(FToday); });
     quick(tr("&Tout"), QStringLiteral("Tout"), [] { return WholeHistory(); });
@@ -244,10 +386,12 @@ QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessi
     model = new ReportTableModel(this);
     auto *sorted = new ReportSortModel(this);
     sorted->setSourceModel(model);
+    auto *spoken = new SpokenCells(this);
+    spoken->setSourceModel(sorted);
     auto *view = new QTableView(FTabs);
     view->setObjectName(QStringLiteral("Tableau") + QString(title).remove(u' '));
     view->setAccessibleName(accessibleName);
-    view->setModel(sorted);
+    view->setModel(spoken);
     view->setSortingEnabled(true);
     view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
     // Tab leaves the table; the arrows move within it.
@@ -257,7 +401,8 @@ QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessi
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() * 3 / 2);
     view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its cells: a last column stretched over the
+    // width left stood far from the others, or wide and empty ("Nouveau").
     FTabs->addTab(view, title);
     return view;
 }
@@ -281,14 +426,41 @@ bool MainWindow::ReopenLast()
     return true;
 }
 
+void MainWindow::Say(const QString &text)
+{
+    FToSay = text;
+    if (isActiveWindow())
+        SayNow();
+}
+
+void MainWindow::SayNow()
+{
+    if (FToSay.isEmpty())
+        return;
+    // The control that has the focus in this window, or had it before a
+    // dialog.
+    QWidget *source =
+        focusWidget() != nullptr && focusWidget()->isVisible() ? focusWidget() : FSummary;
+    Components::Announce(source, FToSay);
+    FToSay.clear();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A screen reader drops what an inactive window says: it is said once
+    // the window is active again, after its focus has been told.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !FToSay.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::SayNow);
+}
+
 void MainWindow::LoadStarted()
 {
-    FFocusBeforeLoad = QApplication::focusWidget();
+    // Shown first: a progress bar tells its value only while it is shown.
+    FLoading->show();
     FProgress->setValue(0);
-    FProgress->show();
-    FCancelButton->show();
     FStatus->setText(tr("Lecture en cours…"));
-    Components::Announce(FFocusBeforeLoad, tr("Lecture des fichiers en cours"));
+    Say(tr("Lecture des fichiers en cours"));
 }
 
 void MainWindow::LoadProgress(qint64 read, qint64 total)
@@ -298,8 +470,7 @@ void MainWindow::LoadProgress(qint64 read, qint64 total)
 
 void MainWindow::LoadEnded()
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
     FDocument = FLoader.Document();
     RememberOpening(FLoader.Paths());
     FPeriod = WholeHistory();
@@ -307,14 +478,13 @@ void MainWindow::LoadEnded()
     const QString done =
         tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
     FStatus->setText(done);
-    QWidget *focus = QApplication::focusWidget();
-    Components::Announce(focus != nullptr ? focus : FSummary, done);
+    Say(done);
 }
 
 void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
+    FToSay.clear(); // the reading's start is past news
     FStatus->setText(tr("Fichier refusé : %1").arg(file));
     // The message box is the one announcement of the refusal: screen readers
     // read a dialog as it opens.
@@ -324,16 +494,15 @@ void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
     box.setObjectName(QStringLiteral("Refus"));
     box.setInformativeText(reasons.join(u'\n'));
     box.exec();
+    WindowBack();
 }
 
 void MainWindow::LoadCancelled()
 {
-    FProgress->hide();
-    FCancelButton->hide();
+    FLoading->hide();
     const QString text = tr("Lecture annulée ; la vue reste celle d'avant.");
     FStatus->setText(text);
-    QWidget *focus = QApplication::focusWidget();
-    Components::Announce(focus != nullptr ? focus : FSummary, text);
+    Say(text);
 }
 
 void MainWindow::RememberOpening(const QStringList &paths)
@@ -387,13 +556,13 @@ void MainWindow::UpdateRecentMenu()
 void MainWindow::ShowDocument()
 {
     const QDate first = FDocument->FirstDate(), last = FDocument->LastDate();
-    // 13/02/2004: the first draw (core/GamePeriods.cpp).
-    // Any day of the game may be typed, whatever the files hold: a range
-    // bound by the files would refuse a date typed a section at a time.
+    // Whole years from 2004, the first draw's (13/02/2004, core/GamePeriods.cpp),
+    // whatever the files hold: a day and a month typed before their year
+    // stay within the range.
     for (QDateEdit *edit : {FFrom, FTo}) {
         const QSignalBlocker blocker(edit);
         edit->setEnabled(first.isValid());
-        edit->setDateRange(QDate(2004, 2, 13), std::max(last, FToday));
+        edit->setDateRange(QDate(2004, 1, 1), QDate(std::max(last, FToday).year(), 12, 31));
     }
     for (QAction *action : {FExportTable, FExportSvg, FExportPng})
         action->setEnabled(true);
@@ -415,6 +584,14 @@ void MainWindow::DatesEdited()
     Refresh();
 }
 
+void MainWindow::ShowSummary(const QString &text)
+{
+    FSummary->setText(text);
+    // The whole summary in its name: Orca 43 reads a label's name as it takes
+    // the focus, not its description.
+    FSummary->setAccessibleName(tr("Résumé : %1").arg(QString(text).replace(u'\n', u' ')));
+}
+
 void MainWindow::Refresh()
 {
     const HistoryDocument &document = *FDocument;
@@ -427,12 +604,12 @@ void MainWindow::Refresh()
             const QSignalBlocker blocker(edit);
             edit->setDate(date);
         }
-    FSummary->setText(document.Summary(FPeriod, FNewDraws));
-    FSummary->setAccessibleDescription(FSummary->text());
-    for (std::size_t i = 0; i < TableTabs.size(); ++i) {
+    ShowSummary(document.Summary(FPeriod, FNewDraws));
+    for (std::size_t i = 0; i < TableTabs.size(); ++i)
         FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
-        FViews[i]->resizeColumnsToContents();
-    }
+    // The columns of the table in view fitted now, the others once shown.
+    FFitted.fill(false);
+    FitShownColumns();
     const TChartSeries series = document.Chart(FPeriod);
     FChart->SetSeries(series);
     FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
@@ -442,12 +619,21 @@ void MainWindow::Refresh()
         months.Rows.push_back({month.Name, HistoryDocument::AmountText(month.Stake),
                                HistoryDocument::AmountText(month.Winnings)});
     FChartModel->SetTable(std::move(months));
-    FChartView->resizeColumnsToContents();
+    FitColumns(FChartView);
     // The months' table shown whole in width beside the chart.
     int width = FChartView->frameWidth() * 2 + FChartView->verticalScrollBar()->sizeHint().width();
     for (int column = 0; column < FChartModel->columnCount(); ++column)
         width += FChartView->columnWidth(column);
     FChartView->setMinimumWidth(width);
+}
+
+void MainWindow::FitShownColumns()
+{
+    for (std::size_t i = 0; i < FViews.size(); ++i)
+        if (FTabs->currentWidget() == FViews[i] && !FFitted[i]) {
+            FitColumns(FViews[i]);
+            FFitted[i] = true;
+        }
 }
 
 QTableView *MainWindow::CurrentView() const
@@ -525,11 +711,27 @@ bool MainWindow::ExportChartPng(const QString &path) const
     return file.open(QIODevice::WriteOnly) && chart.grab().save(&file, "PNG") && file.commit();
 }
 
+void MainWindow::WindowBack()
+{
+    // Once a file dialog closed, the window stayed inactive to Qt in most
+    // runs of the end-to-end test with Orca, where Qt is slower: no window of
+    // the program active, its keys lost and Orca deaf to it; asking the
+    // window manager alone mended 5 runs of 10. The window manager is asked,
+    // and, if no window of the program is active once the events pending
+    // are handled, Qt is told that this one is: 5 runs of 5.
+    activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (QApplication::activeWindow() == nullptr && isVisible())
+            QApplication::setActiveWindow(this);
+    });
+}
+
 void MainWindow::OpenFromDialog()
 {
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, tr("Ouvrir un historique des tirages"), QString(),
         tr("Historiques (*.csv *.txt *.zip *.gz);;Tous les fichiers (*)"));
+    WindowBack();
     Open(paths);
 }
 
@@ -537,6 +739,7 @@ void MainWindow::ExportFromDialog()
 {
     const QString path = QFileDialog::getSaveFileName(this, tr("Exporter le tableau"), QString(),
                                                       tr("Tableur CSV (*.csv)"));
+    WindowBack();
     if (!path.isEmpty() && !ExportTable(path))
         QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
 }
@@ -546,6 +749,7 @@ void MainWindow::ExportChartFromDialog(bool svg)
     const QString path =
         QFileDialog::getSaveFileName(this, tr("Exporter le graphique"), QString(),
                                      svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
+    WindowBack();
     if (path.isEmpty())
         return;
     if (!(svg ? ExportChartSvg(path) : ExportChartPng(path)))

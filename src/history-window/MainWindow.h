@@ -60,16 +60,24 @@ class MainWindow : public QMainWindow {
     bool ExportChartPng(const QString &path) const;
 
   protected:
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
   private:
     void BuildMenus();
     QWidget *BuildPeriodBar();
+    QWidget *BuildLoadingBar();
+    void MoveTab(int step);
+    // Says `text` to screen readers, once the window is active.
+    void Say(const QString &text);
+    void SayNow();
     QTableView *AddTableTab(const QString &title, const QString &accessibleName,
                             ReportTableModel *&model);
     void ShowDocument();
     void Refresh();
+    void ShowSummary(const QString &text);
+    void FitShownColumns();
     void LoadStarted();
     void LoadProgress(qint64 read, qint64 total);
     void LoadEnded();
@@ -78,6 +86,8 @@ class MainWindow : public QMainWindow {
     void RememberOpening(const QStringList &paths);
     void UpdateRecentMenu();
     void DatesEdited();
+    // Asks for the window's activation back once a dialog has closed.
+    void WindowBack();
     void OpenFromDialog();
     void ExportFromDialog();
     void ExportChartFromDialog(bool svg);
@@ -98,9 +108,11 @@ class MainWindow : public QMainWindow {
     QTabWidget *FTabs = nullptr;
     std::array<ReportTableModel *, 5> FModels{};
     std::array<QTableView *, 5> FViews{};
+    std::array<bool, 5> FFitted{}; // the columns fitted to the period shown
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;
+    QWidget *FLoading = nullptr;
     QProgressBar *FProgress = nullptr;
     QPushButton *FCancelButton = nullptr;
     QLabel *FStatus = nullptr;
@@ -108,7 +120,7 @@ class MainWindow : public QMainWindow {
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;
-    QWidget *FFocusBeforeLoad = nullptr;
+    QString FToSay;
 };
 
 } // namespace HistoryWindow

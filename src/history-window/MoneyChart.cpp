@@ -25,6 +25,15 @@ std::int64_t AxisStep(std::int64_t top)
                 return power * factor;
 }
 
+// The vertical axis' top: the highest amount, up to the round line above it,
+// so that the top of the curves stands under a labelled line.
+std::int64_t AxisTop(std::int64_t highest)
+{
+    const std::int64_t top = std::max<std::int64_t>(highest, 100);
+    const std::int64_t step = AxisStep(top);
+    return (top + step - 1) / step * step;
+}
+
 } // namespace
 
 MoneyChart::MoneyChart(TAmountText amountText, QWidget *parent)
@@ -50,7 +59,7 @@ QSize MoneyChart::minimumSizeHint() const { return {240, 160}; }
 QRectF MoneyChart::PlotRect() const
 {
     const QFontMetricsF metrics(font());
-    const double left = metrics.horizontalAdvance(FAmountText(FTop)) + 12;
+    const double left = metrics.horizontalAdvance(FAmountText(AxisTop(FTop))) + 12;
     const double line = metrics.height();
     return QRectF(left, line * 2.5, std::max(10.0, width() - left - 16),
                   std::max(10.0, height() - line * 5));
@@ -112,8 +121,8 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
         painter.drawText(rect(), Qt::AlignCenter, tr("Aucun tirage daté dans la période"));
         return;
     }
-    const std::int64_t top = std::max<std::int64_t>(FTop, 100);
-    const std::int64_t step = AxisStep(top);
+    const std::int64_t top = AxisTop(FTop);
+    const std::int64_t step = AxisStep(std::max<std::int64_t>(FTop, 100));
     const auto y = [&](std::int64_t cents) {
         return plot.bottom() -
                plot.height() * static_cast<double>(cents) / static_cast<double>(top);
@@ -129,14 +138,15 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
                          label);
     }
     // The years under the axis, each at its first month, spaced so that
-    // they stay clear of each other.
+    // they stay clear of each other and, right of the plot's left, of the
+    // amounts.
     double lastRight = -1e9;
     for (int i = 0; i < FSeries.Months.size(); ++i) {
         if (i != 0 && FSeries.Months[i].Year == FSeries.Months[i - 1].Year)
             continue;
         const QString year = QString::number(FSeries.Months[i].Year);
         const double width = metrics.horizontalAdvance(year);
-        const double left = std::clamp(X(i) - width / 2, 0.0, this->width() - width);
+        const double left = std::clamp(X(i) - width / 2, plot.left(), this->width() - width);
         if (left < lastRight + 8)
             continue;
         painter.drawLine(QPointF(X(i), plot.bottom()), QPointF(X(i), plot.bottom() + 4));

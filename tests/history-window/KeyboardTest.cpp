@@ -1,0 +1,401 @@
+// The history window by keyboard alone and through its accessibility
+// interfaces: the tab order, every stop left both ways; the tabs from any
+// control; the period typed; what a screen reader reads of the tables'
+// cells, the chart and the loading; and every cell whole in its column.
+#include "WindowTestMain.h"
+#include "history-window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace HistoryWindow;
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
+
+namespace {
+
+const QString Archive = QStringLiteral(CARLUNE_TEST_DATA "/euromillions_202002.csv");
+const QDate Today(2026, 12, 17);
+
+// A focus stop by name; "tabs" is the tab strip.
+QWidget *Stop(MainWindow &window, const QString &name)
+{
+    if (name == QLatin1String("tabs"))
+        return window.findChild<QTabWidget *>("Onglets")->tabBar();
+    return window.findChild<QWidget *>(name);
+}
+
+QString FocusName(MainWindow &window)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return QStringLiteral("<none>");
+    if (focus == window.findChild<QTabWidget *>("Onglets")->tabBar())
+        return QStringLiteral("tabs");
+    return focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                         : focus->objectName();
+}
+
+QString Summary(MainWindow &window) { return window.findChild<QLabel *>("Resume")->text(); }
+
+QAccessibleInterface *Accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+  private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<QSettings> FSettings;
+    std::unique_ptr<MainWindow> FWindow;
+
+    // The window, active, with the archive open.
+    [[nodiscard]] bool Opened()
+    {
+        FWindow = std::make_unique<MainWindow>(*FSettings, Today);
+        FWindow->show();
+        FWindow->activateWindow();
+        if (!QTest::qWaitForWindowActive(FWindow.get()))
+            return false;
+        QSignalSpy loaded(&FWindow->Loader(), &HistoryLoader::Loaded);
+        FWindow->Open({Archive});
+        return loaded.wait(30000);
+    }
+
+    static void Tab(bool forward)
+    {
+        if (forward)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+
+  private slots:
+    void init()
+    {
+        // Settings of their own for each case: no file reopened, none recent.
+        FDir = std::make_unique<QTemporaryDir>();
+        FSettings =
+            std::make_unique<QSettings>(FDir->filePath("reglages.ini"), QSettings::IniFormat);
+    }
+    void cleanup()
+    {
+        if (FWindow && FWindow->Loader().IsLoading()) {
+            QSignalSpy ended(&FWindow->Loader(), &HistoryLoader::Loaded);
+            QVERIFY(ended.wait(30000));
+        }
+        FWindow.reset();
+        FSettings.reset();
+        FDir.reset();
+    }
+
+    void everyStopPassesTheFocusOnBothWays_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("previous");
+        const QStringList top{"Resume", "Du", "Au", "CetteAnnee", "DouzeMois", "Tout", "tabs"};
+        const struct {
+            const char *Page;
+            bool Loading;
+            QStringList Rest;
+        } chains[] = {
+            {"TableauTirages", false, {"TableauTirages"}},
+            {"TableauAnnées", false, {"TableauAnnées"}},
+            {"PageGraphique", false, {"Graphique", "TableauGraphique"}},
+            // Annuler only while the files are read.
+            {"TableauTirages", true, {"TableauTirages", "Annuler"}},
+        };
+        for (const auto &chain : chains) {
+            const QStringList stops = top + chain.Rest;
+            for (qsizetype i = 0; i < stops.size(); ++i)
+                QTest::addRow("%s%s: %s", chain.Page, chain.Loading ? ", loading" : "",
+                              qPrintable(stops[i]))
+                    << chain.Page << chain.Loading << stops[i] << stops[(i + 1) % stops.size()]
+                    << stops[(i + stops.size() - 1) % stops.size()];
+        }
+    }
+
+    // Tab and Shift+Tab go round every control of the window, the current
+    // page's own, and no control keeps the focus.
+    void everyStopPassesTheFocusOnBothWays()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, loading);
+        QFETCH(QString, stop);
+        QFETCH(QString, next);
+        QFETCH(QString, previous);
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        window.findChild<QTabWidget *>("Onglets")->setCurrentWidget(Stop(window, page));
+        if (loading) {
+            // The reading runs until the event loop turns again.
+            window.Open({Archive});
+            QVERIFY(window.Loader().IsLoading());
+        }
+        QWidget *start = Stop(window, stop);
+        QVERIFY(start != nullptr);
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(FocusName(window), stop);
+        Tab(true);
+        QCOMPARE(FocusName(window), next);
+        start->setFocus(Qt::BacktabFocusReason);
+        Tab(false);
+        QCOMPARE(FocusName(window), previous);
+    }
+
+    // Each Alt+letter of the window goes to one control or menu: two of them
+    // sharing a letter, Alt moves between them or opens the menu.
+    void everyAltLetterIsItsOwn()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QStringList texts;
+        for (QAction *menu : window.menuBar()->actions())
+            texts.push_back(menu->text());
+        for (QLabel *label : window.findChildren<QLabel *>())
+            if (label->buddy() != nullptr)
+                texts.push_back(label->text());
+        for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+            texts.push_back(button->text());
+        QMap<QChar, QString> owners;
+        for (const QString &text : texts) {
+            const qsizetype at =
+                QString(text).replace(QStringLiteral("&&"), QStringLiteral("__")).indexOf(u'&');
+            if (at < 0 || at + 1 >= text.size())
+                continue;
+            const QChar letter = text[at + 1].toLower();
+            QVERIFY2(!owners.contains(letter), qPrintable(QStringLiteral("Alt+%1: %2 and %3")
+                                                              .arg(letter)
+                                                              .arg(owners.value(letter), text)));
+            owners.insert(letter, text);
+        }
+        QVERIFY(owners.size() >= 8);
+    }
+
+    void tabsMoveFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("focus");
+        const Qt::KeyboardModifiers control = Qt::ControlModifier;
+        const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+        // A table keeps Ctrl+Page Down for itself; the window's shortcut
+        // takes it first. The focus follows into the page it was in.
+        QTest::newRow("Ctrl+Page Down in the table")
+            << "TableauTirages" << int(Qt::Key_PageDown) << control << 1 << "TableauRangs";
+        QTest::newRow("Ctrl+Tab in the table")
+            << "TableauTirages" << int(Qt::Key_Tab) << control << 1 << "TableauRangs";
+        QTest::newRow("Ctrl+Page Up wraps round")
+            << "TableauTirages" << int(Qt::Key_PageUp) << control << 5 << "TableauLignessautées";
+        QTest::newRow("Ctrl+Shift+Tab")
+            << "TableauTirages" << int(Qt::Key_Backtab) << back << 5 << "TableauLignessautées";
+        // Outside the pages the focus stays where it is.
+        QTest::newRow("Ctrl+Page Down in a date")
+            << "Du" << int(Qt::Key_PageDown) << control << 1 << "Du";
+        QTest::newRow("Ctrl+Tab on the summary")
+            << "Resume" << int(Qt::Key_Tab) << control << 1 << "Resume";
+        QTest::newRow("Ctrl+Page Down on the tabs")
+            << "tabs" << int(Qt::Key_PageDown) << control << 1 << "tabs";
+    }
+
+    void tabsMoveFromAnyControl()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, tab);
+        QFETCH(QString, focus);
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        Stop(window, from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(window.findChild<QTabWidget *>("Onglets")->currentIndex(), tab);
+        QCOMPARE(FocusName(window), focus);
+    }
+
+    // The period typed by keys alone, both boxes, as in the end-to-end run.
+    void thePeriodTypedRulesTheSummary()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(FocusName(window), QStringLiteral("Du"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01/01/2021"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(FocusName(window), QStringLiteral("Au"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31/12/2021"));
+        QCOMPARE(window.Period(), (TPeriod{QDate(2021, 1, 1), QDate(2021, 12, 31)}));
+        QVERIFY2(Summary(window).contains("Mise : 9 450,00 €. Gains : 1 417,70 €."),
+                 qPrintable(Summary(window)));
+    }
+
+    // What a screen reader says of a cell: the stars and the found counts in
+    // words, the text shown as it is.
+    void cellsAreReadInWords_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("a draw") << "TableauTirages" << 0 << "Tirage"
+                                << "12-20-45-38-02 ¤05 ¤02"
+                                << "12-20-45-38-02, étoiles 05 et 02";
+        QTest::newRow("a grid") << "TableauGrilles" << 0 << "Combinaison"
+                                << "01-03-25-38-47 ¤01 ¤02"
+                                << "01-03-25-38-47, étoiles 01 et 02";
+        QTest::newRow("rank 1 found") << "TableauRangs" << 0 << "Trouvé"
+                                      << "5 + 2"
+                                      << "5 numéros et 2 étoiles";
+        QTest::newRow("rank 3 found, no star") << "TableauRangs" << 2 << "Trouvé"
+                                               << "5"
+                                               << "5 numéros";
+        QTest::newRow("an amount as shown") << "TableauTirages" << 0 << "Gains"
+                                            << "4,30 €"
+                                            << "4,30 €";
+        QTest::newRow("a count as shown") << "TableauRangs" << 0 << "Tirages"
+                                          << "0"
+                                          << "0";
+    }
+
+    void cellsAreReadInWords()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, row);
+        QFETCH(QString, header);
+        QFETCH(QString, shown);
+        QFETCH(QString, spoken);
+        QVERIFY(Opened());
+        QTableView *view = FWindow->findChild<QTableView *>(table);
+        QAccessibleTableInterface *cells = Accessible(view)->tableInterface();
+        QVERIFY(cells != nullptr);
+        int column = 0;
+        while (column < cells->columnCount() &&
+               view->model()->headerData(column, Qt::Horizontal).toString() != header)
+            ++column;
+        QVERIFY2(column < cells->columnCount(), qPrintable(header));
+        QAccessibleInterface *cell = cells->cellAt(row, column);
+        QCOMPARE(view->model()->index(row, column).data().toString(), shown);
+        QCOMPARE(cell->text(QAccessible::Name), spoken);
+        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
+                 header);
+    }
+
+    // The chart is a stop of its own, named, and told with the totals of the
+    // period shown.
+    void theChartSaysItsTotals()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QWidget *chart = window.findChild<QWidget *>("Graphique");
+        QCOMPARE(chart->focusPolicy(), Qt::StrongFocus);
+        QAccessibleInterface *accessible = Accessible(chart);
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QStringLiteral("Graphique des mises et des gains cumulés"));
+        QVERIFY2(accessible->text(QAccessible::Description)
+                     .contains("mise 59 130,00 €, gains 9 680,10 €, résultat net -49 449,90 €"),
+                 qPrintable(accessible->text(QAccessible::Description)));
+        window.SetPeriod({QDate(2021, 1, 1), QDate(2021, 12, 31)});
+        QVERIFY2(accessible->text(QAccessible::Description)
+                     .contains("de janvier 2021 à décembre 2021 : mise 9 450,00 €, gains "
+                               "1 417,70 €"),
+                 qPrintable(accessible->text(QAccessible::Description)));
+    }
+
+    // No text is cut: each column of each table is as wide as Qt's own
+    // measure of every cell and the header makes it, whatever the period.
+    void everyCellFitsItsColumn_data()
+    {
+        QTest::addColumn<TPeriod>("period");
+        QTest::newRow("the whole history") << WholeHistory();
+        QTest::newRow("2021") << TPeriod{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+    }
+    void everyCellFitsItsColumn()
+    {
+        QFETCH(TPeriod, period);
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        window.SetPeriod(period);
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            for (QTableView *view :
+                 tabs->widget(tab)->findChildren<QTableView *>() +
+                     QList<QTableView *>{qobject_cast<QTableView *>(tabs->widget(tab))}) {
+                if (view == nullptr)
+                    continue;
+                for (int column = 0; column < view->model()->columnCount(); ++column) {
+                    const int needed =
+                        std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column),
+                                 view->horizontalHeader()->sectionSizeHint(column));
+                    QVERIFY2(view->columnWidth(column) >= needed,
+                             qPrintable(QStringLiteral("%1, column %2: %3 < %4")
+                                            .arg(view->objectName())
+                                            .arg(column)
+                                            .arg(view->columnWidth(column))
+                                            .arg(needed)));
+                }
+            }
+        }
+    }
+
+    // The summary, the dates and the reading are named for screen readers;
+    // the summary whole, on one line; the progress bar lies beside the
+    // tables, where a screen reader speaks it.
+    void summaryDatesAndProgressAreNamed()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QCOMPARE(Accessible(window.findChild<QLabel *>("Resume"))->text(QAccessible::Name),
+                 QStringLiteral("Résumé : ") + Summary(window).replace(u'\n', u' '));
+        QVERIFY(Summary(window).startsWith("Période : du 04/02/2020 au 19/05/2026, 657 tirages.\n"
+                                           "Mise : 59 130,00 €."));
+        for (const auto &[name, label, description] :
+             {std::tuple{"Du", "Du", "Premier jour de la période"},
+              std::tuple{"Au", "au", "Dernier jour de la période"}}) {
+            QAccessibleInterface *date = Accessible(window.findChild<QDateEdit *>(name));
+            QCOMPARE(date->text(QAccessible::Name), QString(label));
+            QCOMPARE(date->text(QAccessible::Description), QString(description));
+        }
+        auto *progress = window.findChild<QProgressBar *>("Progression");
+        QVERIFY(!progress->isVisible());
+        window.Open({Archive});
+        QVERIFY(progress->isVisible());
+        QVERIFY(window.findChild<QPushButton *>("Annuler")->isVisible());
+        QCOMPARE(Accessible(progress)->text(QAccessible::Name),
+                 QStringLiteral("Lecture des fichiers"));
+        for (QWidget *parent = progress; parent != nullptr; parent = parent->parentWidget())
+            QVERIFY2(qobject_cast<QStatusBar *>(parent) == nullptr,
+                     "Orca leaves a status bar's progress unspoken");
+        QSignalSpy loaded(&window.Loader(), &HistoryLoader::Loaded);
+        QVERIFY(loaded.wait(30000));
+        QVERIFY(!progress->isVisible());
+    }
+};
+
+CARLUNE_COMPONENT_TEST_MAIN(KeyboardTest)
+#include "KeyboardTest.moc"
