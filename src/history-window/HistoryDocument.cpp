@@ -279,9 +279,17 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
         TData::TFigures figures;
         data.Figures(period, figures);
         const THistoryReport report = data.Report(figures);
-        return kind == TTableKind::Ranks   ? ReportOf(RankTable(report, TFormat::Text), 2)
-               : kind == TTableKind::Years ? ReportOf(YearTable(report, TFormat::Text), 1)
-                                           : ReportOf(GridTable(report, TFormat::Text), 1);
+        if (kind == TTableKind::Ranks)
+            return ReportOf(RankTable(report, TFormat::Text), 2);
+        if (kind == TTableKind::Years)
+            return ReportOf(YearTable(report, TFormat::Text), 1);
+        // The window has room for the grid column's whole name, which the
+        // command line shortens; the exports keep the command line's.
+        TReportTable grids = ReportOf(GridTable(report, TFormat::Text), 1);
+        for (QString &name : grids.Header)
+            if (name == QLatin1String("Comb"))
+                name = QObject::tr("Combinaison");
+        return grids;
     }
     case TTableKind::Skipped: {
         return ReportOf(SkippedTable(data.Book), 0);
