@@ -122,8 +122,11 @@ class KeyboardTest : public QObject {
             QStringList Rest;
         } chains[] = {
             {"TableauTirages", false, {"TableauTirages"}},
+            {"TableauRangs", false, {"TableauRangs"}},
             {"TableauAnnées", false, {"TableauAnnées"}},
+            {"TableauGrilles", false, {"TableauGrilles"}},
             {"PageGraphique", false, {"Graphique", "TableauGraphique"}},
+            {"TableauLignessautées", false, {"TableauLignessautées"}},
             // Annuler only while the files are read.
             {"TableauTirages", true, {"TableauTirages", "Annuler"}},
         };
