@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -304,8 +305,15 @@ class KeyboardTest : public QObject {
         QAccessibleInterface *cell = cells->cellAt(row, column);
         QCOMPARE(view->model()->index(row, column).data().toString(), shown);
         QCOMPARE(cell->text(QAccessible::Name), spoken);
-        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name),
-                 header);
+        // Qt's table cells hand out a new header interface at each call,
+        // registered nowhere (QAccessibleTableCell::columnHeaderCells in
+        // Qt 6.4's src/widgets/accessible/itemviews.cpp): registered here,
+        // so that Qt's cache frees it.
+        QAccessibleInterface *headerCell = cell->tableCellInterface()->columnHeaderCells().front();
+        const QAccessible::Id headerId = QAccessible::registerAccessibleInterface(headerCell);
+        const auto freeHeader =
+            qScopeGuard([headerId] { QAccessible::deleteAccessibleInterface(headerId); });
+        QCOMPARE(headerCell->text(QAccessible::Name), header);
     }
 
     // The chart is a stop of its own, named, and told with the totals of the
