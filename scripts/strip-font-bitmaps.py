@@ -9,8 +9,8 @@ strike's bitmap, placed by the strike's own metrics: a program that sizes a
 glyph's picture by the one and draws it with the other, as Qt's GDI font
 engine does, loses what falls outside. Without the strikes both use the
 outline. Windows' own rasterizer answers both with the embedded bitmap where
-the font has one, the program none the wiser (Microsoft's TrueType 1.0 font
-file specification, "Embedded Bitmaps").
+the font has one, the program none the wiser (Microsoft's "TrueType 1.0 Font
+Files" reference, "Embedded Bitmaps").
 
 Qt takes a font's line height from GDI's text metrics when the font has
 bitmap strikes, and else from the font's own tables, honouring the OS/2
