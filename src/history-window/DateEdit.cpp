@@ -31,6 +31,24 @@ bool Possible(std::size_t part, const QString &digits)
     return value <= (part == 0 ? 31 : 12) && !(digits.size() == 2 && value == 0);
 }
 
+// Shift, Control, Alt and the like pressed alone: a French keyboard types
+// its digits and "/" with Shift, which is no key of the date.
+bool IsModifierAlone(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
@@ -58,6 +76,10 @@ bool DateEdit::event(QEvent *event)
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (IsModifierAlone(event)) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const QString text = event->text();
