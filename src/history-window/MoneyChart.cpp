@@ -184,9 +184,10 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
     curve(&TChartMonth::Stake, months, StakeColour);
     curve(&TChartMonth::Winnings, known, WinningsColour);
     // The first month whose winnings are unknown: a dashed line across the
-    // plot, named at its top, inside the plot.
+    // plot, named at its top, inside the plot. Two pixels wide, as the
+    // curves, it covers a whole column of pixels wherever it falls.
     if (known < months) {
-        painter.setPen(QPen(WinningsColour, 1.5, Qt::DashLine));
+        painter.setPen(QPen(WinningsColour, 2, Qt::DashLine));
         painter.drawLine(QPointF(X(known), plot.top()), QPointF(X(known), plot.bottom()));
         const QString text = tr("gains inconnus");
         const double width = metrics.horizontalAdvance(text);
