@@ -610,15 +610,9 @@ void MainWindow::Refresh()
     // The columns of the table in view fitted now, the others once shown.
     FFitted.fill(false);
     FitShownColumns();
-    const TChartSeries series = document.Chart(FPeriod);
-    FChart->SetSeries(series);
+    FChart->SetSeries(document.Chart(FPeriod));
     FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
-    TReportTable months;
-    months.Header = {tr("Mois"), tr("Mise cumulée"), tr("Gains cumulés")};
-    for (const TChartMonth &month : series.Months)
-        months.Rows.push_back({month.Name, HistoryDocument::AmountText(month.Stake),
-                               HistoryDocument::AmountText(month.Winnings)});
-    FChartModel->SetTable(std::move(months));
+    FChartModel->SetTable(document.ChartTable(FPeriod));
     FitColumns(FChartView);
     // The months' table shown whole in width beside the chart.
     int width = FChartView->frameWidth() * 2 + FChartView->verticalScrollBar()->sizeHint().width();

@@ -195,6 +195,68 @@ class HistoryViewsTest : public QObject {
         QVERIFY2(winnings > 400, qPrintable(QString::number(winnings)));
     }
 
+    void chartTellsUnknownWinningsInTheTooltip_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("known") << true
+                               << "mars 2020\nMise cumulée : 162.00 €\nGains cumulés : 90.00 €";
+        QTest::newRow("unknown") << false
+                                 << "mars 2020\nMise cumulée : 162.00 €\nGains cumulés : inconnus";
+    }
+    void chartTellsUnknownWinningsInTheTooltip()
+    {
+        QFETCH(bool, known);
+        QFETCH(QString, text);
+        MoneyChart chart(Cents);
+        TChartSeries series;
+        series.Months = {{"mars 2020", 2020, 3, 16200, 9000, known}};
+        chart.SetSeries(series);
+        QCOMPARE(chart.MonthText(0), text);
+    }
+
+    // Twelve months, the winnings unknown from `firstUnknown` on (12: all
+    // known): none of their line is painted right of that month.
+    void chartStopsTheWinningsWhereTheyAreUnknown_data()
+    {
+        QTest::addColumn<int>("firstUnknown");
+        QTest::newRow("all known") << 12;
+        QTest::newRow("unknown from July") << 6;
+        QTest::newRow("unknown from the first month") << 0;
+    }
+    void chartStopsTheWinningsWhereTheyAreUnknown()
+    {
+        QFETCH(int, firstUnknown);
+        MoneyChart chart(Cents);
+        chart.resize(600, 300);
+        TChartSeries series;
+        for (int month = 1; month <= 12; ++month)
+            series.Months.push_back({QString::number(month), 2021, month, month * 90000,
+                                     month * 15000, month <= firstUnknown});
+        chart.SetSeries(series);
+        QCOMPARE(series.KnownMonths(), firstUnknown);
+        // Right of the month after the last known one (of July when all
+        // are), under the legend and the mark's name: where the line would be.
+        const int checkedMonth = std::min(firstUnknown, 6) + 1;
+        int from = 0;
+        while (from < chart.width() && chart.MonthAt(from) < checkedMonth)
+            ++from;
+        const QImage picture = chart.grab().toImage();
+        int left = 0, right = 0;
+        for (int y = picture.height() / 3; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 60)
+                    ++(x >= from ? right : left);
+            }
+        if (firstUnknown == 12)
+            QVERIFY2(right > 100, qPrintable(QString::number(right)));
+        else
+            QCOMPARE(right, 0);
+        // The known months' line, or the mark of the first unknown one.
+        QVERIFY2(left > 50, qPrintable(QString::number(left)));
+    }
+
     void emptyChartSaysSo()
     {
         MoneyChart chart(Cents);
