@@ -271,24 +271,42 @@ class KeyboardTest : public QObject {
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("spoken");
+        // The header's tooltip and description, where it has one.
+        QTest::addColumn<QString>("note");
         QTest::newRow("a draw") << "TableauTirages" << 0 << "Tirage"
                                 << "12-20-45-38-02 ¤05 ¤02"
-                                << "12-20-45-38-02, étoiles 05 et 02";
+                                << "12-20-45-38-02, étoiles 05 et 02"
+                                << "";
         QTest::newRow("a grid") << "TableauGrilles" << 0 << "Combinaison"
                                 << "01-03-25-38-47 ¤01 ¤02"
-                                << "01-03-25-38-47, étoiles 01 et 02";
+                                << "01-03-25-38-47, étoiles 01 et 02"
+                                << "";
         QTest::newRow("rank 1 found") << "TableauRangs" << 0 << "Trouvé"
                                       << "5 + 2"
-                                      << "5 numéros et 2 étoiles";
+                                      << "5 numéros et 2 étoiles"
+                                      << "";
         QTest::newRow("rank 3 found, no star") << "TableauRangs" << 2 << "Trouvé"
                                                << "5"
-                                               << "5 numéros";
+                                               << "5 numéros"
+                                               << "";
         QTest::newRow("an amount as shown") << "TableauTirages" << 0 << "Gains"
                                             << "4,30 €"
-                                            << "4,30 €";
+                                            << "4,30 €"
+                                            << "";
         QTest::newRow("a count as shown") << "TableauRangs" << 0 << "Tirages"
                                           << "0"
-                                          << "0";
+                                          << "0"
+                                          << "";
+        QTest::newRow("a grid's wins at rank 1")
+            << "TableauGrilles" << 0 << "R1"
+            << "0"
+            << "0"
+            << "Rang 1 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui";
+        QTest::newRow("a grid's wins at rank 13")
+            << "TableauGrilles" << 0 << "R13"
+            << "25"
+            << "25"
+            << "Rang 13 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui";
     }
 
     void cellsAreReadInWords()
@@ -298,6 +316,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, header);
         QFETCH(QString, shown);
         QFETCH(QString, spoken);
+        QFETCH(QString, note);
         QVERIFY(Opened());
         QTableView *view = FWindow->findChild<QTableView *>(table);
         QAccessibleTableInterface *cells = Accessible(view)->tableInterface();
@@ -319,6 +338,9 @@ class KeyboardTest : public QObject {
         const auto freeHeader =
             qScopeGuard([headerId] { QAccessible::deleteAccessibleInterface(headerId); });
         QCOMPARE(headerCell->text(QAccessible::Name), header);
+        QCOMPARE(headerCell->text(QAccessible::Description), note);
+        QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 note);
     }
 
     // The chart is a stop of its own, named, and told with the totals of the
