@@ -102,13 +102,15 @@ int DateEdit::WidthForWidestDate(int width, int height) const
     // 2 pixels a side and the cursor's pixel (QLineEditPrivate::
     // horizontalMargin and QLineEdit::paintEvent, Qt 6.4; the text scrolls
     // when they do not fit).
+    constexpr int SomeWidth = 1000;
     QStyleOptionFrame panel;
     panel.initFrom(line);
-    panel.rect = QRect(0, 0, 1000, height);
+    panel.rect = QRect(0, 0, SomeWidth, height);
     panel.lineWidth =
         line->hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, line) : 0;
     const int inset =
-        1000 - line->style()->subElementRect(QStyle::SE_LineEditContents, &panel, line).width();
+        SomeWidth -
+        line->style()->subElementRect(QStyle::SE_LineEditContents, &panel, line).width();
     const QMargins margins = line->textMargins();
     const int needed = text + inset + margins.left() + margins.right() + 2 * 2 + 1;
     // The style's edit field grows with the box, but not always pixel for
