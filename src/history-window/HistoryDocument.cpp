@@ -8,6 +8,8 @@
 #include "history/ReportTables.h"
 #include "history/SpreadsheetOutput.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <chrono>
 #include <mutex>
@@ -299,9 +301,19 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
         // The window has room for the grid column's whole name, which the
         // command line shortens; the exports keep the command line's.
         TReportTable grids = ReportOf(GridTable(report, TFormat::Text), 1);
-        for (QString &name : grids.Header)
+        static const QRegularExpression rank(QStringLiteral("^R(\\d+)$"));
+        for (QString &name : grids.Header) {
             if (name == QLatin1String("Comb"))
                 name = QObject::tr("Combinaison");
+            // "R1" to "R13", told as carlune-check's report tells them.
+            const QRegularExpressionMatch match = rank.match(name);
+            grids.HeaderNotes.push_back(
+                match.hasMatch()
+                    ? QObject::tr("Rang %1 : tirages où la grille a gagné ce rang, aux rangs "
+                                  "d'aujourd'hui")
+                          .arg(match.captured(1))
+                    : QString());
+        }
         return grids;
     }
     case TTableKind::Skipped: {

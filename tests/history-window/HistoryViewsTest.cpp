@@ -32,6 +32,21 @@ TReportTable YearsTable()
     return table;
 }
 
+// The ranks' table as the window shows it, with a date column beside.
+TReportTable RanksTable()
+{
+    TReportTable table;
+    table.Header = {"Rang", "Trouvé", "Tirages", "Gains", "Dernier", "Note"};
+    table.Rows = {{"1", "5 + 2", "0", "0,00 €", "-", ""},
+                  {"3", "5", "0", "0,00 €", "-", ""},
+                  {"13", "2", "465", "4 476,20 €", "19/05/2026", "oui"},
+                  {"Sans gain", "", "113", "", "", ""},
+                  {"Total", "", "544", "9 680,10 €", "", ""}};
+    table.HeaderNotes = {"", "", "", "", "", "Le dernier tirage gagnant"};
+    table.SummaryRows = 2;
+    return table;
+}
+
 } // namespace
 
 class HistoryViewsTest : public QObject {
@@ -125,6 +140,39 @@ class HistoryViewsTest : public QObject {
         model.SetTable({}); // emptied, as before a first opening
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(sorted.rowCount(), 0);
+    }
+
+    // A column has one alignment: figures to the right, the texts without a
+    // digit among them ("Total", "-") with them; a column where a text holds
+    // digits ("5 + 2" beside "5"), and dates, to the left.
+    void eachColumnHasOneAlignment_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("alignment");
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("ranks, and their totals' labels") << 0 << right;
+        QTest::newRow("found, with and without stars") << 1 << left;
+        QTest::newRow("counts") << 2 << right;
+        QTest::newRow("amounts, and empty cells") << 3 << right;
+        QTest::newRow("dates, and dashes") << 4 << left;
+        QTest::newRow("texts") << 5 << left;
+    }
+    void eachColumnHasOneAlignment()
+    {
+        QFETCH(int, column);
+        QFETCH(int, alignment);
+        ReportTableModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetTable(RanksTable());
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.index(row, column).data(Qt::TextAlignmentRole).toInt(), alignment);
+        // What a header stands for, as its tooltip and to screen readers.
+        const QString note = RanksTable().HeaderNotes[column];
+        for (int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)})
+            QCOMPARE(model.headerData(column, Qt::Horizontal, role).toString(), note);
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), RanksTable().Header[column]);
     }
 
     void sortKeepsTheTotalLast_data()
