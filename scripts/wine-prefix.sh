@@ -20,7 +20,9 @@ stripped | wine) ;;
 esac
 # The Tahoma the prefix gets, with the script that makes it.
 strip=$(dirname "$0")/strip-font-bitmaps.py
-setup="tahoma $tahoma $(cksum <"$strip")"
+# The faces stripped (see below): the regular only.
+stripped_faces=tahoma
+setup="tahoma $tahoma $stripped_faces $(cksum <"$strip")"
 marker=$WINEPREFIX/carlune-set-up
 [ "$(cat "$marker" 2>/dev/null)" = "$setup" ] && exit 0
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
@@ -41,8 +43,14 @@ cp /usr/share/wine/fonts/* "$fonts/"
 # sign at 13 pixels). Without the strikes both use the outline, as on Windows,
 # whose rasterizer measures and draws a glyph from the same source; Qt's line
 # height stays GDI's (see strip-font-bitmaps.py).
+# Tahoma Bold keeps its strikes: the outlines of its Latin letters, digits and
+# signs are the regular's, point for point, and so are its strikes at 13, 15
+# and 16 pixels; only its strikes at 9 to 12 pixels are drawn bold (the files
+# of Debian's fonts-wine, read with python3-fonttools). Without them
+# Wine drew the 11-pixel bold of both windows as the regular, at the bold's
+# advances.
 if [ "$tahoma" = stripped ]; then
-  for face in tahoma tahomabd; do
+  for face in $stripped_faces; do
     python3 "$strip" "/usr/share/wine/fonts/$face.ttf" "$fonts/$face.ttf" >/dev/null
   done
 fi

@@ -10,6 +10,14 @@
 // the font's bitmap strike, a pixel off. The test then requires exactly
 // that fault, the proof that it is Wine's; the day it fails there, Wine draws
 // that font whole and the test prefixes may keep it as Wine ships it.
+//
+// The same label in Tahoma Bold must carry clearly more ink than in the
+// regular. Wine's Tahoma Bold is bold only in its strikes at 9 to 12 pixels:
+// its outlines and its strikes from 13 pixels on are the regular's glyphs, so
+// that under Wine, in either prefix, its 13-pixel bold is required to carry no
+// more ink than the regular, Wine's fault pinned as above. Windows' Tahoma
+// Bold and Linux's (FreeType emboldens the regular file the test adds) are
+// bold at both sizes.
 #include "GlyphInk.h"
 
 #include <QFontDatabase>
@@ -17,6 +25,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -30,6 +42,29 @@ GlyphInk::Advance AdvanceOf(const QLabel &label, qsizetype index)
     return {left, left + metrics.horizontalAdvance(Text.at(index)) - 1, 0, label.height() - 1};
 }
 
+QImage Grab(QLabel &label)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    label.adjustSize();
+    return label.grab().toImage();
+}
+
+// Wine's ntdll exports wine_get_version, Windows' none (Wine's developer FAQ,
+// "How can I detect Wine?").
+bool UnderWine()
+{
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 class TahomaGlyphsTest : public QObject {
@@ -38,6 +73,8 @@ class TahomaGlyphsTest : public QObject {
   private slots:
     void initTestCase();
     void drawsTheHyphensAndTheDegreeSign();
+    void drawsTheBoldBolder_data();
+    void drawsTheBoldBolder();
 
   private:
     bool FWinesOwnTahoma = false;
@@ -60,13 +97,7 @@ void TahomaGlyphsTest::drawsTheHyphensAndTheDegreeSign()
     font.setPixelSize(13);
     label.setFont(font);
     QCOMPARE(QFontInfo(label.font()).family(), QStringLiteral("Tahoma"));
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label.setPalette(palette);
-    label.setAutoFillBackground(true);
-    label.adjustSize();
-    const QImage image = label.grab().toImage();
+    const QImage image = Grab(label);
     QCOMPARE(image.size(), label.size());
 
     QStringList blank;
@@ -89,6 +120,41 @@ void TahomaGlyphsTest::drawsTheHyphensAndTheDegreeSign()
         QVERIFY2(blank.isEmpty(), qPrintable(found));
         QVERIFY2(ring.ClosedAtTop && ring.ClosedAtBottom, qPrintable(found));
     }
+}
+
+void TahomaGlyphsTest::drawsTheBoldBolder_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("boldFromOutline");
+    // 11 pixels: the history window's text and the check window's captions.
+    QTest::newRow("11 pixels") << 11 << false;
+    QTest::newRow("13 pixels") << 13 << true;
+}
+
+void TahomaGlyphsTest::drawsTheBoldBolder()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(bool, boldFromOutline);
+    qint64 ink[2] = {};
+    for (const bool bold : {false, true}) {
+        QLabel label(QStringLiteral("Total Sans gain 9 680,10 €"));
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(pixelSize);
+        font.setBold(bold);
+        label.setFont(font);
+        const QFontInfo info(label.font());
+        QCOMPARE(info.family(), QStringLiteral("Tahoma"));
+        QCOMPARE(info.bold(), bold);
+        ink[bold] = GlyphInk::InkOf(Grab(label), Qt::white);
+    }
+    const QString found =
+        QStringLiteral("ink in the regular %1, in the bold %2").arg(ink[0]).arg(ink[1]);
+    qInfo("%s", qPrintable(found));
+    QVERIFY2(ink[0] > 0, qPrintable(found));
+    if (boldFromOutline && UnderWine())
+        QVERIFY2(ink[1] <= ink[0], qPrintable(found));
+    else
+        QVERIFY2(ink[1] * 5 >= ink[0] * 6, qPrintable(found));
 }
 
 QTEST_MAIN(TahomaGlyphsTest)

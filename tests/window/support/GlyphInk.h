@@ -19,6 +19,21 @@ inline bool Inked(const QImage &image, int x, int y, const QColor &paper)
            48;
 }
 
+// The image's ink: how far each pixel is off the paper colour, added up, so
+// that a thicker stroke weighs more than a thinner one of the same length.
+inline qint64 InkOf(const QImage &image, const QColor &paper)
+{
+    qint64 ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink += qAbs(pixel.red() - paper.red()) + qAbs(pixel.green() - paper.green()) +
+                   qAbs(pixel.blue() - paper.blue());
+        }
+    }
+    return ink;
+}
+
 inline bool RowInked(const QImage &image, int y, int left, int right, const QColor &paper)
 {
     for (int x = left; x <= right; ++x) {
