@@ -103,10 +103,12 @@ Picture *TMainForm::Image3() const { return FLayout->Image3; }
 
 void TMainForm::ApplyFontsAndColours()
 {
-    // Debian's fonts-wine carries a free Tahoma for systems that lack one.
+    // Debian's fonts-wine carries a free Tahoma for systems that lack one. Its
+    // Tahoma Bold is left out: its outlines are the regular's, bold only in
+    // bitmap strikes that FreeType leaves aside here, so Qt drew the bold
+    // caption as the regular; without it, Qt emboldens the regular.
     ProvideFontFamily(QStringLiteral("Tahoma"),
-                      {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
-                       QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")});
+                      {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")});
     setFont(PixelFont(QStringLiteral("Tahoma"), 11));
     for (QWidget *control :
          std::initializer_list<QWidget *>{FLayout->GridCombinations, FLayout->MemoComb,

@@ -1,5 +1,6 @@
 // The window as it starts, fits its grid, paints, and answers the link, the
 // splitter, the clover and the keyboard.
+#include "GlyphInk.h"
 #include "MainFormDriver.h"
 #include "WindowTestMain.h"
 #include "window/HandlerGuard.h"
@@ -85,6 +86,7 @@ class MainFormTest : public QObject {
     void startsWithTheFileTabAndEmptyResults();
     void screenReaderHearsTheDrawBoxByItsLabel();
     void labelsShowTheirCaptionsInTheirFonts();
+    void boldCaptionCarriesMoreInkThanTheRegular();
     void wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges();
     void picturesAreTransparentAndTheSecondCoinsMirrored();
     void setGridLinesFitsTheRows_data();
@@ -226,6 +228,32 @@ void MainFormTest::labelsShowTheirCaptionsInTheirFonts()
                                 .arg(sizedToText->geometry().right())
                                 .arg(panelRight)));
     }
+}
+
+// "Pour Euromillions à 11 étoiles" in the window's bold Tahoma, against the
+// same label in the regular: a fifth more ink at the least.
+void MainFormTest::boldCaptionCarriesMoreInkThanTheRegular()
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("offscreen under Wine draws from Wine's font folder, whose Tahoma Bold is the "
+              "regular's outlines (docs/windows.md); checked on the windows platform");
+#endif
+    MainFormDriver window;
+    QLabel *caption = window.Form().LabelLoterie();
+    QVERIFY(caption->font().bold());
+    const auto inkOf = [caption] {
+        const QImage image = caption->grab().toImage();
+        return GlyphInk::InkOf(image, image.pixelColor(0, 0));
+    };
+    const qint64 bold = inkOf();
+    QFont font = caption->font();
+    font.setBold(false);
+    caption->setFont(font);
+    const qint64 regular = inkOf();
+    QVERIFY2(
+        regular > 0 && bold * 5 >= regular * 6,
+        qPrintable(QStringLiteral("ink in the bold %1, in the regular %2").arg(bold).arg(regular)));
 }
 
 void MainFormTest::wideCaptionOfAFixedLabelIsCentredAndCutAtBothEdges()
