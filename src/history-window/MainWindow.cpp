@@ -3,6 +3,7 @@
 #include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "history/Sources.h"
 #include "window/components/AccessibleFactory.h"
 #include "window/components/Announcement.h"
 #include "window/components/SpokenCombination.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -441,9 +443,11 @@ void MainWindow::paintEvent(QPaintEvent *event)
     if (!FPagesPending)
         return;
     // After the first paint, from the event loop: what the screen shows first
-    // waits for none of the other pages.
+    // waits for none of the other pages, nor for libzip, which the first ZIP
+    // would otherwise wait for (6 to 9 ms).
     FPagesPending = false;
     QTimer::singleShot(0, this, &MainWindow::BuildPages);
+    QThreadPool::globalInstance()->start([] { CarluneHistory::LoadZipLibrary(); });
 }
 
 void MainWindow::Open(const QStringList &paths)

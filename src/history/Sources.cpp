@@ -390,6 +390,12 @@ const TLoadedLibzip &LoadedLibzip()
 // Only once a ZIP has been opened, which loads it.
 const TLibzip &Zip() { return LoadedLibzip().Functions; }
 
+} // namespace
+
+bool LoadZipLibrary() { return LoadedLibzip().Failure.empty(); }
+
+namespace {
+
 // Why libzip failed, in French; nothing when the system's error number says
 // it.
 std::string ZipReason(zip_error_t *error)
