@@ -4,10 +4,10 @@
 # reading through the engine, each table and its model, the summary, the
 # chart, and the real window from Open to every table shown, offscreen.
 set -euo pipefail
-build=$1
+build=$(realpath "$1") # absolute: the history is written from within bench/
 archive=${CARLUNE_BENCH_ARCHIVE:-tests/data/archives/euromillions_2020.csv}
 history=$(cd bench && python3 -c '
 import sys, history_rows
 print(history_rows.written_history(sys.argv[1], sys.argv[2], history_rows.SIZE_MB)[0])
-' "../$archive" "$(realpath "$build")")
+' "../$archive" "$build")
 exec env QT_QPA_PLATFORM=offscreen "$build/bench/CarluneHistoryWindowBenchmarks" 5 "$history"

@@ -3,6 +3,7 @@
 #include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "history/Sources.h"
 #include "window/components/AccessibleFactory.h"
 #include "window/components/Announcement.h"
 #include "window/components/SpokenCombination.h"
@@ -36,6 +37,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -256,7 +258,6 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             FChartView = new QTableView(chartPage);
             FChartView->setObjectName(QStringLiteral("TableauGraphique"));
             FChartView->setAccessibleName(tr("Tableau du graphique, par mois"));
-            FChartView->setModel(FChartModel);
             FChartView->setTabKeyNavigation(false);
             FChartView->setSelectionBehavior(QAbstractItemView::SelectRows);
             FChartView->verticalHeader()->hide();
@@ -271,10 +272,18 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             chartPage->setCollapsible(1, false);
             FTabs->addTab(chartPage, tr("Graphique"));
         }
-        FViews[i] =
-            AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName), FModels[i]);
+        FViews[i] = AddTableTab(tr(TableTabs[i].Title), tr(TableTabs[i].AccessibleName));
+        FModels[i] = new ReportTableModel(this);
     }
-    connect(FTabs, &QTabWidget::currentChanged, this, &MainWindow::FitShownColumns);
+    // The page in view gets its models now, the others once the window is
+    // first painted, or as soon as they are shown or a history is: their
+    // proxies and views' models were a fifth of the start-up's instructions
+    // (callgrind, one start with no file).
+    BuildPage(FTabs->currentIndex());
+    connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        BuildPage(index);
+        FitShownColumns();
+    });
     layout->addWidget(FTabs, 1);
     layout->addWidget(BuildLoadingBar());
     setCentralWidget(central);
@@ -406,20 +415,11 @@ QWidget *MainWindow::BuildPeriodBar()
     return bar;
 }
 
-QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessibleName,
-                                    ReportTableModel *&model)
+QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessibleName)
 {
-    model = new ReportTableModel(this);
-    auto *sorted = new ReportSortModel(this);
-    sorted->setSourceModel(model);
-    auto *spoken = new SpokenCells(this);
-    spoken->setSourceModel(sorted);
     auto *view = new QTableView(FTabs);
     view->setObjectName(QStringLiteral("Tableau") + QString(title).remove(u' '));
     view->setAccessibleName(accessibleName);
-    view->setModel(spoken);
-    view->setSortingEnabled(true);
-    view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
     // Tab leaves the table; the arrows move within it.
     view->setTabKeyNavigation(false);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -431,6 +431,49 @@ QTableView *MainWindow::AddTableTab(const QString &title, const QString &accessi
     // width left stood far from the others, or wide and empty ("Nouveau").
     FTabs->addTab(view, title);
     return view;
+}
+
+void MainWindow::BuildPage(int index)
+{
+    QWidget *page = FTabs->widget(index);
+    if (page == nullptr)
+        return;
+    if (page == FChartView->parentWidget()) {
+        if (FChartView->model() == nullptr)
+            FChartView->setModel(FChartModel);
+        return;
+    }
+    for (std::size_t i = 0; i < FViews.size(); ++i) {
+        QTableView *view = FViews[i];
+        if (page != view || view->model() != nullptr)
+            continue;
+        auto *sorted = new ReportSortModel(this);
+        sorted->setSourceModel(FModels[i]);
+        auto *spoken = new SpokenCells(this);
+        spoken->setSourceModel(sorted);
+        view->setModel(spoken);
+        view->setSortingEnabled(true);
+        view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
+    }
+}
+
+void MainWindow::BuildPages()
+{
+    for (int index = 0; index < FTabs->count(); ++index)
+        BuildPage(index);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (!FPagesPending)
+        return;
+    // After the first paint, from the event loop: what the screen shows first
+    // waits for none of the other pages, nor for libzip, which the first ZIP
+    // would otherwise wait for (6 to 9 ms).
+    FPagesPending = false;
+    QTimer::singleShot(0, this, &MainWindow::BuildPages);
+    QThreadPool::globalInstance()->start([] { CarluneHistory::LoadZipLibrary(); });
 }
 
 void MainWindow::Open(const QStringList &paths)
@@ -592,6 +635,7 @@ void MainWindow::ShowDocument()
     }
     for (QAction *action : {FExportTable, FExportSvg, FExportPng})
         action->setEnabled(true);
+    BuildPages();
     Refresh();
 }
 

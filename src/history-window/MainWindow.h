@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow {
     void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     void BuildMenus();
@@ -72,8 +73,10 @@ class MainWindow : public QMainWindow {
     // Says `text` to screen readers, once the window is active.
     void Say(const QString &text);
     void SayNow();
-    QTableView *AddTableTab(const QString &title, const QString &accessibleName,
-                            ReportTableModel *&model);
+    QTableView *AddTableTab(const QString &title, const QString &accessibleName);
+    // Gives the page at `index` its models, if it has none yet.
+    void BuildPage(int index);
+    void BuildPages();
     void ShowDocument();
     void Refresh();
     void ShowSummary(const QString &text);
@@ -109,6 +112,7 @@ class MainWindow : public QMainWindow {
     std::array<ReportTableModel *, 5> FModels{};
     std::array<QTableView *, 5> FViews{};
     std::array<bool, 5> FFitted{}; // the columns fitted to the period shown
+    bool FPagesPending = true;     // pages without their models until the first paint
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;

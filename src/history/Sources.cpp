@@ -7,12 +7,17 @@
 #include <zip.h>
 #include <zlib.h>
 
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace CarluneHistory {
@@ -302,11 +307,100 @@ class TGzipBytes final : public TBytes {
     bool FMemberEnded = false;
 };
 
+// The libzip functions the reader calls. On Linux the library is loaded by
+// the first ZIP opened, not at every start: with the libcrypto and libbz2 it
+// pulls in, loading it took 6 to 9 ms of each start of a window that may open
+// no ZIP (docs/architecture.md). Elsewhere the program links it.
+struct TLibzip {
+    decltype(&zip_discard) Discard = nullptr;
+    decltype(&zip_error_code_system) ErrorCodeSystem = nullptr;
+    decltype(&zip_error_code_zip) ErrorCodeZip = nullptr;
+    decltype(&zip_error_fini) ErrorFini = nullptr;
+    decltype(&zip_error_init) ErrorInit = nullptr;
+    decltype(&zip_error_system_type) ErrorSystemType = nullptr;
+    decltype(&zip_fclose) Fclose = nullptr;
+    decltype(&zip_file_get_error) FileGetError = nullptr;
+    decltype(&zip_fopen_index) FopenIndex = nullptr;
+    decltype(&zip_fread) Fread = nullptr;
+    decltype(&zip_get_error) GetError = nullptr;
+    decltype(&zip_get_name) GetName = nullptr;
+    decltype(&zip_get_num_entries) GetNumEntries = nullptr;
+    decltype(&zip_open_from_source) OpenFromSource = nullptr;
+    decltype(&zip_source_filep_create) SourceFilepCreate = nullptr;
+    decltype(&zip_source_free) SourceFree = nullptr;
+    decltype(&zip_stat_index) StatIndex = nullptr;
+};
+
+struct TLoadedLibzip {
+    TLibzip Functions;
+    std::string Failure; // why it could not be loaded; empty once loaded
+};
+
+TLoadedLibzip LoadLibzip()
+{
+    TLoadedLibzip loaded;
+    TLibzip &zip = loaded.Functions;
+#ifdef __linux__
+    // Never unloaded: its functions serve every later ZIP.
+    void *library = dlopen(CARLUNE_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        loaded.Failure = dlerror();
+        return loaded;
+    }
+    const auto find = [&](auto &function, const char *name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (function == nullptr && loaded.Failure.empty())
+            loaded.Failure = std::string(CARLUNE_LIBZIP_SONAME) + " sans " + name;
+    };
+    find(zip.Discard, "zip_discard");
+    find(zip.ErrorCodeSystem, "zip_error_code_system");
+    find(zip.ErrorCodeZip, "zip_error_code_zip");
+    find(zip.ErrorFini, "zip_error_fini");
+    find(zip.ErrorInit, "zip_error_init");
+    find(zip.ErrorSystemType, "zip_error_system_type");
+    find(zip.Fclose, "zip_fclose");
+    find(zip.FileGetError, "zip_file_get_error");
+    find(zip.FopenIndex, "zip_fopen_index");
+    find(zip.Fread, "zip_fread");
+    find(zip.GetError, "zip_get_error");
+    find(zip.GetName, "zip_get_name");
+    find(zip.GetNumEntries, "zip_get_num_entries");
+    find(zip.OpenFromSource, "zip_open_from_source");
+    find(zip.SourceFilepCreate, "zip_source_filep_create");
+    find(zip.SourceFree, "zip_source_free");
+    find(zip.StatIndex, "zip_stat_index");
+#else
+    zip = {&zip_discard,         &zip_error_code_system, &zip_error_code_zip,
+           &zip_error_fini,      &zip_error_init,        &zip_error_system_type,
+           &zip_fclose,          &zip_file_get_error,    &zip_fopen_index,
+           &zip_fread,           &zip_get_error,         &zip_get_name,
+           &zip_get_num_entries, &zip_open_from_source,  &zip_source_filep_create,
+           &zip_source_free,     &zip_stat_index};
+#endif
+    return loaded;
+}
+
+const TLoadedLibzip &LoadedLibzip()
+{
+    static const TLoadedLibzip loaded = LoadLibzip();
+    return loaded;
+}
+
+// Only once a ZIP has been opened, which loads it.
+const TLibzip &Zip() { return LoadedLibzip().Functions; }
+
+} // namespace
+
+bool LoadZipLibrary() { return LoadedLibzip().Failure.empty(); }
+
+namespace {
+
 // Why libzip failed, in French; nothing when the system's error number says
 // it.
 std::string ZipReason(zip_error_t *error)
 {
-    switch (zip_error_code_zip(error)) {
+    switch (Zip().ErrorCodeZip(error)) {
     case ZIP_ER_NOZIP:
         // Only given after a ZIP signature: the directory at the end is gone.
         return "archive ZIP coupée : la table des fichiers, à sa fin, manque";
@@ -330,7 +424,7 @@ std::string ZipReason(zip_error_t *error)
     case ZIP_ER_MEMORY:
         return "mémoire insuffisante";
     default:
-        if (zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0)
+        if (Zip().ErrorSystemType(error) == ZIP_ET_SYS && Zip().ErrorCodeSystem(error) != 0)
             return "";
         return "archive ZIP illisible";
     }
@@ -339,7 +433,7 @@ std::string ZipReason(zip_error_t *error)
 [[noreturn]] void ThrowZipError(const std::string &name, zip_error_t *error)
 {
     std::string reason = ZipReason(error);
-    const int system = reason.empty() ? zip_error_code_system(error) : 0;
+    const int system = reason.empty() ? Zip().ErrorCodeSystem(error) : 0;
     throw EUnreadable(name, system, std::move(reason));
 }
 
@@ -347,7 +441,7 @@ struct TZipArchive {
     zip_t *Archive;
 
     explicit TZipArchive(zip_t *archive) : Archive(archive) {}
-    ~TZipArchive() { zip_discard(Archive); }
+    ~TZipArchive() { Zip().Discard(Archive); }
     TZipArchive(const TZipArchive &) = delete;
     TZipArchive &operator=(const TZipArchive &) = delete;
 };
@@ -364,20 +458,20 @@ class TZipMemberBytes final : public TBytes {
           FCompressed(stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0), FBefore(before),
           FCounter(std::move(read))
     {
-        FFile = zip_fopen_index(FArchive->Archive, index, 0);
+        FFile = Zip().FopenIndex(FArchive->Archive, index, 0);
         if (!FFile)
-            ThrowZipError(FName, zip_get_error(FArchive->Archive));
+            ThrowZipError(FName, Zip().GetError(FArchive->Archive));
         FCounter->store(FBefore);
     }
-    ~TZipMemberBytes() override { zip_fclose(FFile); }
+    ~TZipMemberBytes() override { Zip().Fclose(FFile); }
     TZipMemberBytes(const TZipMemberBytes &) = delete;
     TZipMemberBytes &operator=(const TZipMemberBytes &) = delete;
 
     std::size_t Read(char *buffer, std::size_t size) override
     {
-        const zip_int64_t got = zip_fread(FFile, buffer, size);
+        const zip_int64_t got = Zip().Fread(FFile, buffer, size);
         if (got < 0)
-            ThrowZipError(FName, zip_file_get_error(FFile));
+            ThrowZipError(FName, Zip().FileGetError(FFile));
         FInflated += static_cast<std::uint64_t>(got);
         const double share = FSize == 0 ? 1.0 : std::min(1.0, double(FInflated) / double(FSize));
         FCounter->store(FBefore + static_cast<std::uint64_t>(share * double(FCompressed)));
@@ -489,28 +583,32 @@ class TZipInput final : public TInput {
     TZipInput(const std::string &name, FILE *file, TCounter read)
         : FName(name), FCounter(std::move(read))
     {
+        if (const std::string &failure = LoadedLibzip().Failure; !failure.empty()) {
+            std::fclose(file);
+            throw EUnreadable(FName, 0, "archive ZIP illisible : libzip manque (" + failure + ")");
+        }
         zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t *source = zip_source_filep_create(file, 0, -1, &error);
+        Zip().ErrorInit(&error);
+        zip_source_t *source = Zip().SourceFilepCreate(file, 0, -1, &error);
         if (!source) {
             std::fclose(file);
             ThrowZipError(FName, &error);
         }
-        zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        zip_t *archive = Zip().OpenFromSource(source, ZIP_RDONLY, &error);
         if (!archive) {
-            zip_source_free(source);
+            Zip().SourceFree(source);
             ThrowZipError(FName, &error);
         }
         FArchive = std::make_shared<TZipArchive>(archive);
-        zip_error_fini(&error);
+        Zip().ErrorFini(&error);
 
         std::vector<std::string> names;
         bool contentTypes = false, workbook = false;
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        const zip_int64_t count = Zip().GetNumEntries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            const char *member = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+            const char *member = Zip().GetName(archive, static_cast<zip_uint64_t>(i), 0);
             if (!member)
-                ThrowZipError(FName, zip_get_error(archive));
+                ThrowZipError(FName, Zip().GetError(archive));
             const std::string_view memberName = member;
             names.emplace_back(memberName);
             // An Office Open XML workbook (ECMA-376 Part 2, 10.1.2; its parts
@@ -535,10 +633,10 @@ class TZipInput final : public TInput {
             return nullptr;
         const zip_uint64_t index = FMembers[FNext++];
         const std::string name =
-            FName + ":" + ShownOnOneLine(zip_get_name(FArchive->Archive, index, 0));
+            FName + ":" + ShownOnOneLine(Zip().GetName(FArchive->Archive, index, 0));
         zip_stat_t stat;
-        if (zip_stat_index(FArchive->Archive, index, 0, &stat) != 0)
-            ThrowZipError(name, zip_get_error(FArchive->Archive));
+        if (Zip().StatIndex(FArchive->Archive, index, 0, &stat) != 0)
+            ThrowZipError(name, Zip().GetError(FArchive->Archive));
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             throw EUnreadable(
                 name, 0, "fichier chiffré par un mot de passe : extrayez-le de l'archive d'abord");

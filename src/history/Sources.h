@@ -109,4 +109,9 @@ class THistorySources {
     std::shared_ptr<std::atomic<std::uint64_t>> FInputRead;
 };
 
+// Loads libzip now where the first ZIP would (Linux), so that the first ZIP
+// read does not wait for it; a program calls it once its start is over, off
+// its UI thread. False if it cannot be loaded: a ZIP is then refused.
+bool LoadZipLibrary();
+
 } // namespace CarluneHistory

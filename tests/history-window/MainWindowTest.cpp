@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <array>
+#include <utility>
+
 using namespace HistoryWindow;
 
 namespace {
@@ -259,6 +262,61 @@ class MainWindowTest : public QObject {
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("mai 2011;288,00;inconnu\r\n"));
+    }
+
+    // The pages other than the first get their models once the window is
+    // painted, when shown, or when a history is shown, whichever comes
+    // first; each way, every table then shows the history, sorts, and
+    // reads its cells in words.
+    void everyPageShowsTheHistoryHoweverItGotItsModels_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("shown before the history") << "shown";
+        QTest::newRow("the window painted") << "painted";
+        QTest::newRow("the history shown") << "history";
+    }
+    void everyPageShowsTheHistoryHoweverItGotItsModels()
+    {
+        QFETCH(QString, how);
+        MainWindow window(*FSettings, Today);
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        QTableView *ranks = View(window, "TableauRangs");
+        if (how == u"shown") {
+            tabs->setCurrentWidget(ranks);
+            QVERIFY(ranks->model() != nullptr);
+            QVERIFY(ranks->isSortingEnabled());
+        } else if (how == u"painted") {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (const char *name : {"TableauRangs", "TableauAnnées", "TableauGrilles",
+                                     "TableauLignessautées", "TableauGraphique"})
+                QTRY_VERIFY2(View(window, name)->model() != nullptr, name);
+        }
+        QVERIFY(OpenAndWait(window, {Archive}));
+        const HistoryDocument &document = *window.Document();
+        const std::array<std::pair<const char *, TTableKind>, 5> pages = {{
+            {"TableauTirages", TTableKind::Draws},
+            {"TableauRangs", TTableKind::Ranks},
+            {"TableauAnnées", TTableKind::Years},
+            {"TableauGrilles", TTableKind::Grids},
+            {"TableauLignessautées", TTableKind::Skipped},
+        }};
+        for (const auto &[name, kind] : pages) {
+            QTableView *view = View(window, name);
+            QVERIFY2(view->model() != nullptr, name);
+            const TReportTable table = document.Table(kind, window.Period(), {});
+            QCOMPARE(view->model()->rowCount(), table.Rows.size());
+            QCOMPARE(view->model()->columnCount(), table.Header.size());
+            QVERIFY2(view->isSortingEnabled(), name);
+        }
+        QCOMPARE(View(window, "TableauGraphique")->model()->rowCount(),
+                 document.Chart(window.Period()).Months.size());
+        int found = 0;
+        while (found < ranks->model()->columnCount() &&
+               ranks->model()->headerData(found, Qt::Horizontal).toString() != u"Trouvé")
+            ++found;
+        QCOMPARE(ranks->model()->index(0, found).data(Qt::AccessibleTextRole).toString(),
+                 QString("5 numéros et 2 étoiles"));
     }
 
     void droppedFilesOpen()
