@@ -36,6 +36,11 @@ else
 fi
 ((${#tests[@]} > 0)) || { echo "stress-e2e: no e2e test in build/$preset" >&2; exit 1; }
 
+# One stress run a build at a time: the runs share the tests' artifact
+# folders (Orca's debug file is read from there), which each run empties.
+mkdir -p "build/$preset/stress-e2e"
+exec 9>"build/$preset/stress-e2e/lock"
+flock -n 9 || { echo "stress-e2e: another stress run uses build/$preset" >&2; exit 1; }
 reports=build/$preset/stress-e2e/$(date -u +%Y%m%dT%H%M%SZ)
 mkdir -p "$reports"
 started=$(date +%s)
