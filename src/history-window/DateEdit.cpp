@@ -3,6 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 
 namespace HistoryWindow {
 
@@ -31,6 +35,24 @@ bool Possible(std::size_t part, const QString &digits)
     return value <= (part == 0 ? 31 : 12) && !(digits.size() == 2 && value == 0);
 }
 
+// Shift, Control, Alt and the like pressed alone: a French keyboard types
+// its digits and "/" with Shift, which is no key of the date.
+bool IsModifierAlone(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
@@ -38,6 +60,86 @@ DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(Format);
     // The date is set by this box once typed, never a half-typed one by Qt.
     setKeyboardTracking(false);
+}
+
+QSize DateEdit::sizeHint() const
+{
+    QSize hint = QDateEdit::sizeHint();
+    hint.setWidth(WidthForWidestDate(hint.width(), hint.height()));
+    return hint;
+}
+
+QSize DateEdit::minimumSizeHint() const
+{
+    QSize hint = QDateEdit::minimumSizeHint();
+    hint.setWidth(WidthForWidestDate(hint.width(), hint.height()));
+    return hint;
+}
+
+int DateEdit::EditFieldWidth(int width, int height) const
+{
+    const QRect box(0, 0, width, height);
+    if (calendarPopup()) {
+        // As QDateTimeEdit places its line edit beside the calendar's button.
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.rect = box;
+        option.editable = true;
+        option.subControls = QStyle::SC_ComboBoxEditField;
+        return style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width();
+    }
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    option.rect = box;
+    return style()
+        ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this)
+        .width();
+}
+
+int DateEdit::WidthForWidestDate(int width, int height) const
+{
+    const QLineEdit *line = lineEdit();
+    const QFontMetrics metrics(line->font());
+    // The widest date: the format's digits all the widest digit, or a bound
+    // of the range if wider.
+    QChar widestDigit = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit)
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QChar(digit);
+    QString widest = textFromDateTime(dateTime());
+    for (QChar &c : widest)
+        if (c.isDigit())
+            c = widestDigit;
+    int text = metrics.horizontalAdvance(widest);
+    for (const QDateTime &bound : {minimumDateTime(), maximumDateTime()})
+        text = std::max(text, metrics.horizontalAdvance(textFromDateTime(bound)));
+    // What the line edit keeps around its text: its contents' inset in the
+    // style (QLineEdit paints within SE_LineEditContents), its text margins,
+    // 2 pixels a side and the cursor's pixel (QLineEditPrivate::
+    // horizontalMargin and QLineEdit::paintEvent, Qt 6.4; the text scrolls
+    // when they do not fit).
+    constexpr int SomeWidth = 1000;
+    QStyleOptionFrame panel;
+    panel.initFrom(line);
+    panel.rect = QRect(0, 0, SomeWidth, height);
+    panel.lineWidth =
+        line->hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, line) : 0;
+    const int inset =
+        SomeWidth -
+        line->style()->subElementRect(QStyle::SE_LineEditContents, &panel, line).width();
+    const QMargins margins = line->textMargins();
+    const int needed = text + inset + margins.left() + margins.right() + 2 * 2 + 1;
+    // The style's edit field grows with the box, but not always pixel for
+    // pixel: measured again until it holds the text.
+    for (int pass = 0; pass < 4; ++pass) {
+        const int field = EditFieldWidth(width, height);
+        if (field >= needed)
+            break;
+        width += needed - field;
+    }
+    return width;
 }
 
 bool DateEdit::event(QEvent *event)
@@ -58,6 +160,10 @@ bool DateEdit::event(QEvent *event)
 
 void DateEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (IsModifierAlone(event)) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     const QString text = event->text();

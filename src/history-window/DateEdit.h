@@ -22,6 +22,13 @@ class DateEdit : public QDateEdit {
   public:
     explicit DateEdit(QWidget *parent = nullptr);
 
+    // As wide as the widest date needs in the style and font: QDateTimeEdit
+    // sizes a box with a calendar as a spin box (QStyle::CT_SpinBox, Qt 6.4
+    // QDateTimeEdit::sizeHint) but lays its text out in a combo box's edit
+    // field (SC_ComboBoxEditField), and leaves out the line edit's margins.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -44,6 +51,10 @@ class DateEdit : public QDateEdit {
     // Sets the date typed, the parts not typed kept; ends the typing.
     void Commit();
     QString PartText(const TTyping &typing, std::size_t part) const;
+    // The box's width, from `width` on, at which its edit field holds the
+    // widest date.
+    int WidthForWidestDate(int width, int height) const;
+    int EditFieldWidth(int width, int height) const;
 
     std::optional<TTyping> FTyping;
 };

@@ -2,11 +2,15 @@
 
 #include "core/GamePeriods.h"
 #include "history/Chart.h"
+#include "history/ChartSeries.h"
 #include "history/HistoryBook.h"
 #include "history/Money.h"
 #include "history/ReportTables.h"
 #include "history/SpreadsheetOutput.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <new>
@@ -100,6 +104,21 @@ QString Counted(unsigned count, const QString &one, const QString &many)
     return QString::number(count) + u' ' + (count == 1 ? one : many);
 }
 
+QString MonthName(const TMonthTotals &month) { return Text(MonthText(month.Month)); }
+
+// The chart's months, a row each: the winnings "inconnu" from the first
+// month with a winning draw without a payout, as the report's tables write
+// a sum of them.
+TTable MonthsTable(const TChartSeries &series, TFormat format)
+{
+    TTable table({"Mois", "Mise cumulée", "Gains cumulés"});
+    for (const TChartMonth &month : series.Months)
+        table.AddRow({month.Name.toStdString(), AmountText(month.Stake, format),
+                      month.WinningsKnown ? AmountText(month.Winnings, format)
+                                          : std::string(UnknownAmount)});
+    return table;
+}
+
 } // namespace
 
 class HistoryDocument::TData {
@@ -128,17 +147,13 @@ class HistoryDocument::TData {
         }
     }
 
-    // The chart's months, their stake and winnings summed.
+    // The chart's months, summed by the engine as for carlune-check's chart.
     static TChartSeries Series(const TFigures &figures)
     {
         TChartSeries series;
-        std::int64_t stake = 0, winnings = 0;
-        for (const auto &[month, money] : figures.Totals.Money.ByMonth) {
-            AddExactly(stake, money.Stake);
-            AddExactly(winnings, money.Winnings);
-            series.Months.push_back(
-                {Text(MonthText(month)), month / 12, month % 12 + 1, stake, winnings});
-        }
+        for (const TMonthTotals &month : MonthlySeries(figures.Totals.Money).Months)
+            series.Months.push_back({MonthName(month), month.Month / 12, month.Month % 12 + 1,
+                                     month.Stake, month.Winnings, month.WinningsKnown});
         return series;
     }
 
@@ -286,9 +301,19 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
         // The window has room for the grid column's whole name, which the
         // command line shortens; the exports keep the command line's.
         TReportTable grids = ReportOf(GridTable(report, TFormat::Text), 1);
-        for (QString &name : grids.Header)
+        static const QRegularExpression rank(QStringLiteral("^R(\\d+)$"));
+        for (QString &name : grids.Header) {
             if (name == QLatin1String("Comb"))
                 name = QObject::tr("Combinaison");
+            // "R1" to "R13", told as carlune-check's report tells them.
+            const QRegularExpressionMatch match = rank.match(name);
+            grids.HeaderNotes.push_back(
+                match.hasMatch()
+                    ? QObject::tr("Rang %1 : tirages où la grille a gagné ce rang, aux rangs "
+                                  "d'aujourd'hui")
+                          .arg(match.captured(1))
+                    : QString());
+        }
         return grids;
     }
     case TTableKind::Skipped: {
@@ -390,18 +415,32 @@ QString HistoryDocument::ChartDescription(const TPeriod &period) const
 {
     TData::TFigures figures;
     FData->Figures(period, figures);
-    const TChartSeries series = TData::Series(figures);
-    if (series.Months.isEmpty())
+    const CarluneHistory::TChartSeries series = MonthlySeries(figures.Totals.Money);
+    const std::vector<TMonthTotals> &months = series.Months;
+    if (months.empty())
         return QObject::tr("Aucun tirage daté dans la période.");
-    const TChartMonth &first = series.Months.front(), &last = series.Months.back();
-    bool unknown = false;
-    for (const auto &[month, money] : figures.Totals.Money.ByMonth)
-        unknown = unknown || money.UnknownWinnings != 0;
-    return QObject::tr("Mise et gains cumulés, mois par mois, de %1 à %2 : mise %3, gains %4, "
-                       "résultat net %5.")
-        .arg(first.Name, last.Name, AmountText(last.Stake),
-             unknown ? QObject::tr("inconnus") : AmountText(last.Winnings),
-             unknown ? QObject::tr("inconnu") : AmountText(last.Winnings - last.Stake));
+    const TMonthTotals &first = months.front(), &last = months.back();
+    const bool known = last.WinningsKnown;
+    QString text =
+        QObject::tr("Mise et gains cumulés, mois par mois, de %1 à %2 : mise %3, gains %4, "
+                    "résultat net %5.")
+            .arg(MonthName(first), MonthName(last), AmountText(last.Stake),
+                 known ? AmountText(last.Winnings) : QObject::tr("inconnus"),
+                 known ? AmountText(last.Winnings - last.Stake) : QObject::tr("inconnu"));
+    if (known)
+        return text;
+    // Where the winnings' line stops, as the chart draws it.
+    const auto unknown = std::find_if(months.begin(), months.end(), [](const TMonthTotals &month) {
+        return !month.WinningsKnown;
+    });
+    return text + u' ' +
+           QObject::tr("Gains cumulés inconnus dès %1 (%2 sans rapport des gains) : %3.")
+               .arg(MonthName(*unknown),
+                    Counted(series.Dated.UnknownWinnings, QObject::tr("tirage gagnant"),
+                            QObject::tr("tirages gagnants")),
+                    unknown == months.begin()
+                        ? QObject::tr("pas de courbe des gains")
+                        : QObject::tr("leur courbe s'arrête en %1").arg(MonthName(*(unknown - 1))));
 }
 
 QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &period) const
@@ -438,17 +477,16 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
     });
 }
 
+TReportTable HistoryDocument::ChartTable(const TPeriod &period) const
+{
+    return ReportOf(MonthsTable(Chart(period), TFormat::Text), 0);
+}
+
 QByteArray HistoryDocument::MonthsCsv(const TPeriod &period) const
 {
     const TChartSeries series = Chart(period);
-    return Spreadsheet([&](std::ostream &out) {
-        CarluneHistory::TTable table({"Mois", "Mise cumulée", "Gains cumulés"});
-        for (const TChartMonth &month : series.Months)
-            table.AddRow({month.Name.toStdString(),
-                          CarluneHistory::AmountText(month.Stake, TFormat::Csv),
-                          CarluneHistory::AmountText(month.Winnings, TFormat::Csv)});
-        table.Write(out, TFormat::Csv);
-    });
+    return Spreadsheet(
+        [&](std::ostream &out) { MonthsTable(series, TFormat::Csv).Write(out, TFormat::Csv); });
 }
 
 QByteArray HistoryDocument::ChartSvg(const TPeriod &period) const

@@ -65,6 +65,8 @@ class HistoryDocument {
     TReportTable Table(TTableKind kind, const TPeriod &period,
                        const QVector<TFileDates> &newDraws = {}) const;
     TChartSeries Chart(const TPeriod &period) const;
+    // The chart's figures, a month a row, as the window's table beside it.
+    TReportTable ChartTable(const TPeriod &period) const;
     // The summary of the period, one sentence a line.
     QString Summary(const TPeriod &period, const QVector<TFileDates> &newDraws = {}) const;
     // The chart's description for screen readers: its period and totals.

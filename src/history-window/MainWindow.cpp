@@ -33,6 +33,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -121,13 +122,15 @@ class SpokenCells : public QIdentityProxyModel {
 // be the widest: the bold ones (the totals, the new draws) and the longest
 // texts, at most a few dozen a column, with a character to spare when some
 // were left out. Measuring every cell of the draws' table took the UI thread
-// 30 to 85 ms at each change of the period.
-void FitColumns(QTableView *view)
+// 30 to 85 ms at each change of the period. Returns the sum of the widths
+// set: a stretched last column reads back as wide as the table makes it.
+int FitColumns(QTableView *view)
 {
     constexpr int MeasuredAtMost = 48;
     const QAbstractItemModel *model = view->model();
     const int rows = model->rowCount();
     const int spare = view->fontMetrics().averageCharWidth();
+    int total = 0;
     QVector<qsizetype> lengths(rows);
     QVector<bool> bold(rows);
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -158,9 +161,32 @@ void FitColumns(QTableView *view)
             width += spare;
         if (view->showGrid())
             width += 1;
-        view->setColumnWidth(column,
-                             std::max(width, view->horizontalHeader()->sectionSizeHint(column)));
+        width = std::max(width, view->horizontalHeader()->sectionSizeHint(column));
+        view->setColumnWidth(column, width);
+        total += width;
     }
+    return total;
+}
+
+// The width a table needs beside its columns, as QAbstractScrollArea lays it
+// out in the style: its frame, the row header that QTableView keeps in the
+// viewport's margin, the vertical scroll bar at its extent, with the spacing
+// of the styles that frame the contents alone and less what a transient bar
+// lays over the contents.
+int WidthBesideColumns(const QTableView *view)
+{
+    const QStyle *style = view->style();
+    int width = view->frameWidth() * 2;
+    if (!view->verticalHeader()->isHidden())
+        width += view->verticalHeader()->sizeHint().width();
+    if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+        width += view->verticalScrollBar()->sizeHint().width() -
+                 style->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr,
+                                    view->verticalScrollBar());
+        if (style->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view))
+            width += style->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, view);
+    }
+    return width;
 }
 
 // The menu bar and its menus without their move on Alt pressed alone while a
@@ -617,21 +643,12 @@ void MainWindow::Refresh()
     // The columns of the table in view fitted now, the others once shown.
     FFitted.fill(false);
     FitShownColumns();
-    const TChartSeries series = document.Chart(FPeriod);
-    FChart->SetSeries(series);
+    FChart->SetSeries(document.Chart(FPeriod));
     FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
-    TReportTable months;
-    months.Header = {tr("Mois"), tr("Mise cumulée"), tr("Gains cumulés")};
-    for (const TChartMonth &month : series.Months)
-        months.Rows.push_back({month.Name, HistoryDocument::AmountText(month.Stake),
-                               HistoryDocument::AmountText(month.Winnings)});
-    FChartModel->SetTable(std::move(months));
-    FitColumns(FChartView);
-    // The months' table shown whole in width beside the chart.
-    int width = FChartView->frameWidth() * 2 + FChartView->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < FChartModel->columnCount(); ++column)
-        width += FChartView->columnWidth(column);
-    FChartView->setMinimumWidth(width);
+    FChartModel->SetTable(document.ChartTable(FPeriod));
+    // The months' table shown whole in width beside the chart, its scroll
+    // bar beside the columns.
+    FChartView->setMinimumWidth(FitColumns(FChartView) + WidthBesideColumns(FChartView));
 }
 
 void MainWindow::FitShownColumns()

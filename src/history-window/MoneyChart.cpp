@@ -36,6 +36,14 @@ std::int64_t AxisTop(std::int64_t highest)
 
 } // namespace
 
+int TChartSeries::KnownMonths() const
+{
+    const auto unknown = std::find_if(Months.begin(), Months.end(), [](const TChartMonth &month) {
+        return !month.WinningsKnown;
+    });
+    return static_cast<int>(unknown - Months.begin());
+}
+
 MoneyChart::MoneyChart(TAmountText amountText, QWidget *parent)
     : QWidget(parent), FAmountText(std::move(amountText))
 {
@@ -48,8 +56,9 @@ void MoneyChart::SetSeries(TChartSeries series)
 {
     FSeries = std::move(series);
     FTop = 0;
+    // Winnings not known are not drawn: they leave the axis alone.
     for (const TChartMonth &month : FSeries.Months)
-        FTop = std::max({FTop, month.Stake, month.Winnings});
+        FTop = std::max({FTop, month.Stake, month.WinningsKnown ? month.Winnings : 0});
     update();
 }
 
@@ -92,7 +101,8 @@ QString MoneyChart::MonthText(int index) const
         return {};
     const TChartMonth &month = FSeries.Months[index];
     return tr("%1\nMise cumulée : %2\nGains cumulés : %3")
-        .arg(month.Name, FAmountText(month.Stake), FAmountText(month.Winnings));
+        .arg(month.Name, FAmountText(month.Stake),
+             month.WinningsKnown ? FAmountText(month.Winnings) : tr("inconnus"));
 }
 
 bool MoneyChart::event(QEvent *event)
@@ -153,9 +163,10 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
         painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), year);
         lastRight = left + width;
     }
-    const auto curve = [&](std::int64_t TChartMonth::*field, const QColor &colour) {
+    // A line through the first `count` months.
+    const auto curve = [&](std::int64_t TChartMonth::*field, int count, const QColor &colour) {
         QPainterPath path;
-        for (int i = 0; i < FSeries.Months.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
             const QPointF point(X(i), y(FSeries.Months[i].*field));
             if (i == 0)
                 path.moveTo(point);
@@ -165,18 +176,36 @@ void MoneyChart::paintEvent(QPaintEvent * /*event*/)
         painter.setPen(QPen(colour, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
-        if (FSeries.Months.size() == 1)
+        if (count == 1)
             painter.drawEllipse(QPointF(X(0), y(FSeries.Months[0].*field)), 3, 3);
     };
-    curve(&TChartMonth::Stake, StakeColour);
-    curve(&TChartMonth::Winnings, WinningsColour);
+    const int months = static_cast<int>(FSeries.Months.size());
+    const int known = FSeries.KnownMonths();
+    curve(&TChartMonth::Stake, months, StakeColour);
+    curve(&TChartMonth::Winnings, known, WinningsColour);
+    // The first month whose winnings are unknown: a dashed line across the
+    // plot, named at its top, inside the plot. Two pixels wide, as the
+    // curves, it covers a whole column of pixels wherever it falls.
+    if (known < months) {
+        painter.setPen(QPen(WinningsColour, 2, Qt::DashLine));
+        painter.drawLine(QPointF(X(known), plot.top()), QPointF(X(known), plot.bottom()));
+        const QString text = tr("gains inconnus");
+        const double width = metrics.horizontalAdvance(text);
+        const double left =
+            X(known) + 4 + width <= plot.right() ? X(known) + 4 : X(known) - 4 - width;
+        painter.setPen(WinningsColour);
+        painter.drawText(QPointF(std::max(left, plot.left() + 2), plot.top() + metrics.ascent()),
+                         text);
+    }
     // The legend, above the plot, with the totals.
     const TChartMonth &last = FSeries.Months.back();
     double x = plot.left();
     const double legendY = metrics.height() * 1.2;
     for (const auto &[colour, text] :
          {std::pair{StakeColour, tr("Mise cumulée : %1").arg(FAmountText(last.Stake))},
-          std::pair{WinningsColour, tr("Gains cumulés : %1").arg(FAmountText(last.Winnings))}}) {
+          std::pair{WinningsColour,
+                    tr("Gains cumulés : %1")
+                        .arg(last.WinningsKnown ? FAmountText(last.Winnings) : tr("inconnus"))}}) {
         painter.setPen(QPen(colour, 3));
         painter.drawLine(QPointF(x, legendY - metrics.ascent() / 3),
                          QPointF(x + 20, legendY - metrics.ascent() / 3));

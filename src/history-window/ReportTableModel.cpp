@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace HistoryWindow {
 
 QVariant SortKey(const QString &cell)
@@ -39,6 +41,20 @@ void ReportTableModel::SetTable(TReportTable table)
             keys.push_back(SortKey(cell));
         FKeys.push_back(std::move(keys));
     }
+    // A column of figures holds a figure, and no other cell with a digit:
+    // the cells without one ("Total", "-") follow the column.
+    FFigures.fill(false, FTable.Header.size());
+    QVector<bool> texts(FTable.Header.size(), false);
+    for (qsizetype row = 0; row < FTable.Rows.size(); ++row)
+        for (qsizetype column = 0; column < FFigures.size(); ++column) {
+            const QString cell = FTable.Rows[row].value(column);
+            if (FKeys[row].value(column).typeId() == QMetaType::Double)
+                FFigures[column] = true;
+            else if (std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); }))
+                texts[column] = true;
+        }
+    for (qsizetype column = 0; column < FFigures.size(); ++column)
+        FFigures[column] = FFigures[column] && !texts[column];
     endResetModel();
 }
 
@@ -63,11 +79,9 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return index.column() < row.size() ? row[index.column()] : QString();
-    case Qt::TextAlignmentRole: {
-        const QVariant key = FKeys[index.row()].value(index.column());
-        return key.typeId() == QMetaType::Double ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    case Qt::TextAlignmentRole:
+        return FFigures.value(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
         if (summary || marked) {
             QFont font;
@@ -94,6 +108,9 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return FTable.Header[section];
+    if ((role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) &&
+        !FTable.HeaderNotes.value(section).isEmpty())
+        return FTable.HeaderNotes[section];
     return {};
 }
 

@@ -12,6 +12,9 @@ namespace HistoryWindow {
 
 struct TReportTable {
     QStringList Header;
+    // What a header stands for, shown as its tooltip and told to screen
+    // readers as its description; none where empty or missing.
+    QStringList HeaderNotes;
     QVector<QStringList> Rows;
     // The last rows that sum up the others ("Sans gain", "Total"): they stay
     // at the end whatever the sort.
@@ -45,6 +48,9 @@ class ReportTableModel : public QAbstractTableModel {
   private:
     TReportTable FTable;
     QVector<QVector<QVariant>> FKeys;
+    // One alignment a column: right for a column of figures, left for one
+    // of texts ("5 + 2" and "5" in one column are texts).
+    QVector<bool> FFigures;
 };
 
 // Sorts by SortRole, the summing rows kept last.

@@ -11,10 +11,11 @@ TChartSeries MonthlySeries(const THistoryMoney &money)
         if (points.empty() || points.back().Month != month)
             points.push_back({month, dated.Stake, dated.Winnings});
         dated.Draws += figures.Draws;
-        dated.Stake += figures.Stake;
-        dated.Winnings += figures.Winnings;
+        AddExactly(dated.Stake, figures.Stake);
+        AddExactly(dated.Winnings, figures.Winnings);
         dated.UnknownWinnings += figures.UnknownWinnings;
         points.push_back({month + 1, dated.Stake, dated.Winnings});
+        series.Months.push_back({month, dated.Stake, dated.Winnings, dated.UnknownWinnings == 0});
     }
     return series;
 }

@@ -132,6 +132,33 @@ class DateEditTest : public QObject {
         QCOMPARE(box->Edit->text(), date.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
+    // A French keyboard types its digits and "/" with Shift: each key comes
+    // after a Shift pressed alone, which must not end the typing.
+    void shiftBeforeEachKeyIsNoKey_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("with slashes") << "31/12/2021" << QDate(2021, 12, 31);
+        QTest::newRow("single digits, two of year") << "1/1/21" << QDate(2021, 1, 1);
+    }
+    void shiftBeforeEachKeyIsNoKey()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        const std::unique_ptr<TBox> box = Shown(QDate(2026, 2, 19));
+        QVERIFY(box != nullptr);
+        box->Edit->setFocus(Qt::TabFocusReason);
+        QSignalSpy changed(box->Edit, &QDateEdit::dateChanged);
+        for (const QChar key : keys) {
+            QTest::keyPress(box->Edit, Qt::Key_Shift);
+            QTest::keyClicks(box->Edit, QString(key), Qt::ShiftModifier);
+            QTest::keyRelease(box->Edit, Qt::Key_Shift, Qt::ShiftModifier);
+        }
+        QTest::keyClick(box->Edit, Qt::Key_Tab);
+        QCOMPARE(box->Edit->date(), date);
+        QCOMPARE(changed.size(), 1);
+    }
+
     // While typed, the box shows the keys as typed, the parts not yet typed
     // as they were; the date stays until the year is typed.
     void theTypingShowsAsTyped()

@@ -18,6 +18,13 @@ namespace {
 const QString Archive = QStringLiteral(CARLUNE_TEST_DATA "/euromillions_202002.csv");
 const QDate Today(2026, 12, 17);
 const TPeriod Year2021{QDate(2021, 1, 1), QDate(2021, 12, 31)};
+// A draw of each of the operator's layouts: 13/05/2011 won rank 9, whose
+// payout the file leaves empty.
+const QStringList ArchiveLayouts = {
+    QStringLiteral(CARLUNE_TEST_DATA "/archives/euromillions_2004.csv"),
+    QStringLiteral(CARLUNE_TEST_DATA "/archives/euromillions_2011.csv"),
+    QStringLiteral(CARLUNE_TEST_DATA "/archives/euromillions_2016.csv"),
+    QStringLiteral(CARLUNE_TEST_DATA "/archives/euromillions_2020.csv")};
 
 std::shared_ptr<const HistoryDocument> Read(const QStringList &paths)
 {
@@ -241,22 +248,81 @@ class HistoryDocumentTest : public QObject {
 
     void chartIsCarluneChecksPicture_data()
     {
+        QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("year2021");
-        QTest::newRow("everything") << false;
-        QTest::newRow("2021") << true;
+        QTest::newRow("everything") << QStringList{Archive} << false;
+        QTest::newRow("2021") << QStringList{Archive} << true;
+        QTest::newRow("a payout missing") << ArchiveLayouts << false;
     }
     void chartIsCarluneChecksPicture()
     {
+        QFETCH(QStringList, files);
         QFETCH(bool, year2021);
         QTemporaryDir dir;
-        const QString input = year2021 ? YearOnly(dir, 2021) : Archive;
+        const QStringList inputs = year2021 ? QStringList{YearOnly(dir, 2021)} : files;
         const QString svg = dir.filePath("gains.svg");
-        CheckOutput({"--tableau", "comptes", "--historique", input, "--graphique", svg});
+        CheckOutput(QStringList{"--tableau", "comptes", "--graphique", svg, "--historique"} +
+                    inputs);
         QFile picture(svg);
         QVERIFY(picture.open(QIODevice::ReadOnly));
-        const auto document = Read({Archive});
+        const auto document = Read(files);
         QVERIFY(document);
         QCOMPARE(document->ChartSvg(year2021 ? Year2021 : WholeHistory()), picture.readAll());
+    }
+
+    // The months after a draw won without a payout have unknown winnings:
+    // the series, the months' table and the description say so from that
+    // month on, and a period after it has them known again.
+    void chartWinningsStopWhereAPayoutIsMissing_data()
+    {
+        QTest::addColumn<TPeriod>("period");
+        QTest::addColumn<QStringList>("winnings");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("everything")
+            << WholeHistory() << QStringList{"8,10 €", "127,70 €", "inconnu", "inconnu", "inconnu"}
+            << "Mise et gains cumulés, mois par mois, de février 2004 à mai 2026 : mise "
+               "738,00 €, gains inconnus, résultat net inconnu. Gains cumulés inconnus dès mai "
+               "2011 (1 tirage gagnant sans rapport des gains) : leur courbe s'arrête en mai "
+               "2010.";
+        QTest::newRow("from 2011")
+            << TPeriod{QDate(2011, 1, 1), {}} << QStringList{"inconnu", "inconnu", "inconnu"}
+            << "Mise et gains cumulés, mois par mois, de mai 2011 à mai "
+               "2026 : mise 594,00 €, gains inconnus, résultat net "
+               "inconnu. Gains cumulés inconnus dès mai 2011 (1 tirage "
+               "gagnant sans rapport des gains) : pas de courbe des gains.";
+        QTest::newRow("from 2016")
+            << TPeriod{QDate(2016, 1, 1), {}} << QStringList{"20,20 €", "83,00 €"}
+            << "Mise et gains cumulés, mois par mois, de septembre 2016 à "
+               "mai 2026 : mise 450,00 €, gains 83,00 €, résultat net "
+               "-367,00 €.";
+    }
+    void chartWinningsStopWhereAPayoutIsMissing()
+    {
+        QFETCH(TPeriod, period);
+        QFETCH(QStringList, winnings);
+        QFETCH(QString, description);
+        const auto document = Read(ArchiveLayouts);
+        QVERIFY(document);
+        const TChartSeries series = document->Chart(period);
+        QCOMPARE(series.Months.size(), winnings.size());
+        const TReportTable table = document->ChartTable(period);
+        QCOMPARE(table.Header, (QStringList{"Mois", "Mise cumulée", "Gains cumulés"}));
+        QCOMPARE(table.Rows.size(), winnings.size());
+        QStringList cells;
+        for (int i = 0; i < table.Rows.size(); ++i) {
+            cells.push_back(table.Rows[i].value(2));
+            QCOMPARE(table.Rows[i].value(0), series.Months[i].Name);
+            QCOMPARE(series.Months[i].WinningsKnown, winnings[i] != "inconnu");
+        }
+        QCOMPARE(cells, winnings);
+        QCOMPARE(document->ChartDescription(period), description);
+        // The export of the months' table writes the same cells (amounts
+        // under 1 000 €: no thousands apart).
+        const QString csv = QString::fromUtf8(document->MonthsCsv(period));
+        for (const QStringList &row : table.Rows) {
+            const QString line = row.join(u';').remove(QStringLiteral(" €")) + "\r\n";
+            QVERIFY2(csv.contains(line), qPrintable(line + csv));
+        }
     }
 
     void chartSeriesEndsOnTheTotals()

@@ -32,6 +32,21 @@ TReportTable YearsTable()
     return table;
 }
 
+// The ranks' table as the window shows it, with a date column beside.
+TReportTable RanksTable()
+{
+    TReportTable table;
+    table.Header = {"Rang", "Trouvé", "Tirages", "Gains", "Dernier", "Note"};
+    table.Rows = {{"1", "5 + 2", "0", "0,00 €", "-", ""},
+                  {"3", "5", "0", "0,00 €", "-", ""},
+                  {"13", "2", "465", "4 476,20 €", "19/05/2026", "oui"},
+                  {"Sans gain", "", "113", "", "", ""},
+                  {"Total", "", "544", "9 680,10 €", "", ""}};
+    table.HeaderNotes = {"", "", "", "", "", "Le dernier tirage gagnant"};
+    table.SummaryRows = 2;
+    return table;
+}
+
 } // namespace
 
 class HistoryViewsTest : public QObject {
@@ -127,6 +142,39 @@ class HistoryViewsTest : public QObject {
         QCOMPARE(sorted.rowCount(), 0);
     }
 
+    // A column has one alignment: figures to the right, the texts without a
+    // digit among them ("Total", "-") with them; a column where a text holds
+    // digits ("5 + 2" beside "5"), and dates, to the left.
+    void eachColumnHasOneAlignment_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("alignment");
+        const int right = Qt::AlignRight | Qt::AlignVCenter;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("ranks, and their totals' labels") << 0 << right;
+        QTest::newRow("found, with and without stars") << 1 << left;
+        QTest::newRow("counts") << 2 << right;
+        QTest::newRow("amounts, and empty cells") << 3 << right;
+        QTest::newRow("dates, and dashes") << 4 << left;
+        QTest::newRow("texts") << 5 << left;
+    }
+    void eachColumnHasOneAlignment()
+    {
+        QFETCH(int, column);
+        QFETCH(int, alignment);
+        ReportTableModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.SetTable(RanksTable());
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.index(row, column).data(Qt::TextAlignmentRole).toInt(), alignment);
+        // What a header stands for, as its tooltip and to screen readers.
+        const QString note = RanksTable().HeaderNotes[column];
+        for (int role : {int(Qt::ToolTipRole), int(Qt::AccessibleDescriptionRole)})
+            QCOMPARE(model.headerData(column, Qt::Horizontal, role).toString(), note);
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), RanksTable().Header[column]);
+    }
+
     void sortKeepsTheTotalLast_data()
     {
         QTest::addColumn<int>("column");
@@ -193,6 +241,68 @@ class HistoryViewsTest : public QObject {
         // Each curve, and its swatch in the legend, at least a chart's width long.
         QVERIFY2(stake > 400, qPrintable(QString::number(stake)));
         QVERIFY2(winnings > 400, qPrintable(QString::number(winnings)));
+    }
+
+    void chartTellsUnknownWinningsInTheTooltip_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("known") << true
+                               << "mars 2020\nMise cumulée : 162.00 €\nGains cumulés : 90.00 €";
+        QTest::newRow("unknown") << false
+                                 << "mars 2020\nMise cumulée : 162.00 €\nGains cumulés : inconnus";
+    }
+    void chartTellsUnknownWinningsInTheTooltip()
+    {
+        QFETCH(bool, known);
+        QFETCH(QString, text);
+        MoneyChart chart(Cents);
+        TChartSeries series;
+        series.Months = {{"mars 2020", 2020, 3, 16200, 9000, known}};
+        chart.SetSeries(series);
+        QCOMPARE(chart.MonthText(0), text);
+    }
+
+    // Twelve months, the winnings unknown from `firstUnknown` on (12: all
+    // known): none of their line is painted right of that month.
+    void chartStopsTheWinningsWhereTheyAreUnknown_data()
+    {
+        QTest::addColumn<int>("firstUnknown");
+        QTest::newRow("all known") << 12;
+        QTest::newRow("unknown from July") << 6;
+        QTest::newRow("unknown from the first month") << 0;
+    }
+    void chartStopsTheWinningsWhereTheyAreUnknown()
+    {
+        QFETCH(int, firstUnknown);
+        MoneyChart chart(Cents);
+        chart.resize(600, 300);
+        TChartSeries series;
+        for (int month = 1; month <= 12; ++month)
+            series.Months.push_back({QString::number(month), 2021, month, month * 90000,
+                                     month * 15000, month <= firstUnknown});
+        chart.SetSeries(series);
+        QCOMPARE(series.KnownMonths(), firstUnknown);
+        // Right of the month after the last known one (of July when all
+        // are), under the legend and the mark's name: where the line would be.
+        const int checkedMonth = std::min(firstUnknown, 6) + 1;
+        int from = 0;
+        while (from < chart.width() && chart.MonthAt(from) < checkedMonth)
+            ++from;
+        const QImage picture = chart.grab().toImage();
+        int left = 0, right = 0;
+        for (int y = picture.height() / 3; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.blue() > 150 && c.red() < 60)
+                    ++(x >= from ? right : left);
+            }
+        if (firstUnknown == 12)
+            QVERIFY2(right > 100, qPrintable(QString::number(right)));
+        else
+            QCOMPARE(right, 0);
+        // The known months' line, or the mark of the first unknown one.
+        QVERIFY2(left > 50, qPrintable(QString::number(left)));
     }
 
     void emptyChartSaysSo()

@@ -1,7 +1,9 @@
 // The history window by keyboard alone and through its accessibility
 // interfaces: the tab order, every stop left both ways; the tabs from any
 // control; the period typed; what a screen reader reads of the tables'
-// cells, the chart and the loading; and every cell whole in its column.
+// cells, the chart and the loading; every cell whole in its column, every
+// date whole in its box, the months' table whole beside the chart; and the
+// menus a late Alt leaves open for a screen reader.
 #include "AccessibleEvents.h"
 #include "WindowTestMain.h"
 #include "history-window/MainWindow.h"
@@ -13,14 +15,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -305,24 +311,42 @@ class KeyboardTest : public QObject {
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("spoken");
+        // The header's tooltip and description, where it has one.
+        QTest::addColumn<QString>("note");
         QTest::newRow("a draw") << "TableauTirages" << 0 << "Tirage"
                                 << "12-20-45-38-02 ¤05 ¤02"
-                                << "12-20-45-38-02, étoiles 05 et 02";
+                                << "12-20-45-38-02, étoiles 05 et 02"
+                                << "";
         QTest::newRow("a grid") << "TableauGrilles" << 0 << "Combinaison"
                                 << "01-03-25-38-47 ¤01 ¤02"
-                                << "01-03-25-38-47, étoiles 01 et 02";
+                                << "01-03-25-38-47, étoiles 01 et 02"
+                                << "";
         QTest::newRow("rank 1 found") << "TableauRangs" << 0 << "Trouvé"
                                       << "5 + 2"
-                                      << "5 numéros et 2 étoiles";
+                                      << "5 numéros et 2 étoiles"
+                                      << "";
         QTest::newRow("rank 3 found, no star") << "TableauRangs" << 2 << "Trouvé"
                                                << "5"
-                                               << "5 numéros";
+                                               << "5 numéros"
+                                               << "";
         QTest::newRow("an amount as shown") << "TableauTirages" << 0 << "Gains"
                                             << "4,30 €"
-                                            << "4,30 €";
+                                            << "4,30 €"
+                                            << "";
         QTest::newRow("a count as shown") << "TableauRangs" << 0 << "Tirages"
                                           << "0"
-                                          << "0";
+                                          << "0"
+                                          << "";
+        QTest::newRow("a grid's wins at rank 1")
+            << "TableauGrilles" << 0 << "R1"
+            << "0"
+            << "0"
+            << "Rang 1 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui";
+        QTest::newRow("a grid's wins at rank 13")
+            << "TableauGrilles" << 0 << "R13"
+            << "25"
+            << "25"
+            << "Rang 13 : tirages où la grille a gagné ce rang, aux rangs d'aujourd'hui";
     }
 
     void cellsAreReadInWords()
@@ -332,6 +356,7 @@ class KeyboardTest : public QObject {
         QFETCH(QString, header);
         QFETCH(QString, shown);
         QFETCH(QString, spoken);
+        QFETCH(QString, note);
         QVERIFY(Opened());
         QTableView *view = FWindow->findChild<QTableView *>(table);
         QAccessibleTableInterface *cells = Accessible(view)->tableInterface();
@@ -353,6 +378,9 @@ class KeyboardTest : public QObject {
         const auto freeHeader =
             qScopeGuard([headerId] { QAccessible::deleteAccessibleInterface(headerId); });
         QCOMPARE(headerCell->text(QAccessible::Name), header);
+        QCOMPARE(headerCell->text(QAccessible::Description), note);
+        QCOMPARE(view->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                 note);
     }
 
     // The chart is a stop of its own, named, and told with the totals of the
@@ -411,6 +439,73 @@ class KeyboardTest : public QObject {
                 }
             }
         }
+    }
+
+    // Every date of the period's range is drawn whole in its box: the line
+    // edit inside holds the widest of them in its own font, unscrolled.
+    void everyDateFitsItsBox()
+    {
+        QVERIFY(Opened());
+        for (const char *name : {"Du", "Au"}) {
+            auto *edit = FWindow->findChild<QDateEdit *>(name);
+            auto *line = edit->findChild<QLineEdit *>();
+            const QFontMetrics metrics(line->font());
+            int widest = 0;
+            for (QDate day = edit->minimumDate(); day <= edit->maximumDate(); day = day.addDays(1))
+                widest = std::max(widest,
+                                  metrics.horizontalAdvance(day.toString(edit->displayFormat())));
+            // QLineEdit leaves its text unscrolled while the text and the
+            // cursor's pixel fit within its contents in the style, less its
+            // text margins and 2 pixels a side (QLineEdit::paintEvent and
+            // QLineEditPrivate::horizontalMargin, Qt 6.4
+            // src/widgets/widgets/qlineedit.cpp and qlineedit_p.h).
+            QStyleOptionFrame panel;
+            panel.initFrom(line);
+            panel.lineWidth =
+                line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QMargins margins = line->textMargins();
+            const int room =
+                line->style()->subElementRect(QStyle::SE_LineEditContents, &panel, line).width() -
+                margins.left() - margins.right() - 4;
+            QVERIFY2(room >= widest + 1, qPrintable(QStringLiteral("%1 (%2): %3 pixels for %4")
+                                                        .arg(name, QApplication::style()->name())
+                                                        .arg(room)
+                                                        .arg(widest + 1)));
+            QVERIFY(edit->rect().contains(line->geometry()));
+        }
+    }
+
+    // The months' table beside the chart shows its columns whole, with no
+    // horizontal scroll bar, whatever the style's frames and scroll bars.
+    void theMonthsTableNeedsNoSidewaysScroll()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        window.findChild<QTabWidget *>("Onglets")->setCurrentWidget(Stop(window, "PageGraphique"));
+        auto *view = window.findChild<QTableView *>("TableauGraphique");
+        // Every row measured, as QTableView::sizeHintForColumn measures only
+        // the rows in view once the table is shown; and the grid's line.
+        const QAbstractItemModel *model = view->model();
+        int needed = 0;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            int widest = view->horizontalHeader()->sectionSizeHint(column);
+            for (int row = 0; row < model->rowCount(); ++row)
+                widest =
+                    std::max(widest, view->sizeHintForIndex(model->index(row, column)).width() +
+                                         (view->showGrid() ? 1 : 0));
+            needed += widest;
+        }
+        const auto state = [&] {
+            return QStringLiteral("%1: viewport %2 for columns of %3, scroll bar %4, range %5")
+                .arg(QApplication::style()->name())
+                .arg(view->viewport()->width())
+                .arg(needed)
+                .arg(view->horizontalScrollBar()->isVisible() ? "shown" : "hidden")
+                .arg(view->horizontalScrollBar()->maximum());
+        };
+        QTRY_VERIFY2(view->isVisible() && view->viewport()->width() >= needed, qPrintable(state()));
+        QVERIFY2(!view->horizontalScrollBar()->isVisible(), qPrintable(state()));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
     // The summary, the dates and the reading are named for screen readers;

@@ -233,6 +233,34 @@ class MainWindowTest : public QObject {
         QVERIFY(!window.ExportTable(FDir.filePath("absent/annees.csv")));
     }
 
+    // A rank won on 13/05/2011 has no payout: the chart, its description
+    // and the months' table and its export have the winnings unknown from
+    // May 2011 on.
+    void chartTellsTheWinningsUnknown()
+    {
+        const QString archives = QStringLiteral(CARLUNE_TEST_DATA "/archives/");
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(
+            window, {archives + "euromillions_2004.csv", archives + "euromillions_2011.csv",
+                     archives + "euromillions_2016.csv", archives + "euromillions_2020.csv"}));
+        const QWidget *chart = window.findChild<QWidget *>("Graphique");
+        QVERIFY2(chart->accessibleDescription().contains(
+                     "gains inconnus, résultat net inconnu. Gains cumulés inconnus dès mai 2011"),
+                 qPrintable(chart->accessibleDescription()));
+        QTableView *months = View(window, "TableauGraphique");
+        QCOMPARE(months->model()->rowCount(), 5);
+        QCOMPARE(months->model()->index(1, 2).data().toString(), QString("127,70 €"));
+        QCOMPARE(months->model()->index(2, 2).data().toString(), QString("inconnu"));
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        tabs->setCurrentWidget(months->parentWidget());
+        const QString csv = FDir.filePath("mois.csv");
+        QVERIFY(window.ExportTable(csv));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("mai 2011;288,00;inconnu\r\n"));
+    }
+
     void droppedFilesOpen()
     {
         MainWindow window(*FSettings, Today);

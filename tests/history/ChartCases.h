@@ -13,7 +13,8 @@ namespace HistoryTest {
 struct ChartMonth {
     int Year, Month; // Month: 1 to 12
     unsigned Draws;
-    std::int64_t Stake, Winnings; // cents
+    std::int64_t Stake, Winnings; // cents: the payouts known
+    unsigned UnknownWinnings = 0; // of the draws, those won without a payout
 };
 
 // `count` months in a row from `year`/`month`, each with the same figures.
@@ -39,6 +40,7 @@ struct ChartCase {
     std::vector<std::string> TimeLabels;
     std::vector<std::string> AmountLabels; // empty: not checked
     std::vector<std::string> Legend;
+    bool WinningsLine = true; // the winnings drawn beside the stake
 };
 
 inline void FillMoney(const ChartCase &c, CarluneHistory::THistoryMoney &money)
@@ -48,9 +50,11 @@ inline void FillMoney(const ChartCase &c, CarluneHistory::THistoryMoney &money)
         figures.Draws += m.Draws;
         figures.Stake += m.Stake;
         figures.Winnings += m.Winnings;
+        figures.UnknownWinnings += m.UnknownWinnings;
         money.Total.Draws += m.Draws;
         money.Total.Stake += m.Stake;
         money.Total.Winnings += m.Winnings;
+        money.Total.UnknownWinnings += m.UnknownWinnings;
     }
     money.Total.Draws += c.UndatedDraws;
 }
@@ -162,6 +166,23 @@ inline std::vector<ChartCase> ChartCases()
          {"mai", "2026", "juin"},
          {},
          {"Mise cumulée : 180,00 €", "Gains cumulés : 0,00 €", "Résultat net : -180,00 €"}});
+    // A rank won in March without its payout: no sum of the winnings is
+    // drawn or told, though those of February and April are known.
+    {
+        ChartCase c{
+            "one-unknown",
+            {{2020, 2, 8, 72000, 5000}, {2020, 3, 9, 81000, 3000, 1}, {2020, 4, 8, 72000, 900}},
+            0,
+            "De février 2020 à avril 2020 : 25 tirages",
+            ChartTitle + ", de février 2020 à avril 2020",
+            "De février 2020 à avril 2020, sur 25 tirages, les 36 grilles ont coûté "
+            "2 250,00 € ; gains inconnus : 1 tirage gagnant sans rapport des gains.",
+            {"févr.", "2020", "mars", "avr.", "mai"},
+            {"0 €", "500 €", "1 000 €", "1 500 €", "2 000 €", "2 500 €"},
+            {"Mise cumulée : 2 250,00 €", "Gains cumulés : inconnus", "Résultat net : inconnu"}};
+        c.WinningsLine = false;
+        cases.push_back(c);
+    }
     cases.push_back({"undated",
                      {},
                      1,
