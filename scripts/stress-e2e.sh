@@ -10,7 +10,9 @@
 #   carry this ctest label (history-window: the history window's);
 #   TEST: ctest names (the e2e label's).
 # The build must be there: cmake --preset dev && cmake --build --preset dev.
-# Each run's ctest report (JUnit) and output land in build/PRESET/stress-e2e/.
+# Each run's ctest report (JUnit) and output land in build/PRESET/stress-e2e/,
+# and beside them each failed run's artifact folder (its screenshots, Orca's
+# debug file): alone-TEST-RUN-artifacts/, beside-ROUND-TEST-artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +23,7 @@ while getopts "n:m:p:l:h" option; do
     m) beside=$OPTARG ;;
     p) preset=$OPTARG ;;
     l) label=$OPTARG ;;
-    *) sed -n '2,14p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,15p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -34,9 +36,51 @@ else
 fi
 ((${#tests[@]} > 0)) || { echo "stress-e2e: no e2e test in build/$preset" >&2; exit 1; }
 
+# One stress run a build at a time: the runs share the tests' artifact
+# folders (Orca's debug file is read from there), which each run empties.
+mkdir -p "build/$preset/stress-e2e"
+exec 9>"build/$preset/stress-e2e/lock"
+flock -n 9 || { echo "stress-e2e: another stress run uses build/$preset" >&2; exit 1; }
 reports=build/$preset/stress-e2e/$(date -u +%Y%m%dT%H%M%SZ)
 mkdir -p "$reports"
 started=$(date +%s)
+
+# Each e2e test's artifact folder, the last argument of its command.
+declare -A artifacts=()
+while IFS=$'\t' read -r test folder; do
+  artifacts[$test]=$folder
+done < <(ctest --preset "$preset" -N -L e2e --show-only=json-v1 | python3 -c '
+import json, sys
+for test in json.load(sys.stdin)["tests"]:
+    print(test["name"], test["command"][-1], sep="\t")')
+
+# A run starts with the artifact folders empty: what is kept of a failed run
+# is that run's own, not an earlier run's screenshots of a later stage.
+clear_artifacts() {
+  local test
+  for test in "$@"; do
+    if [[ -n ${artifacts[$test]:-} ]]; then rm -rf "${artifacts[$test]}"; fi
+  done
+}
+
+# keep_artifacts TEST FOLDER: the test's artifact folder, kept as FOLDER.
+keep_artifacts() {
+  if [[ -d ${artifacts[$1]:-} ]]; then cp -a "${artifacts[$1]}" "$2"; fi
+}
+
+# The tests that a ctest report (JUnit) tells failed.
+failed_in() {
+  python3 -c '
+import sys
+import xml.etree.ElementTree as ElementTree
+try:
+    cases = ElementTree.parse(sys.argv[1]).getroot().iter("testcase")
+except (OSError, ElementTree.ParseError):
+    cases = []
+for case in cases:
+    if case.get("status") not in ("run", "disabled", "notrun"):
+        print(case.get("name"))' "$1"
+}
 
 summary() {
   python3 - "$reports" "$started" "${tests[@]}" <<'EOF'
@@ -106,6 +150,8 @@ for test in tests:
             print(f"  {test} ({kind}), {count}x: {message}")
 for name, count in others.items():
     print(f"  beside: {name} failed {count}x (not an e2e test)")
+for kept in sorted(reports.glob("*-artifacts")):
+    print(f"  kept: {kept}")
 EOF
 }
 trap 'summary; exit 130' INT TERM
@@ -113,11 +159,13 @@ trap 'summary; exit 130' INT TERM
 for test in "${tests[@]}"; do
   for ((run = 1; run <= alone; run++)); do
     report=$reports/alone-$test-$run.xml
+    clear_artifacts "$test"
     if ctest --preset "$preset" -R "^${test//./\\.}\$" --output-junit "$PWD/$report" \
          >"${report%.xml}.log" 2>&1; then
       result=passed
     else
       result=FAILED
+      keep_artifacts "$test" "${report%.xml}-artifacts"
     fi
     echo "$test alone $run/$alone: $result"
   done
@@ -125,11 +173,15 @@ done
 
 for ((round = 1; round <= beside; round++)); do
   report=$reports/beside-$round.xml
+  clear_artifacts "${!artifacts[@]}"
   if ctest --preset "$preset" --parallel 2 --output-junit "$PWD/$report" \
        >"${report%.xml}.log" 2>&1; then
     result=passed
   else
     result="FAILED (${report%.xml}.log)"
+    while read -r test; do
+      keep_artifacts "$test" "$reports/beside-$round-$test-artifacts"
+    done < <(failed_in "$report")
   fi
   echo "round $round/$beside beside the rest: $result"
 done

@@ -1,6 +1,7 @@
 """What the end-to-end drivers share: the failure they report, the wait for
-a condition, and the command line that runs one against the program,
-artifacts in a folder."""
+a condition, the screenshots of a run's stages, the keys sent through the X
+server, and the command line that runs one against the program, artifacts
+in a folder."""
 
 import subprocess
 import sys
@@ -43,6 +44,39 @@ def poll(what, probe, timeout=DEADLINE, interval=0.05):
         if time.monotonic() >= deadline:
             raise Failure(f"timed out waiting for {what} (last seen: {last!r})")
         time.sleep(interval)
+
+
+class Screenshots:
+    """A run's screenshots in its artifact folder, numbered by stage."""
+
+    def __init__(self, artifacts):
+        self.artifacts = artifacts
+        self.stage = 0
+
+    def next_screenshot(self, name):
+        """Where the next stage's screenshot goes, named `name`."""
+        self.stage += 1
+        return self.artifacts / f"{self.stage:02d}-{name}.png"
+
+
+class KeyboardSession(Screenshots):
+    """Keys and text sent with xdotool to the window that has the X input
+    focus, and the whole screen at each stage. The pauses between keys, in
+    milliseconds, are each driver's own."""
+
+    KEY_DELAY = 30
+    TYPE_DELAY = 20
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", str(self.KEY_DELAY),
+                        *keys], check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", str(self.TYPE_DELAY), text], check=True)
+
+    def screenshot(self, name):
+        subprocess.run(["import", "-window", "root", str(self.next_screenshot(name))],
+                       check=False)
 
 
 def stop(program):

@@ -20,7 +20,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from e2e_common import DEADLINE, Failure, expect, poll, stop
+from e2e_common import DEADLINE, Failure, KeyboardSession, expect, poll, stop
 
 HERE = Path(__file__).resolve().parent
 TIMEOUT = DEADLINE
@@ -185,10 +185,9 @@ def switch_on_screen_reader():
                         "<true>"], check=True, stdout=subprocess.DEVNULL)
 
 
-class Session:
-    def __init__(self, artifacts):
-        self.artifacts = artifacts
-        self.stage = 0
+class Session(KeyboardSession):
+    KEY_DELAY = 60
+    TYPE_DELAY = 40
 
     def wait_for_focused_window(self, title, why):
         """Waits until the window named `title` has the X input focus: the
@@ -201,17 +200,6 @@ class Session:
         except Failure:
             raise Failure(f"'{title}' did not take the focus {why}; "
                           f"it is on '{focused()}'") from None
-
-    def keys(self, *keys):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *keys], check=True)
-
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
-
-    def screenshot(self, name):
-        self.stage += 1
-        path = self.artifacts / f"{self.stage:02d}-{name}.png"
-        subprocess.run(["import", "-window", "root", str(path)], check=False)
 
 
 def heard_once(lines, text, why):

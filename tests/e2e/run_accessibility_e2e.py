@@ -14,7 +14,7 @@ Usage: run_accessibility_e2e.py CARLUNE_EXECUTABLE ARTIFACT_FOLDER
 import subprocess
 import sys
 
-from e2e_common import DEADLINE, Failure, expect, main, poll, stop
+from e2e_common import DEADLINE, Failure, KeyboardSession, expect, main, poll, stop
 
 import pyatspi
 from gi.repository import GLib
@@ -91,21 +91,7 @@ def describe(node):
     return f"{node.getRoleName()} '{node.name}'" if node is not None else "nothing"
 
 
-class Session:
-    def __init__(self, artifacts):
-        self.artifacts = artifacts
-        self.stage = 0
-
-    def keys(self, *keys):
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "30", *keys], check=True)
-
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
-
-    def screenshot(self, name):
-        self.stage += 1
-        path = self.artifacts / f"{self.stage:02d}-{name}.png"
-        subprocess.run(["import", "-window", "root", str(path)], check=False)
+Session = KeyboardSession
 
 
 def find_window():

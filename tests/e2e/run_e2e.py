@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from e2e_common import DEADLINE, Failure, expect, main, poll, stop
+from e2e_common import DEADLINE, Failure, Screenshots, expect, main, poll, stop
 
 TIMEOUT = DEADLINE
 # What the clipboard holds before a copy, so that the copy is seen to land.
@@ -40,11 +40,10 @@ PANEL_WIDTH_AFTER_DRAG = 500
 CLOVER = (456 + 34 // 2, 8 + 33 // 2)
 
 
-class Session:
+class Session(Screenshots):
     def __init__(self, artifacts):
+        super().__init__(artifacts)
         self.env = dict(os.environ)
-        self.artifacts = artifacts
-        self.stage = 0
 
     def run(self, *command, check=True):
         result = subprocess.run(command, env=self.env, capture_output=True, text=True)
@@ -161,9 +160,7 @@ class Session:
         return self.run("xclip", "-o", "-selection", "primary", check=False)
 
     def screenshot(self, name):
-        self.stage += 1
-        path = self.artifacts / f"{self.stage:02d}-{name}.png"
-        self.run("import", "-window", "root", str(path), check=False)
+        self.run("import", "-window", "root", str(self.next_screenshot(name)), check=False)
 
     def focus_message_box(self):
         """Waits for a box captioned with the application title, gives it

@@ -1,8 +1,10 @@
 // The history window by keyboard alone and through its accessibility
 // interfaces: the tab order, every stop left both ways; the tabs from any
 // control; the period typed; what a screen reader reads of the tables'
-// cells, the chart and the loading; and every cell whole in its column, every
-// date whole in its box, the months' table whole beside the chart.
+// cells, the chart and the loading; every cell whole in its column, every
+// date whole in its box, the months' table whole beside the chart; and the
+// menus a late Alt leaves open for a screen reader.
+#include "AccessibleEvents.h"
 #include "WindowTestMain.h"
 #include "history-window/MainWindow.h"
 
@@ -11,8 +13,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -172,6 +176,42 @@ class KeyboardTest : public QObject {
         start->setFocus(Qt::BacktabFocusReason);
         Tab(false);
         QCOMPARE(FocusName(window), previous);
+    }
+
+    // The Alt of an Alt+F that reaches the open Fichier menu after the F, as
+    // Qt's bridge to the accessibility bus hands it on, to the window, once
+    // the bus has answered: the menu stays open while a screen reader
+    // listens, and closes on Escape; with none, Alt closes it.
+    void aLateAltLeavesTheMenuOpenForAScreenReader_data()
+    {
+        QTest::addColumn<bool>("screenReader");
+        QTest::addRow("screen reader") << true;
+        QTest::addRow("none") << false;
+    }
+    void aLateAltLeavesTheMenuOpenForAScreenReader()
+    {
+        QFETCH(bool, screenReader);
+        if (screenReader && !AccessibleEvents::BridgeActive())
+            QSKIP("needs an X display and the accessibility bus: see "
+                  "HistoryKeyboardTests.ScreenReader");
+        if (!screenReader && QAccessible::isActive())
+            QSKIP("a screen reader listens here: see HistoryKeyboardTests");
+        FWindow = std::make_unique<MainWindow>(*FSettings, Today);
+        FWindow->show();
+        FWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+        QMenu *file = FWindow->menuBar()->actions().value(0)->menu();
+        QVERIFY(file != nullptr);
+
+        QTest::keyClick(FWindow->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(file->isVisible());
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QApplication::sendEvent(FWindow->windowHandle(), &alt);
+        QCOMPARE(file->isVisible(), screenReader);
+        if (screenReader) {
+            QTest::keyClick(FWindow->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!file->isVisible());
+        }
     }
 
     // Each Alt+letter of the window goes to one control or menu: two of them
