@@ -977,7 +977,10 @@ void EditTest::eventsTellEachChange_data()
 }
 
 // The events a stock line edit sends, so that a screen reader speaks what
-// was typed, deleted, selected, and where the caret went.
+// was typed, deleted, selected, and where the caret went. The keys go to a
+// box with the focus, as a user's do: what a box without it tells differs,
+// and the window manager activates a new window only some time after it
+// shows.
 void EditTest::eventsTellEachChange()
 {
     QFETCH(QList<Stroke>, strokes);
@@ -986,6 +989,10 @@ void EditTest::eventsTellEachChange()
         QSKIP("needs an X display and the accessibility bus: see EditTests.AccessibleEvents");
     Edit edit;
     Show(edit);
+    edit.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    edit.setFocus();
+    QVERIFY(edit.hasFocus());
     edit.setText(QStringLiteral("01 03"));
     AccessibleEvents told;
     Press(edit, strokes);
