@@ -38,6 +38,8 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established", re.DOTALL)
 # EVENT MANAGER: window:activate for [filler | Title] in [application | Carlune] (0, 0, …
 RECEIVED = ("EVENT MANAGER: {event} for [{role} | {name}] in [application | {application}] "
             "({detail}")
+# The line that ends Orca's handling of a key: ^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'End' (115) ^^^^^
+KEY_HANDLED = "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: '{key}' ("
 
 
 class OrcaEnded(Failure):
@@ -142,17 +144,27 @@ class Orca:
         the program sends, whatever Orca chooses to say of it."""
         line = RECEIVED.format(event=event, role=role, name=name, application=self.application,
                                detail=detail)
+        self.wait_for_line(since, line, f"receive '{line}'", timeout)
 
-        def received():
+    def wait_for_key(self, since, key, timeout=TIMEOUT):
+        """Waits until Orca has handled the release of `key` (its X key
+        name), after the debug file's `since`. Orca handles the keys in the
+        order they were pressed, each in its turn between the events it
+        reads, and on a loaded machine it can lag seconds behind the typing:
+        once a key pressed last is handled, so are the keys before it."""
+        self.wait_for_line(since, KEY_HANDLED.format(key=key), f"handle the key {key}", timeout)
+
+    def wait_for_line(self, since, line, what, timeout):
+        def written():
             if self.process.poll() is not None:
                 raise OrcaEnded(f"Orca ended (exit {self.process.returncode})")
             return line in self.log.read_text(errors="replace")[since:]
         try:
-            poll(f"Orca to receive {line!r}", received, timeout=timeout, interval=0.1)
+            poll(f"Orca to {what}", written, timeout=timeout, interval=0.1)
         except OrcaEnded:
             raise
         except Failure:
-            raise Failure(f"Orca did not receive '{line}' in {timeout:.0f} s") from None
+            raise Failure(f"Orca did not {what} in {timeout:.0f} s") from None
 
     def take(self):
         """The lines spoken since the last taken, taken."""

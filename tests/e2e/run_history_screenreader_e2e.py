@@ -43,8 +43,17 @@ def said_together(*parts):
 
 def open_from_dialog(session, orca, path):
     """Ctrl+O, the path typed into the dialog's file name, Enter once the
-    whole path is in the box: Qt hands each key to Orca before it handles
-    it, and Orca answers late on a loaded machine."""
+    whole path is in the box and Orca has caught up with the typing.
+
+    Qt hands each key to Orca before it handles it, but goes on without
+    Orca's answer after a short timeout, so on a loaded machine Orca
+    handles the typed keys seconds after the dialog took them. A key Orca
+    handles late, once the dialog is gone, makes it take whatever window is
+    active by then for the one it is in: if that is already the refusal's
+    box, Orca reads the box's focused button alone, not its message (1 run
+    in 76). A user hears the typing echoed before pressing Enter; the test
+    presses End, which leaves the text as it is, and waits until Orca has
+    handled it."""
     session.keys("ctrl+o")
     orca.wait_for(OPEN_TITLE)
     session.wait_for_focused_window(OPEN_TITLE, "after Ctrl+O")
@@ -53,6 +62,9 @@ def open_from_dialog(session, orca, path):
     session.type(text)
     orca.wait_for_event(typing, "object:text-changed:insert", "text", "Nom de fichier :",
                         detail=f"{len(text) - 1}, 1, {text[-1]}")
+    typed = orca.mark()
+    session.keys("End")
+    orca.wait_for_key(typed, "End")
     session.keys("Return")
 
 
