@@ -38,7 +38,8 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established", re.DOTALL)
 # EVENT MANAGER: window:activate for [filler | Title] in [application | Carlune] (0, 0, …
 RECEIVED = ("EVENT MANAGER: {event} for [{role} | {name}] in [application | {application}] "
             "({detail}")
-# The line that ends Orca's handling of a key: ^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'End' (115) ^^^^^
+# The line that ends Orca's handling of a key's release:
+# ^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'End' (115) ^^^^^
 KEY_HANDLED = "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: '{key}' ("
 
 
@@ -150,8 +151,9 @@ class Orca:
         """Waits until Orca has handled the release of `key` (its X key
         name), after the debug file's `since`. Orca handles the keys in the
         order they were pressed, each in its turn between the events it
-        reads, and on a loaded machine it can lag seconds behind the typing:
-        once a key pressed last is handled, so are the keys before it."""
+        reads, and with a long queue of events it lags seconds behind the
+        typing: once a key pressed last is handled, so are the keys before
+        it."""
         self.wait_for_line(since, KEY_HANDLED.format(key=key), f"handle the key {key}", timeout)
 
     def wait_for_line(self, since, line, what, timeout):

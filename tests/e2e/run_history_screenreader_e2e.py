@@ -46,8 +46,9 @@ def open_from_dialog(session, orca, path):
     whole path is in the box and Orca has caught up with the typing.
 
     Qt hands each key to Orca before it handles it, but goes on without
-    Orca's answer after a short timeout, so on a loaded machine Orca
-    handles the typed keys seconds after the dialog took them. A key Orca
+    Orca's answer after a short timeout; the dialog floods Orca with events
+    as the path is typed, and Orca can then handle the typed keys seconds
+    after the dialog took them, even on an idle machine. A key Orca
     handles late, once the dialog is gone, makes it take whatever window is
     active by then for the one it is in: if that is already the refusal's
     box, Orca reads the box's focused button alone, not its message (1 run
