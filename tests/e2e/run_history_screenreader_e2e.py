@@ -22,6 +22,7 @@ import os
 import re
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from e2e_common import expect, main
@@ -64,8 +65,11 @@ def open_from_dialog(session, orca, path):
     orca.wait_for_event(typing, "object:text-changed:insert", "text", "Nom de fichier :",
                         detail=f"{len(text) - 1}, 1, {text[-1]}")
     typed = orca.mark()
+    waited = time.monotonic()
     session.keys("End")
     orca.wait_for_key(typed, "End")
+    lag = time.monotonic() - waited
+    print(f"Orca caught up with the typing {lag:.2f} s after the dialog had it all")
     session.keys("Return")
 
 
