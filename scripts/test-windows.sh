@@ -27,17 +27,35 @@ runs=$build/compare
 rm -rf "$runs"
 mkdir -p "$runs"
 failures=0
+wine_silent_ends=0
+
+# run SYSTEM NAME INPUT ARGUMENT...: one run of SYSTEM's program, its
+# streams and exit code kept in $runs/NAME.SYSTEM.{out,err,code}.
+run() {
+  local system=$1 name=$2 input=$3
+  shift 3
+  local program=("$linux") code=0
+  [[ $system == windows ]] && program=("$wine" "$windows")
+  "${program[@]}" "$@" <"$input" >"$runs/$name.$system.out" 2>"$runs/$name.$system.err" || code=$?
+  echo "$code" >"$runs/$name.$system.code"
+}
 
 # compare NAME INPUT ARGUMENT...: one run of each program, INPUT on standard input.
 compare() {
-  local name=$1 input=$2
+  local name=$1
+  run linux "$@"
+  run windows "$@"
+  # Wine 8 now and then ends a program, a stock C one as well, with exit
+  # code 1 before it has written a byte (docs/windows.md). Where Linux's
+  # run wrote something, such a run is Wine's, not carlune-check's: it is
+  # made again, once, and counted.
+  if [[ $(cat "$runs/$name.windows.code") == 1 && ! -s $runs/$name.windows.out &&
+    ! -s $runs/$name.windows.err ]] && [[ -s $runs/$name.linux.out || -s $runs/$name.linux.err ]]; then
+    echo "note: $name: Wine ended carlune-check.exe with exit code 1 before it wrote anything; run again" >&2
+    wine_silent_ends=$((wine_silent_ends + 1))
+    run windows "$@"
+  fi
   shift 2
-  local code=0
-  "$linux" "$@" <"$input" >"$runs/$name.linux.out" 2>"$runs/$name.linux.err" || code=$?
-  echo "$code" >"$runs/$name.linux.code"
-  code=0
-  "$wine" "$windows" "$@" <"$input" >"$runs/$name.windows.out" 2>"$runs/$name.windows.err" || code=$?
-  echo "$code" >"$runs/$name.windows.code"
   if [[ $name == guarantee* ]]; then
     # The time the count took, in its text and CSV forms.
     sed -i -E 's/^(Durée : )[0-9]+,[0-9] ms$/\1(time) ms/; s/^([0-9]+;)[0-9]+,[0-9]$/\1(time)/' \
@@ -172,6 +190,7 @@ if ! cmp -s "$runs/gains-été-linux.svg" "$runs/gains-été-windows.svg"; then
 fi
 echo "chart-non-ascii-name: $(wc -c <"$runs/gains-été-linux.svg") bytes"
 
+echo "Runs Wine ended before they wrote anything, made again: $wine_silent_ends"
 if ((failures > 0)); then
   echo "FAIL: $failures differences between Windows and Linux; the runs are in $runs" >&2
   exit 1

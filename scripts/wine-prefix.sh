@@ -26,14 +26,20 @@ setup="tahoma $tahoma $stripped_faces $(cksum <"$strip")"
 marker=$WINEPREFIX/carlune-set-up
 [ "$(cat "$marker" 2>/dev/null)" = "$setup" ] && exit 0
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# Wine's messages go to a log beside the prefix, shown if the set-up fails.
+log=$WINEPREFIX.set-up.log
 [ -f "$marker" ] || {
-  "$wine" wineboot --init
-  wineserver --wait
-  # A new prefix says Windows 7; Qt 6 needs Windows 10.
-  "$wine" reg add 'HKCU\Software\Wine' /v Version /d win10 /f
-  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f
-  wineserver --wait
-} >/dev/null 2>&1
+  "$wine" wineboot --init &&
+    wineserver --wait &&
+    # A new prefix says Windows 7; Qt 6 needs Windows 10.
+    "$wine" reg add 'HKCU\Software\Wine' /v Version /d win10 /f &&
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f &&
+    wineserver --wait
+} >"$log" 2>&1 || {
+  echo "$0: the Wine prefix $WINEPREFIX could not be set up; Wine said:" >&2
+  cat "$log" >&2
+  exit 1
+}
 # A new prefix does not see Wine's own fonts, Tahoma among them.
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 cp /usr/share/wine/fonts/* "$fonts/"
