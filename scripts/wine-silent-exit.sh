@@ -44,7 +44,8 @@ worker() {
     "$wine" "$work/two-lines.exe" </dev/null >"$work/$w.out" 2>"$work/$w.err" || code=$?
     # Text mode: the C runtime ends each line with CR LF.
     if ((code != 7)) || [[ $(od -An -c "$work/$w.err" | tr -d ' \n') != 'one\r\ntwo\r\n' ]]; then
-      echo "exit code $code, $(wc -c <"$work/$w.out") bytes out, $(wc -c <"$work/$w.err") bytes err"
+      echo "exit code $code, $(wc -c <"$work/$w.out") bytes out, $(wc -c <"$work/$w.err") bytes err:" \
+        "$(head -c 120 "$work/$w.err" | tr -c '[:print:]' ' ')"
     fi
   done
 }
