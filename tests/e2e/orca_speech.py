@@ -28,8 +28,8 @@ TIMEOUT = DEADLINE
 ORCA_START_TIMEOUT = 120.0
 ORCA_TRIES = 3
 # Runs of the whole test when Orca itself ends on the way (a crash of its
-# own): that says nothing of the program, and the run is taken again from
-# the start.
+# own), or its speech server stops answering it: that says nothing of the
+# program, and the run is taken again from the start.
 RUNS_WHEN_ORCA_ENDS = 2
 # What Orca says, in its debug file: SPEECH OUTPUT: 'text' {'established': False}
 # A text of several lines (a message with its reasons) spans as many lines.
@@ -41,9 +41,23 @@ RECEIVED = ("EVENT MANAGER: {event} for [{role} | {name}] in [application | {app
 # The line that ends Orca's handling of a key's release:
 # ^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: 'End' (115) ^^^^^
 KEY_HANDLED = "^^^^^ PROCESS ATSPI_KEY_RELEASED_EVENT: '{key}' ("
+# Orca hands each text to speech-dispatcher and waits for its answer. A
+# speech-dispatcher that stops answering stops Orca there, in the middle of
+# an event or a key (after its "vvvvv PROCESS" line, before its "^^^^^
+# PROCESS" one) with a speech entry its last, while the events and keys that
+# follow wait in its queue. Orca's entries begin with the time:
+# 20:02:33.987374 - SPEECH DISPATCHER: Speaking '<speak>…'
+ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - (.*)$", re.MULTILINE)
+SPEAKING = "SPEECH"
+# How long Orca may stay on that entry before it counts as stopped.
+SPEECH_STALL = 20.0
 
 
 class OrcaEnded(Failure):
+    pass
+
+
+class SpeechStalled(OrcaEnded):
     pass
 
 
@@ -58,6 +72,8 @@ class Orca:
         self.log = artifacts / "orca-debug.txt"
         self.process = None
         self.read = 0  # the spoken lines already taken
+        self.size = 0  # the debug file's size when last seen grown, and when
+        self.grown = time.monotonic()
 
     def environment(self):
         config = self.home / ".config"
@@ -85,6 +101,7 @@ class Orca:
         for attempt in range(1, ORCA_TRIES + 1):
             self.log.unlink(missing_ok=True)
             self.read = 0
+            self.size, self.grown = 0, time.monotonic()
             self.process = subprocess.Popen(
                 [sys.executable, str(HERE / "start_orca.py"), str(self.log)],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -121,8 +138,7 @@ class Orca:
         deadline = time.monotonic() + timeout
         lines = []
         while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise OrcaEnded(f"Orca ended (exit {self.process.returncode}); heard {lines}")
+            self.check_working()
             lines = self.spoken()[self.read:]
             found = find_in_order(lines, wanted)
             if found is not None:
@@ -131,6 +147,30 @@ class Orca:
                 return taken
             time.sleep(0.1)
         raise Failure(f"Orca did not say {list(wanted)} in {timeout:.0f} s; it said {lines}")
+
+    def check_working(self):
+        """Raises OrcaEnded when Orca has ended, SpeechStalled when it has
+        waited SPEECH_STALL seconds for speech-dispatcher to take a text:
+        neither says anything of the program. The stalled debug file is kept
+        beside the new run's."""
+        if self.process.poll() is not None:
+            raise OrcaEnded(f"Orca ended (exit {self.process.returncode})")
+        try:
+            text = self.log.read_text(errors="replace")
+        except FileNotFoundError:
+            return
+        now = time.monotonic()
+        if len(text) != self.size:
+            self.size, self.grown = len(text), now
+            return
+        tail = text[-20000:]
+        handling = tail.rfind("vvvvv PROCESS") > tail.rfind("^^^^^ PROCESS")
+        entries = ENTRY.findall(tail)
+        if (now - self.grown >= SPEECH_STALL and handling and entries and
+                entries[-1].startswith(SPEAKING)):
+            shutil.copyfile(self.log, self.log.with_name("orca-debug-stalled.txt"))
+            raise SpeechStalled(f"speech-dispatcher left Orca waiting {now - self.grown:.0f} s "
+                                f"on {entries[-1][:80]!r}")
 
     def mark(self):
         """Where the debug file ends now: events received later are after it."""
@@ -158,8 +198,7 @@ class Orca:
 
     def wait_for_line(self, since, line, what, timeout):
         def written():
-            if self.process.poll() is not None:
-                raise OrcaEnded(f"Orca ended (exit {self.process.returncode})")
+            self.check_working()
             return line in self.log.read_text(errors="replace")[since:]
         try:
             poll(f"Orca to {what}", written, timeout=timeout, interval=0.1)
@@ -244,7 +283,7 @@ def program_heard(session, orca, command):
 
 def hear(run, session, executable):
     """Runs run(session, executable) and returns what it returns; taken
-    again from the start when Orca ends on the way."""
+    again from the start when Orca ends or stalls on the way."""
     for attempt in range(1, RUNS_WHEN_ORCA_ENDS + 1):
         try:
             return run(session, executable)
