@@ -23,10 +23,12 @@ std::optional<std::int64_t> CentsOfEuros(std::string_view text)
 {
     std::int64_t euros = 0;
     std::size_t at = 0, digits = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits)
+    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits) {
+        // Refused at the first digit too many, before the sum could overflow.
+        if (digits == MostEuroDigits)
+            return std::nullopt;
         euros = euros * 10 + (text[at] - '0');
-    if (digits > MostEuroDigits)
-        return std::nullopt;
+    }
     if (at == text.size())
         return digits == 0 ? std::nullopt : std::optional(euros * 100);
     if (text[at] != ',' && text[at] != '.')

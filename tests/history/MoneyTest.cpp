@@ -33,6 +33,9 @@ TEST(Money, ReadsEurosWithTwoDecimalsAtMost)
         {"1,2x", std::nullopt},
         {"999999999999,99", 99999999999999},
         {"1000000000000", std::nullopt},
+        // Beyond what an int64 holds, in euros or in cents: refused, not wrapped.
+        {"7777777777777777777", std::nullopt},
+        {"77777777777777777777777777,50", std::nullopt},
     };
     for (const auto &[text, cents] : cases)
         EXPECT_EQ(CentsOfEuros(text), cents) << text;
