@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows from Debian's own qt6-base source, with
 # mingw-w64 (posix threads), for the window's Windows build: Core, Gui,
-# Widgets, the windows, offscreen and minimal platform plugins, the Windows
+# Widgets, Network with its Schannel TLS back end (the archives' update),
+# Concurrent, the windows, offscreen and minimal platform plugins, the Windows
 # style, Qt Test, accessibility and PNG images; shared libraries.
 #
 # The result goes into a cache outside the clone, one folder per Qt version
@@ -56,10 +57,8 @@ configure=(
   -DQT_BUILD_BENCHMARKS=OFF
   # Modules and features the window does not use.
   -DFEATURE_sql=OFF
-  -DFEATURE_network=OFF
   -DFEATURE_dbus=OFF
   -DFEATURE_xml=OFF
-  -DFEATURE_concurrent=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_direct2d=OFF
@@ -78,6 +77,11 @@ configure=(
   -DFEATURE_accessibility=ON
   -DFEATURE_testlib=ON
   -DFEATURE_png=ON
+  -DFEATURE_network=ON
+  -DFEATURE_concurrent=ON
+  # TLS through Windows' own Schannel: no OpenSSL to ship or to keep patched.
+  -DFEATURE_schannel=ON
+  -DFEATURE_openssl=OFF
   -DFEATURE_style_windows=ON
   -DFEATURE_style_windowsvista=ON
   # The offscreen plugin, which the Qt Test suites use, needs FreeType.
@@ -128,7 +132,7 @@ cmake -S "$work/src" -B "$work/build" "${configure[@]}" \
   tail -n 50 "$work/configure.log" >&2
   exit 1
 }
-grep -E '^(  )?(Qt Gui|Qt Widgets|Qt Testlib|  Windows|Accessibility|  PNG|  FreeType|  HarfBuzz)' \
+grep -E '^(  )?(Qt Gui|Qt Widgets|Qt Network|Qt Concurrent|  Schannel|Qt Testlib|  Windows|Accessibility|  PNG|  FreeType|  HarfBuzz)' \
   "$work/build/config.summary" || true
 
 echo "== Build (${CARLUNE_QT_JOBS:-$(nproc)} jobs)"
