@@ -49,6 +49,13 @@ cmake --preset ci
 cmake --build --preset ci --parallel "$jobs"
 ctest --preset ci --parallel "$jobs"
 
+begin_step "Build as most CMake projects are built: no preset, CMake's default generator"
+# Unix Makefiles here, where the presets use Ninja: the two differ in what
+# they do for a rule (an output's folder made or not, for one).
+rm -rf build/default-generator
+env -u CMAKE_GENERATOR cmake -S . -B build/default-generator -DBUILD_TESTING=OFF
+cmake --build build/default-generator --parallel "$jobs"
+
 begin_step "Debian package"
 scripts/check-package.sh ci
 

@@ -79,7 +79,9 @@ if(NOT EXISTS /usr/share/i18n/locales/fr_FR)
   message(FATAL_ERROR "no locale source fr_FR for help2man: install the package locales")
 endif()
 set(_locales ${_out}/locale)
+# The folder is made first: Ninja makes an output's folder itself, Make does not.
 add_custom_command(OUTPUT ${_locales}/fr_FR.UTF-8/LC_CTYPE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_locales}
   COMMAND ${LOCALEDEF} -i fr_FR -f UTF-8 ${_locales}/fr_FR.UTF-8 VERBATIM)
 set(_help2man_check ${_out}/help2man/carlune-check)
 file(GENERATE OUTPUT ${_help2man_check} INPUT ${CMAKE_CURRENT_SOURCE_DIR}/linux/man/help2man-carlune-check.in
