@@ -2,6 +2,7 @@
 
 #include "window/components/AccessibleFactory.h"
 #include "window/components/EditAccessible.h"
+#include "window/components/EditKeys.h"
 #include "window/components/EditMenu.h"
 #include "window/components/EditWords.h"
 
@@ -176,119 +177,34 @@ void Edit::RestartBlink()
         FBlink.Timer.stop();
 }
 
+// The buffer's side decides what the key does; the box does the rest, which
+// needs the desktop: the clipboard, the menu, the primary selection.
 void Edit::keyPressEvent(QKeyEvent *event)
 {
     const bool hadSelection = hasSelectedText();
     const qsizetype cursor = FBuffer.Cursor();
-    if (ClipboardKey(event) || EditingKey(event) || MovingKey(event) || WordKey(event)) {
-        ShowAndTell();
-        if (hasSelectedText() && (!hadSelection || FBuffer.Cursor() != cursor))
-            OfferSelection();
+    switch (EditKeys::Apply(FBuffer, *event)) {
+    case EditKeys::Outcome::Ignored:
+        event->ignore();
         return;
-    }
-    if (event->key() == Qt::Key_Menu ||
-        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    case EditKeys::Outcome::Menu:
         ShowMenu(mapToGlobal(inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft()));
         return;
-    }
-    const QString typed = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (!command && !typed.isEmpty() && typed.front().isPrint()) {
-        FBuffer.Insert(typed, true);
-        ShowAndTell();
-        return;
-    }
-    event->ignore();
-}
-
-// Ctrl+Insert, Shift+Delete and Shift+Insert work whatever the desktop's
-// key scheme says.
-bool Edit::ClipboardKey(const QKeyEvent *event)
-{
-    const QKeyCombination key = event->keyCombination();
-    if (event->matches(QKeySequence::Copy) || key == (Qt::ControlModifier | Qt::Key_Insert))
+    case EditKeys::Outcome::Copy:
         copy();
-    else if (event->matches(QKeySequence::Cut) || key == (Qt::ShiftModifier | Qt::Key_Delete))
+        break;
+    case EditKeys::Outcome::Cut:
         cut();
-    else if (event->matches(QKeySequence::Paste) || key == (Qt::ShiftModifier | Qt::Key_Insert))
+        break;
+    case EditKeys::Outcome::Paste:
         paste();
-    else
-        return false;
-    return true;
-}
-
-// The keys below change the buffer only: the caller shows and tells.
-bool Edit::EditingKey(const QKeyEvent *event)
-{
-    const QString &text = FBuffer.Text();
-    const qsizetype cursor = FBuffer.Cursor();
-    if (event->matches(QKeySequence::SelectAll))
-        FBuffer.Select(0, text.size());
-    else if (event->matches(QKeySequence::Undo))
-        FBuffer.Undo();
-    else if (event->matches(QKeySequence::Redo) ||
-             event->keyCombination() == (Qt::ControlModifier | Qt::Key_Y))
-        FBuffer.Redo();
-    else if (event->matches(QKeySequence::DeleteStartOfWord))
-        FBuffer.DeleteTo(EditWords::PreviousWordStart(text, cursor));
-    else if (event->matches(QKeySequence::DeleteEndOfWord))
-        FBuffer.DeleteTo(EditWords::NextWordStart(text, cursor));
-    else if (event->key() == Qt::Key_Backspace)
-        FBuffer.DeleteTo(FBuffer.PreviousPosition(cursor));
-    else if (event->matches(QKeySequence::Delete))
-        FBuffer.DeleteTo(FBuffer.NextPosition(cursor));
-    else
-        return false;
-    return true;
-}
-
-bool Edit::MovingKey(const QKeyEvent *event)
-{
-    const qsizetype end = FBuffer.Text().size();
-    const qsizetype cursor = FBuffer.Cursor();
-    const bool selection = hasSelectedText();
-    if (event->matches(QKeySequence::MoveToPreviousChar))
-        FBuffer.MoveCursor(selection ? FBuffer.SelectionStart() : FBuffer.PreviousPosition(cursor),
-                           false);
-    else if (event->matches(QKeySequence::MoveToNextChar))
-        FBuffer.MoveCursor(selection ? FBuffer.SelectionEnd() : FBuffer.NextPosition(cursor),
-                           false);
-    else if (event->matches(QKeySequence::SelectPreviousChar))
-        FBuffer.MoveCursor(FBuffer.PreviousPosition(cursor), true);
-    else if (event->matches(QKeySequence::SelectNextChar))
-        FBuffer.MoveCursor(FBuffer.NextPosition(cursor), true);
-    else if (event->matches(QKeySequence::MoveToStartOfLine) ||
-             event->matches(QKeySequence::MoveToStartOfDocument))
-        FBuffer.MoveCursor(0, false);
-    else if (event->matches(QKeySequence::MoveToEndOfLine) ||
-             event->matches(QKeySequence::MoveToEndOfDocument))
-        FBuffer.MoveCursor(end, false);
-    else if (event->matches(QKeySequence::SelectStartOfLine) ||
-             event->matches(QKeySequence::SelectStartOfDocument))
-        FBuffer.MoveCursor(0, true);
-    else if (event->matches(QKeySequence::SelectEndOfLine) ||
-             event->matches(QKeySequence::SelectEndOfDocument))
-        FBuffer.MoveCursor(end, true);
-    else
-        return false;
-    return true;
-}
-
-bool Edit::WordKey(const QKeyEvent *event)
-{
-    const QString &text = FBuffer.Text();
-    const qsizetype cursor = FBuffer.Cursor();
-    if (event->matches(QKeySequence::MoveToPreviousWord))
-        FBuffer.MoveCursor(EditWords::PreviousWordStart(text, cursor), false);
-    else if (event->matches(QKeySequence::MoveToNextWord))
-        FBuffer.MoveCursor(EditWords::NextWordStart(text, cursor), false);
-    else if (event->matches(QKeySequence::SelectPreviousWord))
-        FBuffer.MoveCursor(EditWords::PreviousWordStart(text, cursor), true);
-    else if (event->matches(QKeySequence::SelectNextWord))
-        FBuffer.MoveCursor(EditWords::NextWordStart(text, cursor), true);
-    else
-        return false;
-    return true;
+        break;
+    case EditKeys::Outcome::Edited:
+        break;
+    }
+    ShowAndTell();
+    if (hasSelectedText() && (!hadSelection || FBuffer.Cursor() != cursor))
+        OfferSelection();
 }
 
 // A press on the selection may start dragging it: where it ends decides.

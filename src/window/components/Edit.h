@@ -94,10 +94,6 @@ class Edit : public QWidget {
     void MoveCursor(qsizetype position, bool select);
 
     void DragSelection();
-    bool EditingKey(const QKeyEvent *event);
-    bool ClipboardKey(const QKeyEvent *event);
-    bool MovingKey(const QKeyEvent *event);
-    bool WordKey(const QKeyEvent *event);
     void ShowMenu(const QPoint &globalPosition);
     void OfferSelection() const;
     void PasteSelectionAt(int x);

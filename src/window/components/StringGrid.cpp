@@ -52,16 +52,18 @@ void GridCanvas::DrawTextCentred(const QRect &rect, const QString &text)
     FPainter->restore();
 }
 
-void GridCanvas::Begin(QPainter *painter, const QFont &font, const QColor &brush,
-                       const QColor &text)
+GridCanvas::Painting::Painting(GridCanvas &canvas, QPainter *painter, const QFont &font,
+                               const QColor &brush, const QColor &text)
+    : FCanvas(canvas)
 {
-    FPainter = painter;
-    FFont = font;
-    FBrushColor = brush;
-    FTextColor = text;
+    FCanvas.FPainter = painter;
+    FCanvas.FFont = font;
+    FCanvas.FBrushColor = brush;
+    FCanvas.FTextColor = text;
 }
 
-void GridCanvas::End() { FPainter = nullptr; }
+// The font and colours stay as the last cell had them.
+GridCanvas::Painting::~Painting() { FCanvas.FPainter = nullptr; }
 
 StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
@@ -386,9 +388,10 @@ void StringGrid::PaintCell(QPainter &painter, int col, int row, const QRect &rec
     painter.drawText(rect.topLeft() +
                          QPoint(TextIndent, TextIndent + painter.fontMetrics().ascent()),
                      Cell(col, row));
-    FCanvas.Begin(&painter, font(), brush, text);
-    emit drawCell(this, col, row, rect, state);
-    FCanvas.End();
+    {
+        const GridCanvas::Painting painting(FCanvas, &painter, font(), brush, text);
+        emit drawCell(this, col, row, rect, state);
+    }
     if (fixed) {
         qDrawShadePanel(&painter, rect, palette(), false, GridGeometry::LineWidth);
     }

@@ -35,11 +35,22 @@ class GridCanvas {
     // edges, spaces at both ends counted in the text's width.
     void DrawTextCentred(const QRect &rect, const QString &text);
 
-  private:
-    friend class StringGrid;
-    void Begin(QPainter *painter, const QFont &font, const QColor &brush, const QColor &text);
-    void End();
+    // While it lives, the canvas paints on `painter` in the font and colours
+    // given; before and after, it paints nothing. The grid holds one around
+    // each draw-cell event.
+    class Painting {
+      public:
+        Painting(GridCanvas &canvas, QPainter *painter, const QFont &font, const QColor &brush,
+                 const QColor &text);
+        ~Painting();
+        Painting(const Painting &) = delete;
+        Painting &operator=(const Painting &) = delete;
 
+      private:
+        GridCanvas &FCanvas;
+    };
+
+  private:
     QPainter *FPainter = nullptr;
     QFont FFont;
     QColor FBrushColor;

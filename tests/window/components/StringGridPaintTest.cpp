@@ -5,6 +5,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 
 using namespace GridTest;
@@ -43,6 +44,7 @@ class StringGridPaintTest : public QObject {
     void highlightFollowsTheCurrentRow();
     void writesTextFromTheCellsTopLeftCutAtItsEdge();
     void handlerPaintsOverTheTextAndUnderTheRaisedEdge();
+    void canvasPaintsOnlyWhilePainting();
     void drawsTextCentred();
     void drawsTextCentred_data();
     void cutsCentredTextAtBothEdges();
@@ -178,6 +180,32 @@ void StringGridPaintTest::handlerPaintsOverTheTextAndUnderTheRaisedEdge()
     QCOMPARE(image.pixelColor(fixed.center()), Ink(QPalette::Button));
     const QRect plain = fixture.Grid.CellRect(1, 2);
     QCOMPARE(image.pixelColor(plain.topLeft()), Ink(QPalette::Base));
+}
+
+// Kept by the grid between two draw-cell events, the canvas paints nothing
+// and keeps the last cell's font and colours.
+void StringGridPaintTest::canvasPaintsOnlyWhilePainting()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Components::GridCanvas canvas;
+    const QRect all(0, 0, 8, 8);
+    canvas.FillRect(all);
+    canvas.DrawTextCentred(all, QStringLiteral("M"));
+    QFont bold;
+    bold.setBold(true);
+    {
+        const Components::GridCanvas::Painting painting(canvas, &painter, bold, Qt::red, Qt::blue);
+        canvas.FillRect(QRect(0, 0, 4, 8));
+    }
+    canvas.FillRect(all);
+    painter.end();
+    QCOMPARE(image.pixelColor(1, 4), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(6, 4), QColor(Qt::white));
+    QCOMPARE(canvas.BrushColor(), QColor(Qt::red));
+    QCOMPARE(canvas.TextColor(), QColor(Qt::blue));
+    QCOMPARE(canvas.Font(), bold);
 }
 
 void StringGridPaintTest::drawsTextCentred_data()
