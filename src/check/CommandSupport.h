@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -32,23 +31,10 @@ using CarluneHistory::StandardInputPath;
 // A rank, or "-" for none.
 using CarluneHistory::RankCell;
 
-// Why a file or stream could not be written, from the system's error
-// number, in French.
-std::string WriteErrorReason(int error);
-
-// A write that failed; what() is the whole message, in French.
-class EWriteFailed : public std::runtime_error {
-  public:
-    EWriteFailed(std::string_view where, int error);
-    // A refusal of the program's own, `reason` in French.
-    EWriteFailed(std::string_view where, const std::string &reason);
-
-    // A closed pipe: the reader wants no more, as after `| head`.
-    bool PipeClosed() const { return FPipeClosed; }
-
-  private:
-    bool FPipeClosed;
-};
+// Why a file or stream could not be written, and the write that failed
+// (history/SystemErrors.h).
+using CarluneHistory::EWriteFailed;
+using CarluneHistory::WriteErrorReason;
 
 // Throws EWriteFailed when `out` failed a write.
 void CheckWritten(std::ostream &out, std::string_view where = "la sortie standard");

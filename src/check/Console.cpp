@@ -18,20 +18,6 @@ namespace CarluneCheck {
 
 using namespace CarluneHistory;
 
-std::size_t WholeCharactersLength(std::string_view utf8)
-{
-    // The last lead byte among the last four: a character is at most four
-    // bytes long.
-    for (std::size_t back = 1; back <= 4 && back <= utf8.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(utf8[utf8.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? utf8.size() - back : utf8.size();
-    }
-    return utf8.size();
-}
-
 // WriteConsole fails on a handle that is not a console's, and GetConsoleMode
 // succeeding is the way to tell one (learn.microsoft.com, WriteConsole,
 // Remarks).

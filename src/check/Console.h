@@ -38,11 +38,8 @@ TStreamTarget ChooseStreamTarget(THandleKind kind);
 // Windows: the choice for `handle` (a HANDLE). Elsewhere: Bytes.
 TStreamTarget StreamTarget(void *handle);
 
-// The length of the start of `utf8` that ends on a whole character: all of
-// it, less the bytes of a character begun at the end and not finished.
-std::size_t WholeCharactersLength(std::string_view utf8);
-
 using CarluneHistory::PathFromUtf8;
+using CarluneHistory::WholeCharactersLength;
 
 // A stream buffer that hands what it is given to a writer in pieces that end
 // on whole UTF-8 characters: a character split across two writes is held

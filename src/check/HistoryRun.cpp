@@ -2,9 +2,9 @@
 
 #include "check/HistoryReport.h"
 #include "check/Log.h"
-#include "check/ReplacingFile.h"
 #include "history/Chart.h"
 #include "history/HistoryEngine.h"
+#include "history/ReplacingFile.h"
 
 #include <memory>
 

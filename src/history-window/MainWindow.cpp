@@ -3,7 +3,9 @@
 #include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "history/ReplacingFile.h"
 #include "history/Sources.h"
+#include "history/SystemErrors.h"
 #include "window/components/AccessibleFactory.h"
 #include "window/components/Announcement.h"
 #include "window/components/SpokenCombination.h"
@@ -11,8 +13,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -29,7 +33,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
@@ -43,6 +46,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace HistoryWindow {
 
@@ -51,6 +57,7 @@ namespace {
 const QString RecentKey = QStringLiteral("fichiers/recents");
 const QString LastKey = QStringLiteral("fichiers/derniers");
 const QString DatesGroup = QStringLiteral("archives");
+const QString ExportFolderKey = QStringLiteral("exports/dossier");
 
 QString Caption() { return QObject::tr("Carlune — historique des tirages"); }
 
@@ -82,14 +89,15 @@ struct TTab {
     TTableKind Kind;
     const char *Title;
     const char *AccessibleName;
+    const char *ExportName; // the name the export's dialog proposes
 };
 
 constexpr std::array<TTab, 5> TableTabs = {{
-    {TTableKind::Draws, "Tirages", "Tableau des tirages"},
-    {TTableKind::Ranks, "Rangs", "Tableau des rangs"},
-    {TTableKind::Years, "Années", "Tableau des années"},
-    {TTableKind::Grids, "Grilles", "Tableau des grilles"},
-    {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées"},
+    {TTableKind::Draws, "Tirages", "Tableau des tirages", "tirages.csv"},
+    {TTableKind::Ranks, "Rangs", "Tableau des rangs", "rangs.csv"},
+    {TTableKind::Years, "Années", "Tableau des années", "annees.csv"},
+    {TTableKind::Grids, "Grilles", "Tableau des grilles", "grilles.csv"},
+    {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées", "lignes-sautees.csv"},
 }};
 
 // What a screen reader says of a table's cells: the draws' and grids' star
@@ -216,10 +224,29 @@ class MenuBarStyle : public QProxyStyle {
     }
 };
 
-bool WriteFile(const QString &path, const QByteArray &bytes)
+// Writes `bytes` to `path` with the writer carlune-check writes its chart
+// with (history/ReplacingFile.h): whole or not at all, the file replaced
+// keeping its permissions, owner and group; never over one of the files
+// `open` (by any path or link), nor into a folder, a device or a FIFO,
+// which a window would replace or wait on. Empty when written, else why
+// not, in carlune-check's words: "Impossible d'écrire sur <path> : <reason>."
+QString WriteFile(const QString &path, const QByteArray &bytes, const QStringList &open,
+                  const char *what)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    // Absolute, so that a file opened as "-" is never taken for standard input.
+    std::vector<std::string> inputs;
+    for (const QString &file : open)
+        inputs.push_back(QFileInfo(file).absoluteFilePath().toStdString());
+    try {
+        CarluneHistory::TReplacingFile file(path.toStdString(), inputs,
+                                            {.IntoDevices = false, .What = what});
+        file.Commit(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return {};
+    } catch (const CarluneHistory::EWriteFailed &failure) {
+        QString message = QString::fromUtf8(failure.what());
+        message[0] = message[0].toUpper();
+        return message + u'.';
+    }
 }
 
 } // namespace
@@ -754,29 +781,36 @@ void MainWindow::CopySelection() const
         QApplication::clipboard()->setText(text);
 }
 
-bool MainWindow::ExportTable(const QString &path) const
+QString MainWindow::ExportTable(const QString &path) const
 {
     if (!FDocument)
-        return false;
-    if (FTabs->currentWidget() == FChartView->parentWidget())
-        return WriteFile(path, FDocument->MonthsCsv(FPeriod));
-    return WriteFile(path, FDocument->SpreadsheetCsv(CurrentKind(), FPeriod));
+        return tr("Aucun historique n'est ouvert.");
+    const QByteArray bytes = FTabs->currentWidget() == FChartView->parentWidget()
+                                 ? FDocument->MonthsCsv(FPeriod)
+                                 : FDocument->SpreadsheetCsv(CurrentKind(), FPeriod);
+    return WriteFile(path, bytes, FDocument->Paths(), "le tableau");
 }
 
-bool MainWindow::ExportChartSvg(const QString &path) const
-{
-    return FDocument && WriteFile(path, FDocument->ChartSvg(FPeriod));
-}
-
-bool MainWindow::ExportChartPng(const QString &path) const
+QString MainWindow::ExportChartSvg(const QString &path) const
 {
     if (!FDocument)
-        return false;
+        return tr("Aucun historique n'est ouvert.");
+    return WriteFile(path, FDocument->ChartSvg(FPeriod), FDocument->Paths(), "le graphique");
+}
+
+QString MainWindow::ExportChartPng(const QString &path) const
+{
+    if (!FDocument)
+        return tr("Aucun historique n'est ouvert.");
     MoneyChart chart(&HistoryDocument::AmountText);
     chart.SetSeries(FChart->Series());
     chart.resize(900, 500);
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && chart.grab().save(&file, "PNG") && file.commit();
+    // Made whole in memory first: the writer puts it in place, or nothing.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !chart.grab().save(&buffer, "PNG"))
+        return tr("Impossible de faire l'image PNG du graphique.");
+    return WriteFile(path, bytes, FDocument->Paths(), "le graphique");
 }
 
 void MainWindow::WindowBack()
@@ -803,25 +837,79 @@ void MainWindow::OpenFromDialog()
     Open(paths);
 }
 
+QString MainWindow::AskExportPath(const QString &title, const QString &filter, const QString &name)
+{
+    // The folder of the last export, else that of the first file open.
+    QString folder = FSettings.value(ExportFolderKey).toString();
+    if ((folder.isEmpty() || !QFileInfo(folder).isDir()) && FDocument &&
+        !FDocument->Paths().isEmpty())
+        folder = QFileInfo(FDocument->Paths().front()).absolutePath();
+    QFileDialog dialog(this, title, QDir(folder).filePath(name), filter);
+    dialog.setObjectName(QStringLiteral("Exporter"));
+    // Qt's own question before a file is replaced stays (QFileDialog::
+    // DontConfirmOverwrite unset); a name typed without its extension gets it.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(name).suffix());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    WindowBack();
+    if (!chosen)
+        return {};
+    const QString path = dialog.selectedFiles().front();
+    FSettings.setValue(ExportFolderKey, QFileInfo(path).absolutePath());
+    return path;
+}
+
+void MainWindow::ExportEnded(const QString &path, const QString &failure, const QString &note)
+{
+    if (!failure.isEmpty()) {
+        FStatus->setText(tr("Exportation refusée : %1").arg(path));
+        // The box is the one announcement: screen readers read a dialog as
+        // it opens.
+        QMessageBox box(QMessageBox::Warning, Caption(), failure, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("EchecExportation"));
+        box.exec();
+        WindowBack();
+        return;
+    }
+    const QString done = tr("Exporté dans %1.").arg(path) + (note.isEmpty() ? note : u' ' + note);
+    FStatus->setText(done);
+    Say(done);
+}
+
 void MainWindow::ExportFromDialog()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Exporter le tableau"), QString(),
-                                                      tr("Tableur CSV (*.csv)"));
-    WindowBack();
-    if (!path.isEmpty() && !ExportTable(path))
-        QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
+    const bool chart = FTabs->currentWidget() == FChartView->parentWidget();
+    const TTableKind kind = CurrentKind();
+    QString name = QStringLiteral("graphique-mois.csv");
+    if (!chart)
+        for (const TTab &tab : TableTabs)
+            if (tab.Kind == kind)
+                name = QString::fromLatin1(tab.ExportName);
+    const QString path = AskExportPath(tr("Exporter le tableau"), tr("Tableur CSV (*.csv)"), name);
+    if (path.isEmpty())
+        return;
+    // The draws' table is written as carlune-check --tableur writes it,
+    // byte for byte (tests/history-window/HistoryDocumentTest.cpp): the
+    // two columns the window adds are left out, and said to be.
+    ExportEnded(path, ExportTable(path),
+                !chart && kind == TTableKind::Draws ? DrawsExportNote() : QString());
+}
+
+QString MainWindow::DrawsExportNote()
+{
+    return tr("Colonnes de carlune-check --tableur : « Jour » et « Nouveau », montrées à "
+              "l'écran, n'y sont pas.");
 }
 
 void MainWindow::ExportChartFromDialog(bool svg)
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Exporter le graphique"), QString(),
-                                     svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"));
-    WindowBack();
+    const QString path = AskExportPath(
+        tr("Exporter le graphique"), svg ? tr("Image SVG (*.svg)") : tr("Image PNG (*.png)"),
+        svg ? QStringLiteral("graphique.svg") : QStringLiteral("graphique.png"));
     if (path.isEmpty())
         return;
-    if (!(svg ? ExportChartSvg(path) : ExportChartPng(path)))
-        QMessageBox::warning(this, Caption(), tr("Impossible d'écrire %1.").arg(path));
+    ExportEnded(path, svg ? ExportChartSvg(path) : ExportChartPng(path), {});
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)

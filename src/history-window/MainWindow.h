@@ -54,10 +54,16 @@ class MainWindow : public QMainWindow {
     // tab-separated under their headers.
     QString SelectedRowsText() const;
     // Writes the current tab's table as carlune-check --tableur does; the
-    // chart's tab writes its table of months.
-    bool ExportTable(const QString &path) const;
-    bool ExportChartSvg(const QString &path) const;
-    bool ExportChartPng(const QString &path) const;
+    // chart's tab writes its table of months. Each export is written whole
+    // or not at all, never over a file open here, nor into a folder, a
+    // device or a FIFO: empty when written, else the message that says why
+    // not, naming the file, in carlune-check's words.
+    QString ExportTable(const QString &path) const;
+    QString ExportChartSvg(const QString &path) const;
+    QString ExportChartPng(const QString &path) const;
+    // What the status bar adds once the draws' table is exported: the
+    // columns on screen that carlune-check's table has not.
+    static QString DrawsExportNote();
 
   protected:
     void changeEvent(QEvent *event) override;
@@ -92,6 +98,12 @@ class MainWindow : public QMainWindow {
     // Asks for the window's activation back once a dialog has closed.
     void WindowBack();
     void OpenFromDialog();
+    // The path chosen in a save dialog that proposes `name` in the folder
+    // of the last export, or of the file open; empty when none was chosen.
+    QString AskExportPath(const QString &title, const QString &filter, const QString &name);
+    // Says in the status bar that `path` was written, with `note`; or shows
+    // `failure` in a message box.
+    void ExportEnded(const QString &path, const QString &failure, const QString &note);
     void ExportFromDialog();
     void ExportChartFromDialog(bool svg);
     void CopySelection() const;

@@ -117,4 +117,19 @@ std::string ErrorReason(int error, TAccess access)
            (system != nullptr && *system != '\0' ? std::string(" : ") + system : std::string());
 }
 
+std::string WriteErrorReason(int error) { return ErrorReason(error, TAccess::Write); }
+
+EWriteFailed::EWriteFailed(std::string_view where, int error)
+    : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " +
+                         WriteErrorReason(error)),
+      FPipeClosed(error == EPIPE)
+{
+}
+
+EWriteFailed::EWriteFailed(std::string_view where, const std::string &reason)
+    : std::runtime_error("impossible d'écrire sur " + std::string(where) + " : " + reason),
+      FPipeClosed(false)
+{
+}
+
 } // namespace CarluneHistory

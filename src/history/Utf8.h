@@ -21,6 +21,10 @@ bool IsValidUtf8(std::string_view bytes);
 // How many characters a UTF-8 text shows, for lining up columns.
 std::size_t Utf8Width(std::string_view utf8);
 
+// The length of the start of `utf8` that ends on a whole character: all of
+// it, less the bytes of a character begun at the end and not finished.
+std::size_t WholeCharactersLength(std::string_view utf8);
+
 // A UTF-8 file name, from the arguments, as a path to open. On Windows it
 // goes through its UTF-16 form: a narrow name is read in the ANSI code page
 // there, where a name outside it cannot be found.

@@ -2,6 +2,7 @@
 // its message, and leaves the disk as it was; devices and FIFOs (in a mount
 // namespace of the test's own) are written into or refused; a signal leaves
 // no temporary file behind.
+#include "../history/FileTestSupport.h"
 #include "RunSupport.h"
 #include "check/CommandSupport.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +34,7 @@
 using namespace CarluneCheck;
 using CheckTest::RunResult;
 using CheckTest::RunWith;
+using FileTest::FileContent;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,14 +42,6 @@ namespace {
 #ifndef _WIN32
 
 const char *const Archive2020 = CARLUNE_TEST_DATA "/archives/euromillions_2020.csv";
-
-std::string FileContent(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
 
 // A folder of the test's own, with a copy of the 2020 archive as a.csv.
 class Folder {
@@ -168,36 +163,7 @@ TEST(ChartFile, AReplacedChartKeepsItsPermissions)
     EXPECT_EQ(folder.State().size(), 2u); // a.csv and g.svg, no new file left
 }
 
-// A tmpfs in a mount namespace of this test process: device nodes made
-// there are the test's own, never the machine's /dev.
-class PrivateMount {
-  public:
-    explicit PrivateMount(const fs::path &where) : FWhere(where)
-    {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            FWhy = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-            return;
-        }
-        // Mounts made here stay here.
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("carlune-test", where.c_str(), "tmpfs", 0, "size=1m,mode=0755") != 0) {
-            FWhy = std::string("mount: ") + std::strerror(errno);
-            return;
-        }
-        FMounted = true;
-    }
-    ~PrivateMount()
-    {
-        if (FMounted)
-            ::umount2(FWhere.c_str(), MNT_DETACH);
-    }
-    const std::string &Why() const { return FWhy; }
-
-  private:
-    fs::path FWhere;
-    std::string FWhy;
-    bool FMounted = false;
-};
+using FileTest::PrivateMount;
 
 TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
 {
@@ -208,8 +174,9 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
     if (!mount.Why().empty())
         GTEST_SKIP() << "no private mount namespace here: " << mount.Why();
     const std::string null = (devices / "null").string(), disk = (devices / "disk").string(),
-                      fifo = (devices / "fifo").string();
+                      fifo = (devices / "fifo").string(), full = (devices / "full").string();
     ASSERT_EQ(::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
     ASSERT_EQ(::mknod(disk.c_str(), S_IFBLK | 0600, makedev(7, 0)), 0) << std::strerror(errno);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(null, devices / "to-null");
@@ -231,6 +198,13 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
                   " : c'est un périphérique de stockage, que le graphique écraserait\n");
     EXPECT_EQ(kind(disk), fs::file_type::block);
 
+    // A copy of /dev/full: written into as cp does, it says the disk is full.
+    const RunResult toFull = RunChart(folder, full);
+    EXPECT_EQ(toFull.exitCode, ExitFailure);
+    EXPECT_EQ(toFull.err, "carlune-check: impossible d'écrire sur " + full +
+                              " : plus de place sur le disque\n");
+    EXPECT_EQ(kind(full), fs::file_type::character);
+
     // The FIFO's reader gets the picture whole; the FIFO stays one.
     std::string read;
     std::thread reader([&] {
@@ -248,7 +222,24 @@ TEST(ChartFile, DevicesAndFifosAreWrittenIntoOrRefused)
     for (const auto &entry : fs::directory_iterator(devices))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"disk", "fifo", "null", "to-null"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"disk", "fifo", "full", "null", "to-null"}));
+
+    // The disk full: the chart replaced stays whole, and no new file stays.
+    const std::string chart = (devices / "g.svg").string();
+    std::ofstream(chart) << "old";
+    ASSERT_TRUE(FileTest::FillUp(devices));
+    const RunResult onFullDisk = RunChart(folder, chart);
+    EXPECT_EQ(onFullDisk.exitCode, ExitFailure);
+    EXPECT_EQ(onFullDisk.err, "carlune-check: impossible d'écrire sur " + chart +
+                                  " : plus de place sur le disque\n");
+    EXPECT_EQ(FileContent(chart), "old");
+    names.clear();
+    for (const auto &entry : fs::directory_iterator(devices))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"disk", "fifo", "filler", "full", "g.svg", "null",
+                                               "to-null"}));
+    fs::remove(devices / "filler");
 
     // The same tmpfs made read-only: a file there cannot be replaced.
     const std::string readOnly = (devices / "old.svg").string();
@@ -336,6 +327,36 @@ TEST(ChartFile, ASignalLeavesNoTemporaryFile)
     EXPECT_TRUE(WIFEXITED(ignored.status) && WEXITSTATUS(ignored.status) == ExitChecked)
         << ignored.status;
     EXPECT_EQ(ignored.left, (std::vector<std::string>{"a.csv", "g.svg"}));
+}
+
+#endif
+
+#ifdef __linux__
+
+// What chattr forbids, even to root, refused before the report: a run
+// asking for its chart in an append-only or immutable folder writes nothing
+// on standard output, and nothing in the folder.
+TEST(ChartFile, AFolderItsAttributesCloseIsRefusedBeforeAnyOutput)
+{
+    const std::optional<fs::path> place = FileTest::FolderWithAttributes(CARLUNE_TEST_SCRATCH);
+    if (!place)
+        GTEST_SKIP() << "no folder here keeps the attributes of chattr for this user: "
+                     << fs::temp_directory_path() << ", " << CARLUNE_TEST_SCRATCH;
+    for (const auto &[flag, reason] :
+         {std::pair{FS_APPEND_FL, "son dossier n'accepte que des ajouts (attribut a de chattr)"},
+          std::pair{FS_IMMUTABLE_FL, "son dossier est immuable (attribut i de chattr)"}}) {
+        const FileTest::PrivateFolder folder(*place);
+        fs::create_directories(folder.Path() / "sub");
+        const FileTest::Attributes closed(folder.Path() / "sub", flag);
+        ASSERT_TRUE(closed.Set());
+        const std::string chart = (folder.Path() / "sub" / "chart.svg").string();
+        const RunResult run = RunWith({"--historique", Archive2020, "--graphique", chart});
+        EXPECT_EQ(run.exitCode, ExitFailure);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "carlune-check: impossible d'écrire sur " + chart + " : " + reason + "\n");
+        EXPECT_TRUE(fs::is_empty(folder.Path() / "sub"));
+    }
 }
 
 #endif

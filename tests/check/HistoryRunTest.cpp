@@ -4,9 +4,9 @@
 #include "RunSupport.h"
 #include "check/CommandSupport.h"
 #include "check/Commands.h"
-#include "check/ReplacingFile.h"
 #include "core/GamePeriods.h"
 #include "history/Input.h"
+#include "history/ReplacingFile.h"
 
 #include <gtest/gtest.h>
 

@@ -134,6 +134,8 @@ def test_program(session, executable):
             find_window(EXPORT_TITLE)
             expect_focus(events, None, (pyatspi.ROLE_TEXT,), "in the export dialog")
             session.screenshot("exporter")
+            # The dialog proposes a name of its own: the path typed replaces it.
+            session.keys("ctrl+a")
             session.type(str(exported))
             session.keys("Return")
             bytes_written = written(exported)

@@ -2,30 +2,46 @@
 // tables, the period, the copy, a refused file, the files reopened, the
 // draws new since the last opening; and each tab as a picture.
 #include "history-window/MainWindow.h"
+#include "../history/FileTestSupport.h"
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
 #include "history-window/ReportTableModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/sysmacros.h>
+#endif
 
 using namespace HistoryWindow;
 
@@ -62,6 +78,77 @@ void WriteArchive(const QString &path, int skipNewest)
         if (row >= skipNewest)
             out.write(line);
     }
+}
+
+QAction *Action(MainWindow &window, const QString &text)
+{
+    for (QAction *action : window.findChildren<QAction *>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Answers the dialogs an export opens, as a user: the save dialog (what it
+// proposed noted, then `typed` chosen), Qt's question before a file is
+// replaced (yes), and any other box (noted, then OK).
+class ExportDialogs : public QObject {
+  public:
+    explicit ExportDialogs(QString typed) : FTyped(std::move(typed))
+    {
+        connect(&FTimer, &QTimer::timeout, this, &ExportDialogs::Answer);
+        FTimer.start(5);
+    }
+    QString Folder, Proposed, Suffix; // what the save dialog proposed
+    bool ConfirmsOverwrite = false;
+    bool AskedToReplace = false;
+    QStringList Boxes; // the texts of the other boxes
+
+  private:
+    void Answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            Folder = dialog->directory().absolutePath();
+            Proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            Suffix = dialog->defaultSuffix();
+            ConfirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite) &&
+                                dialog->acceptMode() == QFileDialog::AcceptSave;
+            dialog->selectFile(FTyped);
+            // As its Save button does, once this answer is over: Qt's question
+            // before a file is replaced opens from there, and this timer
+            // fires again only once its handler has returned.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                AskedToReplace = true;
+                yes->click();
+            } else {
+                Boxes.push_back(box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
+        }
+    }
+
+    QString FTyped;
+    QTimer FTimer;
+};
+
+namespace fs = std::filesystem;
+
+// The three exports of `window`, each asked for `path`: each refused with
+// `reason`, named in carlune-check's words, and nothing under `watched`
+// changed, no new file left there.
+void ExpectEveryExportRefused(MainWindow &window, const QString &path, const QString &reason,
+                              const fs::path &watched)
+{
+    const auto before = FileTest::State(watched);
+    const QString message = "Impossible d'écrire sur " + path + " : " + reason + ".";
+    QCOMPARE(window.ExportTable(path), message);
+    QCOMPARE(window.ExportChartSvg(path), message);
+    QCOMPARE(window.ExportChartPng(path), message);
+    QVERIFY(FileTest::State(watched) == before);
 }
 
 } // namespace
@@ -220,20 +307,194 @@ class MainWindowTest : public QObject {
         auto *tabs = window.findChild<QTabWidget *>("Onglets");
         tabs->setCurrentWidget(View(window, "TableauAnnées"));
         const QString csv = FDir.filePath("annees.csv");
-        QVERIFY(window.ExportTable(csv));
+        QCOMPARE(window.ExportTable(csv), QString());
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), window.Document()->SpreadsheetCsv(TTableKind::Years, year2021));
         const QString svg = FDir.filePath("gains.svg");
-        QVERIFY(window.ExportChartSvg(svg));
+        QCOMPARE(window.ExportChartSvg(svg), QString());
         QFile picture(svg);
         QVERIFY(picture.open(QIODevice::ReadOnly));
         QCOMPARE(picture.readAll(), window.Document()->ChartSvg(year2021));
         const QString png = FDir.filePath("gains.png");
-        QVERIFY(window.ExportChartPng(png));
+        QCOMPARE(window.ExportChartPng(png), QString());
         const QImage image(png);
         QCOMPARE(image.size(), QSize(900, 500));
-        QVERIFY(!window.ExportTable(FDir.filePath("absent/annees.csv")));
+        QCOMPARE(window.ExportTable(FDir.filePath("absent/annees.csv")),
+                 "Impossible d'écrire sur " + FDir.filePath("absent/annees.csv") +
+                     " : dossier introuvable.");
+        // A file replaced keeps its permissions, and its owner and group
+        // where the user may give them back (root: anyone's).
+        const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+        fs::permissions(csv.toStdString(), kept);
+#ifdef __linux__
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QCOMPARE(::chown(csv.toUtf8().constData(), 65534, 65534), 0); // nobody, nogroup
+        }
+#endif
+        tabs->setCurrentWidget(View(window, "TableauRangs"));
+        QCOMPARE(window.ExportTable(csv), QString());
+        QVERIFY(fs::status(csv.toStdString()).permissions() == kept);
+#ifdef __linux__
+        if (root) {
+            QCOMPARE(QFileInfo(csv).ownerId(), 65534u);
+            QCOMPARE(QFileInfo(csv).groupId(), 65534u);
+        }
+#endif
+        written.close();
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), window.Document()->SpreadsheetCsv(TTableKind::Ranks, year2021));
+    }
+
+    // What a hostile user may name as the export's file: the archive open,
+    // by any path or link, a folder, a FIFO (never waited on), a read-only
+    // file. Each export is refused with its reason, the disk as it was.
+    void exportsNeverReplaceWhatWouldLoseData()
+    {
+        const FileTest::PrivateFolder folder;
+        const fs::path &f = folder.Path();
+        fs::copy_file(Archive.toStdString(), f / "archive.csv");
+        const QString archive = QString::fromStdString((f / "archive.csv").string());
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {archive}));
+        fs::create_directories(f / "sub");
+        FileTest::Write(f / "protege.csv", "old");
+        fs::permissions(f / "protege.csv", fs::perms::owner_read);
+#ifndef _WIN32
+        fs::create_symlink("archive.csv", f / "lien.csv");
+        fs::create_hard_link(f / "archive.csv", f / "dur.csv");
+        QCOMPARE(::mkfifo((f / "tube").c_str(), 0600), 0);
+#endif
+        // The files open, named as the window holds them.
+        const QString open = "c'est l'historique lu " + QFileInfo(archive).absoluteFilePath();
+        const std::vector<std::pair<const char *, QString>> cases = {
+            {"archive.csv", open},
+            {"sub/../archive.csv", open},
+            {"sub", "c'est un dossier, pas un fichier"},
+            {"protege.csv", "fichier protégé en écriture"},
+#ifndef _WIN32
+            {"lien.csv", open},
+            {"dur.csv", open},
+            {"tube", "c'est un tube nommé (FIFO), pas un fichier"},
+#endif
+        };
+        for (const auto &[name, reason] : cases) {
+            ExpectEveryExportRefused(window, QString::fromStdString((f / name).string()), reason,
+                                     f);
+            if (QTest::currentTestFailed())
+                QFAIL(name);
+        }
+    }
+
+#ifdef __linux__
+    // In a tmpfs of the test's own (root only): a device node, a copy of
+    // /dev/full, is never replaced nor written into, and a full disk leaves
+    // the file replaced whole.
+    void exportsRefuseADeviceAndAFullDisk()
+    {
+        const FileTest::PrivateFolder folder;
+        const fs::path mounted = folder.Path() / "tmpfs";
+        fs::create_directories(mounted);
+        const FileTest::PrivateMount mount(mounted, "256k");
+        if (!mount.Why().empty())
+            QSKIP(("no private mount namespace here (root only): " + mount.Why()).c_str());
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {Archive}));
+        QCOMPARE(::mknod((mounted / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+        ExpectEveryExportRefused(window, QString::fromStdString((mounted / "full").string()),
+                                 "c'est un périphérique, pas un fichier", mounted);
+        FileTest::Write(mounted / "annees.csv", "old");
+        QVERIFY(FileTest::FillUp(mounted));
+        ExpectEveryExportRefused(window, QString::fromStdString((mounted / "annees.csv").string()),
+                                 "plus de place sur le disque", mounted);
+    }
+
+    // A folder made immutable (chattr +i: root, on a file system that keeps
+    // the attribute) takes no export.
+    void exportsRefuseAnImmutableFolder()
+    {
+        const auto place = FileTest::FolderWithAttributes(CARLUNE_TEST_SCRATCH);
+        if (!place)
+            QSKIP("no folder here keeps the attributes of chattr for this user");
+        const FileTest::PrivateFolder folder(*place);
+        fs::create_directories(folder.Path() / "ferme");
+        FileTest::Write(folder.Path() / "ferme" / "annees.csv", "old");
+        const FileTest::Attributes closed(folder.Path() / "ferme", FS_IMMUTABLE_FL);
+        QVERIFY(closed.Set());
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {Archive}));
+        for (const char *name : {"annees.csv", "nouveau.csv"})
+            ExpectEveryExportRefused(
+                window, QString::fromStdString((folder.Path() / "ferme" / name).string()),
+                "son dossier est immuable (attribut i de chattr)", folder.Path());
+    }
+#endif
+
+    // Through the menu, as a user: the dialog proposes the tab's name in the
+    // folder of the file open, then of the last export, adds the extension
+    // left out, and asks before a file is replaced; the draws' export says
+    // which columns on screen it leaves out; a refusal shows its reason.
+    void exportDialogsProposeANameAndSayWhy()
+    {
+        const FileTest::PrivateFolder folder;
+        const fs::path &f = folder.Path();
+        fs::create_directories(f / "donnees");
+        fs::create_directories(f / "exports");
+        fs::copy_file(Archive.toStdString(), f / "donnees" / "archive.csv");
+        // As Qt names them: with "/" on every system.
+        const QString archive =
+            QFileInfo(QString::fromStdString((f / "donnees" / "archive.csv").string()))
+                .absoluteFilePath();
+        const QString exports =
+            QFileInfo(QString::fromStdString((f / "exports").string())).absoluteFilePath();
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {archive}));
+        const auto status = [&] { return window.statusBar()->findChild<QLabel *>("Etat")->text(); };
+        {
+            ExportDialogs dialogs(exports + "/essai");
+            Action(window, "&Exporter le tableau en CSV…")->trigger();
+            QCOMPARE(dialogs.Folder, QFileInfo(archive).absolutePath());
+            QCOMPARE(dialogs.Proposed, QString("tirages.csv"));
+            QCOMPARE(dialogs.Suffix, QString("csv"));
+            QVERIFY(dialogs.ConfirmsOverwrite);
+            QCOMPARE(dialogs.Boxes, QStringList());
+        }
+        QFile written(exports + "/essai.csv");
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(),
+                 window.Document()->SpreadsheetCsv(TTableKind::Draws, window.Period()));
+        QCOMPARE(status(),
+                 "Exporté dans " + exports + "/essai.csv. " + MainWindow::DrawsExportNote());
+        QVERIFY(status().contains("« Jour » et « Nouveau »"));
+        {
+            ExportDialogs dialogs("image");
+            Action(window, "Exporter le graphique en &SVG…")->trigger();
+            QCOMPARE(dialogs.Folder, exports);
+            QCOMPARE(dialogs.Proposed, QString("graphique.svg"));
+            QCOMPARE(dialogs.Suffix, QString("svg"));
+        }
+        QVERIFY(QFileInfo(exports + "/image.svg").isFile());
+        QCOMPARE(status(), "Exporté dans " + exports + "/image.svg.");
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        tabs->setCurrentWidget(View(window, "TableauAnnées"));
+        {
+            // The archive open, chosen, and its replacing confirmed.
+            ExportDialogs dialogs(archive);
+            Action(window, "&Exporter le tableau en CSV…")->trigger();
+            QCOMPARE(dialogs.Proposed, QString("annees.csv"));
+            QVERIFY(dialogs.AskedToReplace);
+            QCOMPARE(dialogs.Boxes, QStringList{"Impossible d'écrire sur " + archive +
+                                                " : c'est l'historique lu " + archive + "."});
+        }
+        QCOMPARE(FileTest::FileContent(f / "donnees" / "archive.csv"),
+                 FileTest::FileContent(Archive.toStdString()));
+        QCOMPARE(status(), "Exportation refusée : " + archive);
+        QVERIFY(FileTest::Entries(f / "donnees") == std::vector<std::string>{"archive.csv"});
     }
 
     // A rank won on 13/05/2011 has no payout: the chart, its description
@@ -258,7 +519,7 @@ class MainWindowTest : public QObject {
         auto *tabs = window.findChild<QTabWidget *>("Onglets");
         tabs->setCurrentWidget(months->parentWidget());
         const QString csv = FDir.filePath("mois.csv");
-        QVERIFY(window.ExportTable(csv));
+        QCOMPARE(window.ExportTable(csv), QString());
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("mai 2011;288,00;inconnu\r\n"));

@@ -1,8 +1,9 @@
-#include "check/ReplacingFile.h"
+#include "history/ReplacingFile.h"
 
-#include "check/CommandSupport.h"
-#include "check/Console.h"
 #include "history/ShellQuoting.h"
+#include "history/Sources.h"
+#include "history/SystemErrors.h"
+#include "history/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -30,13 +31,12 @@
 #include <sys/ioctl.h>
 #endif
 
-namespace CarluneCheck {
-
-using CarluneHistory::ShownOnOneLine;
+namespace CarluneHistory {
 
 namespace {
 
 constexpr std::string_view WriteProtected = "fichier protégé en écriture";
+constexpr std::string_view NotIntoDevice = "c'est un périphérique, pas un fichier";
 
 // The new file's name: hidden, beside its target, named after it (cut, so
 // that a long name still leaves room for the rest) and this process.
@@ -204,8 +204,9 @@ int Rename(const std::string &from, const std::string &to)
 
 } // namespace
 
-TReplacingFile::TReplacingFile(std::string path, std::span<const std::string> inputs)
-    : FPath(std::move(path)), FTarget(FPath)
+TReplacingFile::TReplacingFile(std::string path, std::span<const std::string> inputs,
+                               TReplacingOptions options)
+    : FPath(std::move(path)), FTarget(FPath), FOptions(std::move(options))
 {
     CheckTarget(inputs);
 }
@@ -238,6 +239,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
     if (fs::is_directory(status))
         Refuse(EISDIR);
     if (!fs::is_regular_file(status)) {
+        if (!FOptions.IntoDevices)
+            Refuse(std::string(NotIntoDevice));
         // NUL and the other devices take what is written into them.
         FFile = OpenExisting(FPath);
         if (FFile < 0)
@@ -271,7 +274,7 @@ std::string FolderOf(const std::string &path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Why the attributes chattr sets forbid what the chart's writing does, for
+// Why the attributes chattr sets forbid what the writing does, for
 // `path` (a folder when `folder`), even to root: an immutable file cannot be
 // replaced, an append-only one only grows; an immutable folder takes no new
 // file, an append-only one lets none be renamed or removed, so that the new
@@ -331,9 +334,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
             Refuse(standardInput ? std::string("c'est l'entrée standard, l'historique lu")
                                  : "c'est l'historique lu " + ShownOnOneLine(input));
     }
-    // A device or a FIFO is written into after the report, as the user
-    // asked; a regular file would be replaced, losing the report or the
-    // messages written there.
+    // A device or a FIFO is written into, as the user asked; a regular file
+    // would be replaced, losing the report or the messages written there.
     if (S_ISREG(target.st_mode))
         for (const auto &[stream, name] : {std::pair{STDOUT_FILENO, "la sortie standard"},
                                            std::pair{STDERR_FILENO, "la sortie d'erreur"}})
@@ -342,9 +344,13 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
     if (S_ISDIR(target.st_mode))
         Refuse(EISDIR);
     if (S_ISBLK(target.st_mode))
-        Refuse("c'est un périphérique de stockage, que le graphique écraserait");
+        Refuse("c'est un périphérique de stockage, que " + FOptions.What + " écraserait");
     if (S_ISSOCK(target.st_mode))
         Refuse("c'est une socket, pas un fichier");
+    if (S_ISFIFO(target.st_mode) && !FOptions.IntoDevices)
+        Refuse("c'est un tube nommé (FIFO), pas un fichier");
+    if (!S_ISREG(target.st_mode) && !FOptions.IntoDevices)
+        Refuse(std::string(NotIntoDevice));
     if (!S_ISREG(target.st_mode)) {
         // A terminal, /dev/null, a FIFO (waiting for its reader, as cp does).
         FFile = OpenExisting(FPath);
@@ -363,7 +369,8 @@ void TReplacingFile::CheckTarget(std::span<const std::string> inputs)
     // is still one that was protected on purpose.
     if ((target.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         Refuse(std::string(WriteProtected));
-    const int probe = OpenExisting(FPath);
+    // Without waiting: a FIFO put there since the check has no reader to wait for.
+    const int probe = ::open(FPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (probe < 0)
         Refuse(errno == EACCES ? std::string(WriteProtected) : WriteErrorReason(errno));
     Close(probe);
@@ -456,8 +463,8 @@ void TReplacingFile::Commit(std::string_view content)
 {
     const auto fail = [&](int error) {
         Discard();
-        // A FIFO's reader that went away is no closed standard output: the
-        // chart is lost, which must be said.
+        // A FIFO's reader that went away is no closed standard output: what
+        // was written is lost, which must be said.
         if (error == EPIPE)
             throw EWriteFailed(ShownOnOneLine(FPath), "le lecteur du tube l'a fermé avant la fin");
         throw EWriteFailed(ShownOnOneLine(FPath), error);
@@ -486,4 +493,4 @@ void TReplacingFile::Commit(std::string_view content)
     FGuarded = false;
 }
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

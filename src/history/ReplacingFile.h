@@ -9,7 +9,20 @@
 #include <string>
 #include <string_view>
 
-namespace CarluneCheck {
+namespace CarluneHistory {
+
+// What a writer accepts besides a regular file, and how its refusals name
+// what it writes.
+struct TReplacingOptions {
+    // A character device or a FIFO gets the content written into it, as cp
+    // does (carlune-check into /dev/null or a pipe a script reads). False
+    // refuses both, for a window that may neither wait on a FIFO's reader
+    // nor put a file in place of a device node.
+    bool IntoDevices = true;
+    // What is written, in the refusal of a block device: "c'est un
+    // périphérique de stockage, que <What> écraserait".
+    std::string What = "le graphique";
+};
 
 class TReplacingFile {
   public:
@@ -19,7 +32,8 @@ class TReplacingFile {
     // - `path` when it is, through any link, one of `inputs` ("-" standing
     //   for standard input), or the regular file that standard output or
     //   standard error writes to;
-    // - a folder, a block device, a socket, a link to nothing;
+    // - a folder, a block device, a socket, a link to nothing; a character
+    //   device or a FIFO unless `options` lets them in;
     // - a write-protected file (no write permission for anyone, even for
     //   root), or one that cp could not open for writing;
     // - on Linux, an immutable or append-only file (chattr +i, +a), or one in
@@ -30,7 +44,8 @@ class TReplacingFile {
     // - a missing or unwritable folder.
     // A link is followed: the file it leads to is the one replaced, with its
     // permissions, owner and group.
-    TReplacingFile(std::string path, std::span<const std::string> inputs = {});
+    TReplacingFile(std::string path, std::span<const std::string> inputs = {},
+                   TReplacingOptions options = {});
     // Removes the new file unless it was committed.
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile &) = delete;
@@ -53,9 +68,10 @@ class TReplacingFile {
     std::string FPath;   // as given, for messages
     std::string FTarget; // the file replaced: FPath with its links followed
     std::string FTemporary;
+    TReplacingOptions FOptions;
     int FFile = -1;
     bool FIntoDevice = false;
     bool FGuarded = false; // its name removed by a signal that ends the program
 };
 
-} // namespace CarluneCheck
+} // namespace CarluneHistory

@@ -1,111 +1,41 @@
-// The chart's file, written as cp writes one but whole or not at all: each
-// case sets up a private folder, asks for the file, and checks what is
+// A file written as cp writes one but whole or not at all (carlune-check's
+// chart), or refused when a device or a FIFO (the history window's exports):
+// each case sets up a private folder, asks for the file, and checks what is
 // refused, with which message, and what is left on disk.
-#include "check/ReplacingFile.h"
-#include "RunSupport.h"
-#include "check/CommandSupport.h"
+#include "history/ReplacingFile.h"
+#include "FileTestSupport.h"
+#include "history/SystemErrors.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 #ifndef _WIN32
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
-#ifdef __linux__
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#endif
 
-using namespace CarluneCheck;
+using namespace CarluneHistory;
+using namespace FileTest;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string FileContent(const fs::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void Write(const fs::path &path, const std::string &content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-// A folder of the test's own, removed with all it holds.
-class PrivateFolder {
-  public:
-    explicit PrivateFolder(const fs::path &in = fs::temp_directory_path())
-    {
-        std::string pattern = (in / "carlune-replacing-XXXXXX").string();
-#ifdef _WIN32
-        FPath = in / ("carlune-replacing-" + std::to_string(Count++) + "-" +
-                      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
-        fs::create_directories(FPath);
-#else
-        FPath = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-#endif
-    }
-    ~PrivateFolder()
-    {
-        std::error_code error;
-        fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(FPath, error);
-    }
-    const fs::path &Path() const { return FPath; }
-
-    // The names it holds, sorted: a new file left behind shows there.
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        Collect(FPath, "", names);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    // Links are not followed: a loop of them is two names.
-    static void Collect(const fs::path &folder, const std::string &prefix,
-                        std::vector<std::string> &names)
-    {
-        for (const auto &entry : fs::directory_iterator(folder)) {
-            const std::string name = prefix + entry.path().filename().string();
-            names.push_back(name);
-            std::error_code error;
-            if (entry.is_directory(error) && !entry.is_symlink(error))
-                Collect(entry.path(), name + "/", names);
-        }
-    }
-
-#ifdef _WIN32
-    static inline int Count = 0;
-#endif
-    fs::path FPath;
-};
-
 // What a TReplacingFile did: the message of its refusal, or empty.
 std::string Replace(const std::string &path, const std::vector<std::string> &inputs,
-                    const std::string &content)
+                    const std::string &content, const TReplacingOptions &options = {})
 {
     try {
-        TReplacingFile file(path, inputs);
+        TReplacingFile file(path, inputs, options);
         file.Commit(content);
         return "";
     } catch (const EWriteFailed &error) {
@@ -499,64 +429,12 @@ TEST(ReplacingFile, RefusesWhatTheUserMayNotReplace)
 
 #ifdef __linux__
 
-// The attributes chattr sets (FS_IOC_SETFLAGS, ioctl_iflags(2)), added to
-// those `path` has for the life of the object, then taken off again; Set() is
-// false where the file system keeps none or the user may not set them (only
-// root may set i and a).
-class Attributes {
-  public:
-    Attributes(fs::path path, int added) : FPath(std::move(path))
-    {
-        if (!Flags(FS_IOC_GETFLAGS, FBefore))
-            return;
-        int flags = FBefore | added;
-        FSet = Flags(FS_IOC_SETFLAGS, flags);
-    }
-    ~Attributes()
-    {
-        if (FSet)
-            Flags(FS_IOC_SETFLAGS, FBefore);
-    }
-    Attributes(const Attributes &) = delete;
-    Attributes &operator=(const Attributes &) = delete;
-    bool Set() const { return FSet; }
-
-  private:
-    bool Flags(unsigned long request, int &flags) const
-    {
-        const int file = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (file < 0)
-            return false;
-        const bool done = ::ioctl(file, request, &flags) == 0;
-        ::close(file);
-        return done;
-    }
-
-    fs::path FPath;
-    int FBefore = 0;
-    bool FSet = false;
-};
-
-// Where the tests' folders can hold attributes: the temporary folder, else
-// the build folder (tmpfs keeps none before Linux 6.0).
-std::optional<fs::path> FolderWithAttributes()
-{
-    for (const fs::path &place : {fs::temp_directory_path(), fs::path(CARLUNE_TEST_SCRATCH)}) {
-        const PrivateFolder folder(place);
-        Write(folder.Path() / "probe", "");
-        if (Attributes(folder.Path() / "probe", FS_APPEND_FL).Set())
-            return place;
-    }
-    return std::nullopt;
-}
-
 // What chattr forbids even to root, found before anything is written: an
 // immutable or append-only file could not be replaced, nor a new file be put
-// in place in such a folder; nothing is made or changed, and a run asking for
-// the chart writes nothing on standard output.
+// in place in such a folder; nothing is made or changed.
 TEST(ReplacingFile, RefusesWhatItsAttributesForbid)
 {
-    const std::optional<fs::path> place = FolderWithAttributes();
+    const std::optional<fs::path> place = FolderWithAttributes(CARLUNE_TEST_SCRATCH);
     if (!place)
         GTEST_SKIP() << "no folder here keeps the attributes of chattr for this user: "
                      << fs::temp_directory_path() << ", " << CARLUNE_TEST_SCRATCH;
@@ -609,20 +487,84 @@ TEST(ReplacingFile, RefusesWhatItsAttributesForbid)
         for (const char *file : {"chart.svg", "sub/real.svg"})
             EXPECT_EQ(FileContent(f / file), "old") << c.name << ": " << file;
     }
-    // The whole run: refused before its report.
-    const PrivateFolder folder(*place);
-    fs::create_directories(folder.Path() / "sub");
-    const Attributes appendOnly(folder.Path() / "sub", FS_APPEND_FL);
-    ASSERT_TRUE(appendOnly.Set());
-    const std::string chart = In(folder.Path(), "sub/chart.svg");
-    const CheckTest::RunResult run =
-        CheckTest::RunWith({"--historique", CARLUNE_TEST_DATA "/archives/euromillions_2020.csv",
-                            "--graphique", chart});
-    EXPECT_EQ(run.exitCode, ExitFailure);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "carlune-check: impossible d'écrire sur " + chart +
-                           " : son dossier n'accepte que des ajouts (attribut a de chattr)\n");
-    EXPECT_TRUE(fs::is_empty(folder.Path() / "sub"));
+}
+
+// What a hostile user may name as the file to write, in a tmpfs of the
+// test's own (its device nodes never the machine's): each, for a writer
+// that writes into devices and FIFOs as cp does and for one that refuses
+// them, is written or refused with its reason, leaving every name, kind and
+// content as it was and no new file.
+TEST(ReplacingFile, HostileTargetsLeaveTheDiskAsItWas)
+{
+    const PrivateFolder folder;
+    const fs::path devices = folder.Path() / "mount";
+    fs::create_directories(devices);
+    const PrivateMount mount(devices, "256k");
+    if (!mount.Why().empty())
+        GTEST_SKIP() << "no private mount namespace here (root only): " << mount.Why();
+    const auto node = [&](const char *name, mode_t kind, unsigned minor) {
+        ASSERT_EQ(::mknod((devices / name).c_str(), kind | 0666, makedev(1, minor)), 0)
+            << name << ": " << std::strerror(errno);
+    };
+    node("null", S_IFCHR, 3);
+    node("full", S_IFCHR, 7); // as /dev/full: every write fails with ENOSPC
+    node("disk", S_IFBLK, 0);
+    ASSERT_EQ(::mkfifo((devices / "fifo").c_str(), 0600), 0);
+    fs::create_directories(devices / "folder");
+    Write(devices / "history.csv", "draws");
+    fs::create_symlink("history.csv", devices / "link.csv");
+    fs::create_hard_link(devices / "history.csv", devices / "hard.csv");
+    Write(devices / "read-only.csv", "old");
+    fs::permissions(devices / "read-only.csv", fs::perms::owner_read);
+    Write(devices / "old.csv", "old");
+    const TReplacingOptions asCp{}, noDevices{.IntoDevices = false, .What = "le tableau"};
+    struct Hostile {
+        std::string name;
+        std::string path;
+        std::string asCp;      // the reason, or empty: written
+        std::string noDevices; // the same, into devices and FIFOs refused
+    };
+    const std::string device = "c'est un périphérique, pas un fichier";
+    const std::string read = "c'est l'historique lu " + (devices / "history.csv").string();
+    const std::vector<Hostile> cases = {
+        {"the history read", "history.csv", read, read},
+        {"a link to it", "link.csv", read, read},
+        {"a hard link to it", "hard.csv", read, read},
+        {"a null device", "null", "", device},
+        {"a full device", "full", "plus de place sur le disque", device},
+        {"a block device", "disk", "c'est un périphérique de stockage, que le graphique écraserait",
+         "c'est un périphérique de stockage, que le tableau écraserait"},
+        {"a FIFO, refused before any wait for its reader", "fifo", "",
+         "c'est un tube nommé (FIFO), pas un fichier"},
+        {"a folder", "folder", "c'est un dossier, pas un fichier",
+         "c'est un dossier, pas un fichier"},
+        {"a read-only file", "read-only.csv", "fichier protégé en écriture",
+         "fichier protégé en écriture"},
+    };
+    const auto before = State(folder.Path());
+    for (const bool intoDevices : {true, false})
+        for (const Hostile &c : cases) {
+            const std::string &reason = intoDevices ? c.asCp : c.noDevices;
+            if (reason.empty() && c.path == "fifo")
+                continue; // written into once read: carlune-check's tests
+            const std::string path = (devices / c.path).string();
+            const std::string message = Replace(path, {(devices / "history.csv").string()},
+                                                "a;b\r\n", intoDevices ? asCp : noDevices);
+            EXPECT_EQ(message,
+                      reason.empty() ? "" : "impossible d'écrire sur " + path + " : " + reason)
+                << c.name << (intoDevices ? "" : ", no devices");
+            EXPECT_EQ(State(folder.Path()), before)
+                << c.name << (intoDevices ? "" : ", no devices");
+        }
+    // The disk full: the file replaced stays whole, the new file goes.
+    ASSERT_TRUE(FillUp(devices));
+    const auto full = State(folder.Path());
+    const std::string old = (devices / "old.csv").string();
+    for (const TReplacingOptions &options : {asCp, noDevices}) {
+        EXPECT_EQ(Replace(old, {}, std::string(64 * 1024, 'n'), options),
+                  "impossible d'écrire sur " + old + " : plus de place sur le disque");
+        EXPECT_EQ(State(folder.Path()), full);
+    }
 }
 
 #endif
