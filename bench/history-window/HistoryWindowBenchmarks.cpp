@@ -48,8 +48,7 @@ void Row(const QString &measure, double seconds, const QString &detail)
 
 std::shared_ptr<const HistoryDocument> Load(const QStringList &paths)
 {
-    const std::atomic<bool> cancel = false;
-    auto result = HistoryDocument::Load(paths, Today, {}, cancel);
+    auto result = HistoryDocument::Load(paths, Today, {}, [] { return false; });
     if (auto *document = std::get_if<std::shared_ptr<const HistoryDocument>>(&result))
         return *document;
     std::fprintf(stderr, "the history was not read\n");

@@ -184,7 +184,7 @@ class HistoryDocument::TData {
 
 HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, const QDate &today,
                                                    const TProgress &progress,
-                                                   const std::atomic<bool> &cancel)
+                                                   const std::function<bool()> &cancelled)
 {
     UseTodaysRules();
     std::vector<std::string> names;
@@ -193,13 +193,13 @@ HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, con
     const THistoryChecks checks{DayOf(today), false};
     try {
         auto read = ReadHistoryBook(names, checks, [&](const TReadProgress &bytes) {
-            if (cancel.load())
+            if (cancelled())
                 throw TCancel{};
             if (progress)
                 progress(static_cast<std::int64_t>(bytes.Read),
                          static_cast<std::int64_t>(bytes.Total));
         });
-        if (cancel.load())
+        if (cancelled())
             return TCancelled{};
         if (auto *refusal = std::get_if<TFileRefusal>(&read)) {
             QStringList reasons;

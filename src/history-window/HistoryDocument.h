@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,10 +45,10 @@ class HistoryDocument {
     using TLoadResult = std::variant<std::shared_ptr<const HistoryDocument>, TRefusal, TCancelled>;
 
     // Reads every file through the engine, or none: the first file refused
-    // ends the reading. `cancel` is polled between chunks; `progress` is
+    // ends the reading. `cancelled` is asked between chunks; `progress` is
     // called from the reading thread. Dated draws are checked against `today`.
     static TLoadResult Load(const QStringList &paths, const QDate &today, const TProgress &progress,
-                            const std::atomic<bool> &cancel);
+                            const std::function<bool()> &cancelled);
 
     explicit HistoryDocument(std::unique_ptr<TData> data);
     ~HistoryDocument();

@@ -1,6 +1,8 @@
 // Opening files off the UI thread: the engine reads them in a thread of its
 // own, while the window answers; progress in bytes read of the total, and a
-// cancel that keeps what the window showed.
+// cancel that keeps what the window showed. A reading given up is not waited
+// for: a thread stuck opening a FIFO with no writer, or a file of a hung
+// network folder, keeps neither the window nor its end waiting.
 #pragma once
 
 #include "history-window/HistoryDocument.h"
@@ -8,25 +10,29 @@
 #include <QDate>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
-#include <atomic>
 #include <memory>
 
-class QThread;
+template <typename T> class QFutureWatcher;
 
 namespace HistoryWindow {
+
+struct TLoadNews;
 
 class HistoryLoader : public QObject {
     Q_OBJECT
   public:
     explicit HistoryLoader(QObject *parent = nullptr);
-    // Cancels a reading under way and waits for its end.
+    // Gives up a reading under way, without waiting for its thread.
     ~HistoryLoader() override;
 
-    bool IsLoading() const { return FThread != nullptr; }
+    bool IsLoading() const { return FReading != nullptr; }
     // Starts reading `paths`, dates checked against `today`; a reading under
-    // way is cancelled first.
+    // way is given up first, and says nothing more.
     void Start(const QStringList &paths, const QDate &today);
+    // Gives up the reading under way: the loader is idle at once, and
+    // Cancelled follows from the event loop.
     void Cancel();
 
     // The document of the last reading that ended with Loaded.
@@ -42,11 +48,12 @@ class HistoryLoader : public QObject {
     void Cancelled();
 
   private:
-    void Finish(HistoryDocument::TLoadResult result, const QStringList &paths);
-    void StopThread();
+    void Take(const TLoadNews &news, const QStringList &paths);
+    void GiveUp();
 
-    QThread *FThread = nullptr;
-    std::shared_ptr<std::atomic<bool>> FCancel;
+    // The reading under way, watched here; its thread holds the other end.
+    QFutureWatcher<TLoadNews> *FReading = nullptr;
+    QTimer FCancelNotice;
     std::shared_ptr<const HistoryDocument> FDocument;
     QStringList FPaths;
 };

@@ -28,5 +28,9 @@ int main(int argc, char *argv[])
         window.ReopenLast();
     if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    // A reading still stuck opening its file (a FIFO with no writer, a hung
+    // network folder) keeps the program neither from ending nor waiting: the
+    // loader leaves its thread running, and the end of the process ends it,
+    // once the settings are written by their destructor.
     return application.exec();
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +328,114 @@ TEST(ChartFile, ASignalLeavesNoTemporaryFile)
     EXPECT_TRUE(WIFEXITED(ignored.status) && WEXITSTATUS(ignored.status) == ExitChecked)
         << ignored.status;
     EXPECT_EQ(ignored.left, (std::vector<std::string>{"a.csv", "g.svg"}));
+}
+
+// Where process `pid` sleeps, as Linux shows it (proc(5), /proc/PID/wchan):
+// a FIFO opened with no writer waits in fs/pipe.c's wait_for_partner(), in
+// pipe_wait() before Linux 5.6.
+bool WaitsForAWriter(pid_t pid)
+{
+    const std::string where = FileContent("/proc/" + std::to_string(pid) + "/wchan");
+    return where == "wait_for_partner" || where == "pipe_wait";
+}
+
+// Polls `done` every 10 ms, up to a bound far beyond a loaded machine's
+// slowest passing run; true once it holds.
+bool Within(std::chrono::seconds bound, const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A history named by a FIFO that has no writer yet: carlune-check waits for
+// one as cat does, reads it when it comes, and a SIGINT (Ctrl+C) ends it at
+// once by that signal, leaving nothing behind, before or after its chart's
+// new file is made.
+TEST(ChartFile, AFifoWithNoWriterWaitsUntilInterrupted)
+{
+    enum class TThen { Interrupt, Write, WriteSomeThenInterrupt };
+    struct Case {
+        std::string name;
+        TThen then;
+        bool signalled; // ended by SIGINT, else exit 0
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {"interrupted while it waits", TThen::Interrupt, true, {"a.csv", "h.csv"}},
+        {"a writer comes", TThen::Write, false, {"a.csv", "g.svg", "h.csv"}},
+        {"interrupted while it reads", TThen::WriteSomeThenInterrupt, true, {"a.csv", "h.csv"}},
+    };
+    std::signal(SIGPIPE, SIG_IGN); // a write to a program that ended fails instead
+    const std::string archive = FileContent(Archive2020);
+    for (const Case &c : cases) {
+        const Folder folder;
+        const std::string fifo = folder / "h.csv";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.Path().c_str(), IN_CREATE), 0);
+        const std::string chart = folder / "g.svg";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            std::signal(SIGINT, SIG_DFL);
+            ::execl(CARLUNE_CHECK_PROGRAM, CARLUNE_CHECK_PROGRAM, "--historique", fifo.c_str(),
+                    "--graphique", chart.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        EXPECT_TRUE(Within(std::chrono::seconds(60), [&] { return WaitsForAWriter(child); }))
+            << c.name;
+        if (c.then != TThen::Interrupt) {
+            // The reader waits: this open does not.
+            const int writer = ::open(fifo.c_str(), O_WRONLY);
+            EXPECT_GE(writer, 0) << std::strerror(errno);
+            if (c.then == TThen::Write) {
+                EXPECT_EQ(::write(writer, archive.data(), archive.size()),
+                          static_cast<ssize_t>(archive.size()));
+            } else {
+                // Past the first chunk, read before the chart's new file is
+                // made; the first event is that file's creation.
+                std::string start = archive;
+                while (start.size() <= 8192)
+                    start += archive.substr(archive.find('\n') + 1);
+                EXPECT_EQ(::write(writer, start.data(), start.size()),
+                          static_cast<ssize_t>(start.size()));
+                alignas(inotify_event) char events[4096];
+                EXPECT_GT(::read(watch, events, sizeof events), 0);
+                ::kill(child, SIGINT);
+            }
+            ::close(writer);
+        } else {
+            ::kill(child, SIGINT);
+        }
+        ::close(watch);
+        int status = 0;
+        const bool ended = Within(std::chrono::seconds(60),
+                                  [&] { return ::waitpid(child, &status, WNOHANG) == child; });
+        EXPECT_TRUE(ended) << c.name;
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            continue;
+        }
+        if (c.signalled)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+                << c.name << ": status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ExitChecked)
+                << c.name << ": status " << status;
+        std::vector<std::string> left;
+        for (const auto &entry : fs::directory_iterator(folder.Path()))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.name;
+    }
 }
 
 #endif

@@ -28,8 +28,7 @@ const QStringList ArchiveLayouts = {
 
 std::shared_ptr<const HistoryDocument> Read(const QStringList &paths)
 {
-    std::atomic<bool> cancel = false;
-    auto result = HistoryDocument::Load(paths, Today, {}, cancel);
+    auto result = HistoryDocument::Load(paths, Today, {}, [] { return false; });
     if (auto *document = std::get_if<std::shared_ptr<const HistoryDocument>>(&result))
         return *document;
     return nullptr;
@@ -37,8 +36,7 @@ std::shared_ptr<const HistoryDocument> Read(const QStringList &paths)
 
 TRefusal Refusal(const QStringList &paths)
 {
-    std::atomic<bool> cancel = false;
-    auto result = HistoryDocument::Load(paths, Today, {}, cancel);
+    auto result = HistoryDocument::Load(paths, Today, {}, [] { return false; });
     if (auto *refusal = std::get_if<TRefusal>(&result))
         return *refusal;
     return {};
