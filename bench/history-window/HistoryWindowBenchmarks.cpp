@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -91,11 +92,19 @@ void SettingsRows(int runs, int recent)
     const auto timed = [&](const QString &stage, const std::function<void()> &work) {
         Time(stages, stage, work);
     };
+    // QSettings keeps the files it has read for the process: each run reads
+    // a copy of its own.
+    const auto copy = [&](int run, const char *stage) {
+        const QString name = folder.filePath(QStringLiteral("%1-%2.ini").arg(stage).arg(run));
+        QFile::copy(path, name);
+        return name;
+    };
     for (int run = 0; run < runs; ++run) {
         std::unique_ptr<QSettings> settings;
         QVariant value;
+        const QString read = copy(run, "lu");
         timed(QStringLiteral("the settings file read"), [&] {
-            settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+            settings = std::make_unique<QSettings>(read, QSettings::IniFormat);
             settings->contains(QStringLiteral("absent"));
         });
         timed(QStringLiteral("value(\"fichiers/recents\")"),
@@ -103,13 +112,14 @@ void SettingsRows(int runs, int recent)
         timed(QStringLiteral("its toStringList()"), [&] { value.toStringList(); });
         timed(QStringLiteral("OpeningMemory::RecentFiles()"),
               [&] { OpeningMemory(*settings).RecentFiles(); });
+        const QString window = copy(run, "fenetre");
         timed(QStringLiteral("the window made, settings read included"), [&] {
-            QSettings read(path, QSettings::IniFormat);
-            MainWindow window(read, Today);
+            QSettings fresh(window, QSettings::IniFormat);
+            MainWindow made(fresh, Today);
         });
     }
     const QString what = recent == 0 ? QStringLiteral("empty settings")
-                                     : QStringLiteral("settings of %L1 recent files").arg(recent);
+                                     : QStringLiteral("settings of %1 recent files").arg(recent);
     for (const auto &[stage, seconds] : stages)
         Row(QStringLiteral("history window start, %1: %2").arg(what, stage), Median(seconds),
             QStringLiteral("median of %1 runs, wall time, offscreen").arg(runs));
