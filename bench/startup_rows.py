@@ -11,13 +11,17 @@ file cache.
 
 Usage: startup_rows.py FLOOR PROGRAM RUNS [--name NAME] [--floor-argument ARG]
                        [--time-aim RATIO] [--memory-aim MIB] [--own-settings]
+                       [--settings FILE]
   NAME names the program in the rows (Carlune); ARG is given to the floor
   (--main-window: an empty QMainWindow); --own-settings starts each run
-  with settings of its own (XDG_CONFIG_HOME), so that no file is reopened.
+  with settings of its own (XDG_CONFIG_HOME), so that no file is reopened;
+  --settings starts each with a copy of FILE as the history window's
+  settings (Carlune/CarluneHistorique.conf there).
 """
 import argparse
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -30,13 +34,16 @@ MEMORY_AIM_MIB = 10
 PEAK_MEMORY = re.compile(r"Maximum resident set size \(kbytes\): (\d+)")
 
 
-def start(command, own_settings=False):
+def start(command, own_settings=False, settings_file=None):
     """One start: its wall time in seconds and its peak resident memory in MiB."""
     environment = dict(os.environ, CARLUNE_QUIT_AFTER_SHOW="1")
     environment.pop("QT_QPA_PLATFORM", None)
     with tempfile.TemporaryDirectory() as settings:
-        if own_settings:
+        if own_settings or settings_file:
             environment["XDG_CONFIG_HOME"] = settings
+        if settings_file:
+            os.makedirs(os.path.join(settings, "Carlune"))
+            shutil.copy(settings_file, os.path.join(settings, "Carlune", "CarluneHistorique.conf"))
         begin = time.perf_counter()
         finished = subprocess.run(["/usr/bin/time", "-v", *command], env=environment,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -60,16 +67,17 @@ def main():
     parser.add_argument("--time-aim", type=float, default=WALL_TIME_AIM)
     parser.add_argument("--memory-aim", type=float, default=MEMORY_AIM_MIB)
     parser.add_argument("--own-settings", action="store_true")
+    parser.add_argument("--settings")
     arguments = parser.parse_args()
     floor = [arguments.floor, *arguments.floor_argument]
     program = [arguments.program]
     runs, name = arguments.runs, arguments.name
     start(floor)
-    start(program, arguments.own_settings)
+    start(program, arguments.own_settings, arguments.settings)
     floor_starts, program_starts = [], []
     for _ in range(runs):
         floor_starts.append(start(floor))
-        program_starts.append(start(program, arguments.own_settings))
+        program_starts.append(start(program, arguments.own_settings, arguments.settings))
     floor_wall, floor_memory = medians(floor_starts)
     program_wall, program_memory = medians(program_starts)
 

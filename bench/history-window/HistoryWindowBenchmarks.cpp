@@ -3,13 +3,18 @@
 // the chart; then the real window, from Open to every table shown. Prints
 // Markdown rows (measure, figure, detail): the median of the runs, wall time.
 //
+// Then the window's start on settings that remember 100 000 recent files,
+// stage by stage, against settings left empty.
+//
 // Usage: CarluneHistoryWindowBenchmarks RUNS FILE...
 #include "history-window/HistoryDocument.h"
 #include "history-window/MainWindow.h"
+#include "history-window/OpeningMemory.h"
 #include "history-window/ReportTableModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace HistoryWindow;
@@ -55,6 +61,69 @@ std::shared_ptr<const HistoryDocument> Load(const QStringList &paths)
     std::exit(1);
 }
 
+// Each stage's times, in seconds.
+using TStages = std::map<QString, std::vector<double>>;
+
+void Time(TStages &stages, const QString &stage, const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    stages[stage].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+}
+
+// Where the start's time goes on settings whose list of recent files holds
+// `recent` entries: the settings file read, the list taken from it, the
+// recent files the window keeps, and the whole window made.
+void SettingsRows(int runs, int recent)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("reglages.ini"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        QStringList listed;
+        for (int i = 0; i < recent; ++i)
+            listed.push_back(folder.filePath(QStringLiteral("tirages%1.csv").arg(i)));
+        if (recent != 0)
+            settings.setValue(QStringLiteral("fichiers/recents"), listed);
+    }
+    TStages stages;
+    const auto timed = [&](const QString &stage, const std::function<void()> &work) {
+        Time(stages, stage, work);
+    };
+    // QSettings keeps the files it has read for the process: each run reads
+    // a copy of its own.
+    const auto copy = [&](int run, const char *stage) {
+        const QString name = folder.filePath(QStringLiteral("%1-%2.ini").arg(stage).arg(run));
+        QFile::copy(path, name);
+        return name;
+    };
+    for (int run = 0; run < runs; ++run) {
+        std::unique_ptr<QSettings> settings;
+        QVariant value;
+        const QString read = copy(run, "lu");
+        timed(QStringLiteral("the settings file read"), [&] {
+            settings = std::make_unique<QSettings>(read, QSettings::IniFormat);
+            settings->contains(QStringLiteral("absent"));
+        });
+        timed(QStringLiteral("value(\"fichiers/recents\")"),
+              [&] { value = settings->value(QStringLiteral("fichiers/recents")); });
+        timed(QStringLiteral("its toStringList()"), [&] { value.toStringList(); });
+        timed(QStringLiteral("OpeningMemory::RecentFiles()"),
+              [&] { OpeningMemory(*settings).RecentFiles(); });
+        const QString window = copy(run, "fenetre");
+        timed(QStringLiteral("the window made, settings read included"), [&] {
+            QSettings fresh(window, QSettings::IniFormat);
+            MainWindow made(fresh, Today);
+        });
+    }
+    const QString what = recent == 0 ? QStringLiteral("empty settings")
+                                     : QStringLiteral("settings of %1 recent files").arg(recent);
+    for (const auto &[stage, seconds] : stages)
+        Row(QStringLiteral("history window start, %1: %2").arg(what, stage), Median(seconds),
+            QStringLiteral("median of %1 runs, wall time, offscreen").arg(runs));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -67,17 +136,16 @@ int main(int argc, char *argv[])
     }
     const int runs = std::max(1, arguments[1].toInt());
     const QStringList paths = arguments.mid(2);
+    for (const int recent : {0, 100000})
+        SettingsRows(runs, recent);
     qint64 bytes = 0;
     for (const QString &path : paths)
         bytes += QFileInfo(path).size();
     const QString what = QStringLiteral("%1 MB").arg(bytes / 1000000);
 
-    std::map<QString, std::vector<double>> stages;
+    TStages stages;
     const auto timed = [&](const QString &stage, const std::function<void()> &work) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        stages[stage].push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        Time(stages, stage, work);
     };
     const TPeriod all = WholeHistory();
     std::size_t draws = 0;

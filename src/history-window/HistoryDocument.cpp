@@ -162,15 +162,9 @@ class HistoryDocument::TData {
         return {figures.Totals, Book.Counts, Book.TextNames};
     }
 
-    bool IsNew(std::size_t record, const QVector<TFileDates> &newDraws) const
+    bool IsNew(std::size_t record, const TNewDraws &newDraws) const
     {
-        if (!Dates[record].isValid())
-            return false;
-        const QString path = Text(Book.FileNames[FileOf(record)]);
-        for (const TFileDates &file : newDraws)
-            if (file.Path == path && file.Dates.contains(Dates[record]))
-                return true;
-        return false;
+        return Dates[record].isValid() && newDraws.contains(Dates[record]);
     }
 
     std::size_t FileOf(std::size_t record) const
@@ -230,12 +224,19 @@ QStringList HistoryDocument::Paths() const
 
 QVector<TFileDates> HistoryDocument::FileDates() const
 {
+    const THistoryBook &book = FData->Book;
     QVector<TFileDates> files;
     for (const QString &path : Paths())
         files.push_back({path, {}});
-    for (std::size_t i = 0; i < FData->Book.Records.size(); ++i)
+    for (std::size_t i = 0; i < book.Records.size(); ++i)
         if (FData->Dates[i].isValid())
             files[static_cast<qsizetype>(FData->FileOf(i))].Dates.push_back(FData->Dates[i]);
+    for (const TBookCopy &copy : book.Copies)
+        files[static_cast<qsizetype>(book.TextFiles[copy.Text])].Dates.push_back(DateOf(copy.Day));
+    for (TFileDates &file : files) {
+        std::sort(file.Dates.begin(), file.Dates.end());
+        file.Dates.erase(std::unique(file.Dates.begin(), file.Dates.end()), file.Dates.end());
+    }
     return files;
 }
 
@@ -258,7 +259,7 @@ QDate HistoryDocument::LastDate() const
 }
 
 TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
-                                    const QVector<TFileDates> &newDraws) const
+                                    const TNewDraws &newDraws) const
 {
     const TData &data = *FData;
     switch (kind) {
@@ -330,7 +331,7 @@ TChartSeries HistoryDocument::Chart(const TPeriod &period) const
     return TData::Series(figures);
 }
 
-QString HistoryDocument::Summary(const TPeriod &period, const QVector<TFileDates> &newDraws) const
+QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraws) const
 {
     const TData &data = *FData;
     TData::TFigures figures;

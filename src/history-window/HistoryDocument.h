@@ -8,6 +8,8 @@
 #include "history-window/ReportTableModel.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,10 @@ struct TFileDates {
     QVector<QDate> Dates;
 };
 
+// The draws new since the last opening, by date: the engine keeps one draw
+// a date, so that a date names its row.
+using TNewDraws = QSet<QDate>;
+
 class HistoryDocument {
   public:
     class TData;
@@ -54,20 +60,23 @@ class HistoryDocument {
     ~HistoryDocument();
 
     QStringList Paths() const;
-    // The dated draws of each file, for the next opening's comparison.
+    // The dated draws each file holds, in increasing order, once each: its
+    // records, and the copies the engine dropped for a record of another
+    // file (or of its own), for the next opening's comparison.
     QVector<TFileDates> FileDates() const;
     // The first and last draw dates; invalid when no draw is dated.
     QDate FirstDate() const;
     QDate LastDate() const;
 
-    // `marks`: the draws new since last time, by (file, date).
+    // The draws' table marks the rows of `newDraws`.
     TReportTable Table(TTableKind kind, const TPeriod &period,
-                       const QVector<TFileDates> &newDraws = {}) const;
+                       const TNewDraws &newDraws = {}) const;
     TChartSeries Chart(const TPeriod &period) const;
     // The chart's figures, a month a row, as the window's table beside it.
     TReportTable ChartTable(const TPeriod &period) const;
     // The summary of the period, one sentence a line.
-    QString Summary(const TPeriod &period, const QVector<TFileDates> &newDraws = {}) const;
+    // With `newDraws`, a line counts those of the period, the rows marked.
+    QString Summary(const TPeriod &period, const TNewDraws &newDraws = {}) const;
     // The chart's description for screen readers: its period and totals.
     QString ChartDescription(const TPeriod &period) const;
 

@@ -54,35 +54,20 @@ namespace HistoryWindow {
 
 namespace {
 
-const QString RecentKey = QStringLiteral("fichiers/recents");
-const QString LastKey = QStringLiteral("fichiers/derniers");
-const QString DatesGroup = QStringLiteral("archives");
 const QString ExportFolderKey = QStringLiteral("exports/dossier");
 
 QString Caption() { return QObject::tr("Carlune — historique des tirages"); }
 
-// A path as a settings key: no slash, so that it makes no group.
-QString PathKey(const QString &path)
+// The last opening's files gone, named: "Le dernier fichier ouvert, F, n'existe
+// plus."
+QString VanishedText(const OpeningMemory::TLastOpening &last)
 {
-    return QString::fromLatin1(
-        path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-QString DatesText(const QVector<QDate> &dates)
-{
-    QStringList days;
-    days.reserve(dates.size());
-    for (const QDate &date : dates)
-        days.push_back(date.toString(QStringLiteral("yyyyMMdd")));
-    return days.join(u',');
-}
-
-std::set<QDate> DatesOf(const QString &text)
-{
-    std::set<QDate> dates;
-    for (const QString &day : text.split(u',', Qt::SkipEmptyParts))
-        dates.insert(QDate::fromString(day, QStringLiteral("yyyyMMdd")));
-    return dates;
+    const QString names = last.Vanished.join(QStringLiteral(", "));
+    if (last.Vanished.size() > 1)
+        return QObject::tr("Des derniers fichiers ouverts n'existent plus : %1.").arg(names);
+    if (!last.Present.isEmpty())
+        return QObject::tr("Un des derniers fichiers ouverts n'existe plus : %1.").arg(names);
+    return QObject::tr("Le dernier fichier ouvert, %1, n'existe plus.").arg(names);
 }
 
 struct TTab {
@@ -252,7 +237,7 @@ QString WriteFile(const QString &path, const QByteArray &bytes, const QStringLis
 } // namespace
 
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
-    : QMainWindow(parent), FSettings(settings), FToday(today)
+    : QMainWindow(parent), FMemory(settings), FToday(today)
 {
     // The plain widgets that hold the controls are groupings for screen
     // readers, not unnamed frames.
@@ -368,6 +353,7 @@ void MainWindow::BuildMenus()
     QAction *open = file->addAction(tr("&Ouvrir…"), this, &MainWindow::OpenFromDialog);
     open->setShortcut(QKeySequence::Open);
     FRecentMenu = file->addMenu(tr("Fichiers &récents"));
+    FRecentMenu->setObjectName(QStringLiteral("FichiersRecents"));
     file->addSeparator();
     FExportTable =
         file->addAction(tr("&Exporter le tableau en CSV…"), this, &MainWindow::ExportFromDialog);
@@ -519,14 +505,30 @@ void MainWindow::Open(const QStringList &paths)
 
 bool MainWindow::ReopenLast()
 {
-    QStringList paths = FSettings.value(LastKey).toStringList();
-    if (paths.isEmpty())
-        return false;
-    for (const QString &path : paths)
-        if (!QFileInfo::exists(path))
-            return false;
-    Open(paths);
-    return true;
+    const OpeningMemory::TLastOpening last = FMemory.TakeLastOpening();
+    if (!last.Vanished.isEmpty()) {
+        // Said once: the memory has forgotten them. With files left to
+        // open, said when their reading ends, whose news would hide it.
+        FNote = VanishedText(last);
+        if (last.Present.isEmpty())
+            ShowStatus({});
+    }
+    Open(last.Present);
+    return !last.Present.isEmpty();
+}
+
+QString MainWindow::WithNote(const QString &text)
+{
+    const QString joined = FNote.isEmpty() ? text : text.isEmpty() ? FNote : text + u' ' + FNote;
+    FNote.clear();
+    return joined;
+}
+
+void MainWindow::ShowStatus(const QString &text)
+{
+    const QString shown = WithNote(text);
+    FStatus->setText(shown);
+    Say(shown);
 }
 
 void MainWindow::Say(const QString &text)
@@ -575,20 +577,17 @@ void MainWindow::LoadEnded()
 {
     FLoading->hide();
     FDocument = FLoader.Document();
-    RememberOpening(FLoader.Paths());
+    RememberOpening();
     FPeriod = WholeHistory();
     ShowDocument();
-    const QString done =
-        tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", ")));
-    FStatus->setText(done);
-    Say(done);
+    ShowStatus(tr("Lecture terminée : %1.").arg(FLoader.Paths().join(QStringLiteral(", "))));
 }
 
 void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
 {
     FLoading->hide();
     FToSay.clear(); // the reading's start is past news
-    FStatus->setText(tr("Fichier refusé : %1").arg(file));
+    FStatus->setText(WithNote(tr("Fichier refusé : %1").arg(file)));
     // The message box is the one announcement of the refusal: screen readers
     // read a dialog as it opens.
     QMessageBox box(QMessageBox::Warning, Caption(),
@@ -603,51 +602,19 @@ void MainWindow::LoadRefused(const QString &file, const QStringList &reasons)
 void MainWindow::LoadCancelled()
 {
     FLoading->hide();
-    const QString text = tr("Lecture annulée ; la vue reste celle d'avant.");
-    FStatus->setText(text);
-    Say(text);
+    ShowStatus(tr("Lecture annulée ; la vue reste celle d'avant."));
 }
 
-void MainWindow::RememberOpening(const QStringList &paths)
+void MainWindow::RememberOpening()
 {
-    QStringList absolute;
-    for (const QString &path : paths)
-        absolute.push_back(QFileInfo(path).absoluteFilePath());
-    FSettings.setValue(LastKey, absolute);
-    QStringList recent = FSettings.value(RecentKey).toStringList();
-    for (auto it = absolute.crbegin(); it != absolute.crend(); ++it) {
-        recent.removeAll(*it);
-        recent.prepend(*it);
-    }
-    while (recent.size() > MostRecentFiles)
-        recent.removeLast();
-    FSettings.setValue(RecentKey, recent);
-
-    // What each archive held last time; the draws it did not hold then are new.
-    FNewDraws.clear();
-    FSettings.beginGroup(DatesGroup);
-    for (const TFileDates &file : FDocument->FileDates()) {
-        const QString key = PathKey(QFileInfo(file.Path).absoluteFilePath());
-        if (FSettings.contains(key)) {
-            const std::set<QDate> before = DatesOf(FSettings.value(key).toString());
-            TFileDates fresh{file.Path, {}};
-            for (const QDate &date : file.Dates)
-                if (before.count(date) == 0)
-                    fresh.Dates.push_back(date);
-            if (!fresh.Dates.isEmpty())
-                FNewDraws.push_back(std::move(fresh));
-        }
-        FSettings.setValue(key, DatesText(file.Dates));
-    }
-    FSettings.endGroup();
-    FSettings.sync();
+    FNewDraws = FMemory.Remember(FDocument->FileDates());
     UpdateRecentMenu();
 }
 
 void MainWindow::UpdateRecentMenu()
 {
     FRecentMenu->clear();
-    const QStringList recent = FSettings.value(RecentKey).toStringList();
+    const QStringList recent = FMemory.RecentFiles();
     for (int i = 0; i < recent.size(); ++i) {
         const QString &path = recent[i];
         FRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), this,

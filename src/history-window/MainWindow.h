@@ -6,6 +6,7 @@
 
 #include "history-window/HistoryDocument.h"
 #include "history-window/HistoryLoader.h"
+#include "history-window/OpeningMemory.h"
 #include "history-window/Period.h"
 
 #include <QMainWindow>
@@ -29,8 +30,6 @@ namespace HistoryWindow {
 class MoneyChart;
 class ReportTableModel;
 
-inline constexpr int MostRecentFiles = 8;
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -42,7 +41,8 @@ class MainWindow : public QMainWindow {
     // Reads `paths` off the UI thread; the view changes only if every file
     // reads.
     void Open(const QStringList &paths);
-    // The files of the last opening, if they are still there; false if none.
+    // The files of the last opening that are still there; false if none.
+    // Those gone are named in the status bar, and forgotten.
     bool ReopenLast();
     void SetPeriod(const TPeriod &period);
     TPeriod Period() const { return FPeriod; }
@@ -92,7 +92,11 @@ class MainWindow : public QMainWindow {
     void LoadEnded();
     void LoadRefused(const QString &file, const QStringList &reasons);
     void LoadCancelled();
-    void RememberOpening(const QStringList &paths);
+    void RememberOpening();
+    // `text` followed by the note pending, which is then gone.
+    QString WithNote(const QString &text);
+    // Shows `text` in the status bar, with the note pending, and says it.
+    void ShowStatus(const QString &text);
     void UpdateRecentMenu();
     void DatesEdited();
     // Asks for the window's activation back once a dialog has closed.
@@ -110,11 +114,11 @@ class MainWindow : public QMainWindow {
     QTableView *CurrentView() const;
     TTableKind CurrentKind() const;
 
-    QSettings &FSettings;
+    OpeningMemory FMemory;
     QDate FToday;
     HistoryLoader FLoader;
     std::shared_ptr<const HistoryDocument> FDocument;
-    QVector<TFileDates> FNewDraws;
+    TNewDraws FNewDraws;
     TPeriod FPeriod;
 
     QLabel *FSummary = nullptr;
@@ -137,6 +141,7 @@ class MainWindow : public QMainWindow {
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;
     QString FToSay;
+    QString FNote; // for the status bar, with the next news there
 };
 
 } // namespace HistoryWindow

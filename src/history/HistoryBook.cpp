@@ -24,6 +24,10 @@ class TBookSink final : public TRecordSink {
             FOnTime.push_back(std::move(record));
     }
 
+    void Copy(const THistoryDraw &draw) override { FCopies.push_back({draw.File, *draw.Day}); }
+
+    std::vector<TBookCopy> TakeCopies() { return std::move(FCopies); }
+
     // The records in reading order; the late ones come in the order they
     // were read, each after the records handed before it was read.
     std::vector<TBookRecord> TakeRecords()
@@ -51,6 +55,7 @@ class TBookSink final : public TRecordSink {
 
     std::vector<TBookRecord> FOnTime;
     std::vector<TLate> FLate;
+    std::vector<TBookCopy> FCopies;
 };
 
 // What the engine says: the bad lines kept with their text, and the first
@@ -164,6 +169,7 @@ std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::
     }
     engine.Finish();
     book.Records = sink.TakeRecords();
+    book.Copies = sink.TakeCopies();
     book.Counts = engine.Counts();
     if (progress)
         progress({total, total});

@@ -7,6 +7,7 @@
 #include "history/HistoryEngine.h"
 #include "history/Sources.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,14 @@ struct TBookRecord {
     TScoredDraw Scored() const { return {Draw, *Period, Outcome, Winnings, Stake, std::nullopt}; }
 };
 
+// A dated draw the engine dropped as a copy of the record of its date, and
+// the text it was read from: with the records, every dated draw each text
+// holds, whichever file the engine kept the record of.
+struct TBookCopy {
+    std::size_t Text = 0; // in THistoryBook::TextNames
+    std::chrono::sys_days Day;
+};
+
 struct TBookProblem {
     std::size_t Text = 0; // in THistoryBook::TextNames
     THistoryProblem Problem;
@@ -41,6 +50,7 @@ struct THistoryBook {
     std::vector<std::string> TextNames;
     std::vector<std::size_t> TextFiles;
     std::vector<TBookRecord> Records;   // in the order their draws were read
+    std::vector<TBookCopy> Copies;      // in the order they were read
     std::vector<TBookProblem> Problems; // the lines skipped
     // What the engine said beside the bad lines: lines skipped untold, no
     // payout in the whole history.

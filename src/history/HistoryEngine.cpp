@@ -87,11 +87,15 @@ class THistoryEngine::TState final : public THistorySink {
             case TSeen::Again:
                 ++FFileDraws;
                 ++FCounts.Repeats;
+                FSink.Copy(draw);
                 return;
-            case TSeen::WithPayouts:
+            case TSeen::WithPayouts: {
                 ++FCounts.Repeats;
-                FHeld[FSeen.Mark(*draw.Day) - 1u].Replaced = true;
+                THeld &held = FHeld[FSeen.Mark(*draw.Day) - 1u];
+                held.Replaced = true;
+                FSink.Copy(held.Draw);
                 break;
+            }
             case TSeen::OtherNumbers:
                 return Problem({draw.Line, "un autre tirage a déjà été lu le " + draw.Date + " (" +
                                                FSeen.DrawOn(*draw.Day) + ")"});

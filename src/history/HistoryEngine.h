@@ -56,6 +56,11 @@ class TRecordSinks final : public TRecordSink {
         for (TRecordSink *sink : FSinks)
             sink->Record(scored);
     }
+    void Copy(const THistoryDraw &draw) override
+    {
+        for (TRecordSink *sink : FSinks)
+            sink->Copy(draw);
+    }
 
   private:
     std::vector<TRecordSink *> FSinks;

@@ -58,6 +58,11 @@ struct TScoredDraw {
 class TRecordSink {
   public:
     virtual void Record(const TScoredDraw &scored) = 0;
+    // A dated draw the engine dropped for the record of its date: read
+    // again, or held without payouts and replaced by a copy with them. By
+    // default nothing; a reader that tells which file holds which draws
+    // needs it.
+    virtual void Copy(const THistoryDraw & /*draw*/) {}
 
   protected:
     ~TRecordSink() = default;

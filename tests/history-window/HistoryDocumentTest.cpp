@@ -2,6 +2,7 @@
 // operator's archive, over the whole history and a period, and the exports,
 // byte for byte those of carlune-check.
 #include "history-window/HistoryDocument.h"
+#include "ReadDocument.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,10 +29,7 @@ const QStringList ArchiveLayouts = {
 
 std::shared_ptr<const HistoryDocument> Read(const QStringList &paths)
 {
-    auto result = HistoryDocument::Load(paths, Today, {}, [] { return false; });
-    if (auto *document = std::get_if<std::shared_ptr<const HistoryDocument>>(&result))
-        return *document;
-    return nullptr;
+    return ReadDocument(paths, Today);
 }
 
 TRefusal Refusal(const QStringList &paths)

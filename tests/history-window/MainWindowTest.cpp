@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -295,6 +296,79 @@ class MainWindowTest : public QObject {
             marked += draws->index(row, 0).data(ReportTableModel::MarkedRole).toBool();
         QCOMPARE(marked, 3);
         QCOMPARE(FSettings->value("fichiers/recents").toStringList(), QStringList{path});
+    }
+
+    // The same draws in A and B: A alone, then B and A together, where the
+    // engine keeps B's records, then A alone again: no draw is new.
+    void copiesInAnotherFileAreNotNewAgain()
+    {
+        const QString a = FDir.filePath("A.csv"), b = FDir.filePath("B.csv");
+        WriteArchive(a, 0);
+        WriteArchive(b, 0);
+        for (const QStringList &opening : {QStringList{a}, QStringList{b, a}, QStringList{a}}) {
+            MainWindow window(*FSettings, Today);
+            QVERIFY(OpenAndWait(window, opening));
+            QVERIFY2(!Summary(window).contains("Nouveaux"), qPrintable(Summary(window)));
+            QAbstractItemModel *draws = View(window, "TableauTirages")->model();
+            QCOMPARE(draws->rowCount(), 657);
+            for (int row = 0; row < draws->rowCount(); ++row)
+                QVERIFY(!draws->index(row, 0).data(ReportTableModel::MarkedRole).toBool());
+        }
+    }
+
+    // A hundred thousand recent files in the settings: the menu shows the
+    // first ones, MostRecentFiles at most.
+    void recentMenuIsBounded()
+    {
+        QStringList recent;
+        for (int i = 0; i < 100000; ++i)
+            recent.push_back(FDir.filePath(QStringLiteral("%1.csv").arg(i)));
+        FSettings->setValue("fichiers/recents", recent);
+        FSettings->sync();
+        MainWindow window(*FSettings, Today);
+        const QList<QMenu *> menus = window.findChildren<QMenu *>();
+        const auto menu = std::find_if(menus.begin(), menus.end(), [](const QMenu *m) {
+            return m->title() == u"Fichiers &récents";
+        });
+        QVERIFY(menu != menus.end());
+        const QList<QAction *> shown = (*menu)->actions();
+        QCOMPARE(shown.size(), MostRecentFiles);
+        QCOMPARE(shown.front()->text(), "&1 " + recent.front());
+        QCOMPARE(shown.back()->text(), "&8 " + recent[7]);
+    }
+
+    // The last file gone: the status bar names it at the next start, and
+    // the start after says nothing.
+    void lastFileGoneIsToldOnce()
+    {
+        const QString gone = FDir.filePath("parti.csv");
+        FSettings->setValue("fichiers/derniers", QStringList{gone});
+        {
+            MainWindow window(*FSettings, Today);
+            QVERIFY(!window.ReopenLast());
+            QCOMPARE(window.findChild<QLabel *>("Etat")->text(),
+                     "Le dernier fichier ouvert, " + gone + ", n'existe plus.");
+        }
+        MainWindow window(*FSettings, Today);
+        QVERIFY(!window.ReopenLast());
+        QCOMPARE(window.findChild<QLabel *>("Etat")->text(), QString());
+    }
+
+    // One of two gone: the other opens, and the end of its reading names
+    // the one gone.
+    void lastFilesPartlyGoneOpenTheOthers()
+    {
+        const QString gone = FDir.filePath("parti.csv"), there = FDir.filePath("la.csv");
+        WriteArchive(there, 0);
+        FSettings->setValue("fichiers/derniers", QStringList{there, gone});
+        MainWindow window(*FSettings, Today);
+        QSignalSpy loaded(&window.Loader(), &HistoryLoader::Loaded);
+        QVERIFY(window.ReopenLast());
+        QVERIFY(loaded.wait(30000));
+        QCOMPARE(window.Loader().Paths(), QStringList{there});
+        QCOMPARE(window.findChild<QLabel *>("Etat")->text(),
+                 "Lecture terminée : " + there +
+                     ". Un des derniers fichiers ouverts n'existe plus : " + gone + ".");
     }
 
     void exportsWriteTheTabShown()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,6 +99,68 @@ TEST_F(HistoryBook, KeepsTheEnginesRecordsInReadingOrder)
         EXPECT_EQ(scored.Draw.Date, "19/05/2026");
         EXPECT_EQ(scored.Winnings, 430);
         EXPECT_EQ(scored.Stake, 36 * 250);
+    }
+}
+
+struct Copied {
+    std::size_t text;
+    std::chrono::sys_days day;
+
+    friend bool operator==(const Copied &, const Copied &) = default;
+};
+
+std::vector<Copied> CopiesOf(const THistoryBook &book)
+{
+    std::vector<Copied> copies;
+    for (const TBookCopy &copy : book.Copies)
+        copies.push_back({copy.Text, copy.Day});
+    return copies;
+}
+
+// The 2020 archive's draws.
+constexpr std::chrono::sys_days May12{std::chrono::year(2026) / 5 / 12},
+    May15{std::chrono::year(2026) / 5 / 15}, May19{std::chrono::year(2026) / 5 / 19};
+
+// Every dated draw a text holds is in the book, as a record or as a copy the
+// engine dropped for the record of its date: read again, or held without
+// payouts and replaced by a copy with them. Undated draws are never copies.
+TEST_F(HistoryBook, KeepsTheCopiesDroppedWithTheirText)
+{
+    // Two draws of the 2020 archive (its lines 4 and 2), as a plain list has
+    // them, the second one twice.
+    const std::string dated = File("datees.txt", "12/05/2026 26 35 32 36 04 07 05\n"
+                                                 "19/05/2026 12 20 45 38 02 05 02\n"
+                                                 "19/05/2026 12 20 45 38 02 05 02\n");
+    const std::string undated = File("liste.txt", "01 02 03 04 05 06 07\n"
+                                                  "01 02 03 04 05 06 07\n");
+    const struct {
+        const char *name;
+        std::vector<std::string> files;
+        std::size_t records;
+        std::vector<Copied> copies;
+    } cases[] = {
+        {"one file", {Archive2020}, 3, {}},
+        {"a draw twice in a file", {dated}, 2, {{0, May19}}},
+        {"held, then replaced by copies with payouts",
+         {dated, Archive2020},
+         3,
+         {{0, May19}, {0, May19}, {0, May12}}},
+        {"read again after copies with payouts",
+         {Archive2020, dated},
+         3,
+         {{1, May12}, {1, May19}, {1, May19}}},
+        {"the same file twice",
+         {Archive2020, Archive2020},
+         3,
+         {{1, May19}, {1, May15}, {1, May12}}},
+        {"undated", {undated, undated}, 4, {}},
+    };
+    for (const auto &c : cases) {
+        const auto read = Read(c.files);
+        ASSERT_TRUE(std::holds_alternative<THistoryBook>(read)) << c.name;
+        const THistoryBook &book = std::get<THistoryBook>(read);
+        EXPECT_EQ(book.Records.size(), c.records) << c.name;
+        EXPECT_EQ(CopiesOf(book), c.copies) << c.name;
     }
 }
 
