@@ -351,8 +351,15 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
             last = date, latest = i;
     }
     const QString draws = Counted(total.Draws, QObject::tr("tirage"), QObject::tr("tirages"));
-    if (total.Draws == 0)
+    if (total.Draws == 0) {
+        // No day lies between them: the dates typed are to be set right,
+        // not the history.
+        if (period.From.isValid() && period.To.isValid() && period.From > period.To)
+            return QObject::tr("La période choisie finit avant de commencer : du %1 au %2.")
+                .arg(period.From.toString(QStringLiteral("dd/MM/yyyy")),
+                     period.To.toString(QStringLiteral("dd/MM/yyyy")));
         return QObject::tr("Aucun tirage dans la période choisie.");
+    }
     lines.push_back(first.isValid() ? QObject::tr("Période : du %1 au %2, %3.")
                                           .arg(first.toString(QStringLiteral("dd/MM/yyyy")),
                                                last.toString(QStringLiteral("dd/MM/yyyy")), draws)

@@ -38,6 +38,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThreadPool>
@@ -53,6 +55,29 @@
 namespace HistoryWindow {
 
 namespace {
+
+// The summary: read-only text that Tab reaches. Selectable with the mouse
+// only, so that no caret blinks in it as in a text to edit; Ctrl+A selects
+// it all the same, and the window's Ctrl+C copies it (CopySelection). The
+// style's focus frame shows where the focus is, as on a check box's text.
+class SummaryLabel final : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = contentsRect();
+        option.backgroundColor = palette().color(backgroundRole());
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
 
 const QString ExportFolderKey = QStringLiteral("exports/dossier");
 
@@ -247,11 +272,11 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    FSummary = new QLabel(central);
+    FSummary = new SummaryLabel(central);
     FSummary->setObjectName(QStringLiteral("Resume"));
     FSummary->setWordWrap(true);
     FSummary->setTextFormat(Qt::PlainText);
-    FSummary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    FSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FSummary->setFocusPolicy(Qt::StrongFocus);
     FSummary->setFrameShape(QFrame::StyledPanel);
     FSummary->setMargin(6);
@@ -743,6 +768,17 @@ QString MainWindow::SelectedRowsText() const
 
 void MainWindow::CopySelection() const
 {
+    // The summary, selectable with the mouse only, leaves Ctrl+C to the
+    // window: what is selected of it, or all of it.
+    if (FSummary->hasFocus()) {
+        // A label's selection ends its lines with U+2029, which pasted
+        // text should not hold.
+        QApplication::clipboard()->setText(
+            FSummary->hasSelectedText()
+                ? FSummary->selectedText().replace(QChar::ParagraphSeparator, u'\n')
+                : FSummary->text());
+        return;
+    }
     const QString text = SelectedRowsText();
     if (!text.isEmpty())
         QApplication::clipboard()->setText(text);

@@ -229,8 +229,8 @@ std::optional<std::string> FileVerdict(unsigned draws, unsigned problems)
     if (draws == 0)
         return NotAHistory("aucune ligne ne tient un tirage");
     if (problems > draws)
-        return NotAHistory(std::to_string(problems) + " lignes illisibles pour " +
-                           std::to_string(draws) + " tirages");
+        return NotAHistory(Counted(problems, "ligne illisible", "lignes illisibles") + " pour " +
+                           Counted(draws, "tirage", "tirages"));
     return std::nullopt;
 }
 
@@ -290,7 +290,7 @@ class THistoryReader::TState {
         ++FLine;
         if (FMode == TMode::Unknown)
             FMode = TMode::Plain;
-        Problem("ligne de " + std::to_string(length) + " octets, trop longue pour un tirage");
+        Problem("ligne de " + CountText(length) + " octets, trop longue pour un tirage");
     }
 
     void CutLine(std::string_view line)
@@ -331,7 +331,7 @@ class THistoryReader::TState {
             if (!closingField) {
                 if (isHeader())
                     return Header(line);
-                return Problem(std::to_string(fields) + " champs" +
+                return Problem(Counted(fields, "champ", "champs") +
                                (fields < FNames.size() ? ", moins que les " : ", plus que les ") +
                                std::to_string(FNames.size()) + " de l'en-tête : " + Quoted(line));
             }
@@ -414,7 +414,7 @@ class THistoryReader::TState {
         }
         if (count != DrawValues)
             return Problem("colonne 1 : " + std::to_string(DrawValues) + " numéros attendus, " +
-                           std::to_string(count) + " lus : " + Quoted(line));
+                           Counted(count, "lu", "lus") + " : " + Quoted(line));
         if (!date && FChecks.DateRequired)
             return Problem("colonne 1 : tirage sans date, que le graphique ne peut placer : " +
                            Quoted(line));

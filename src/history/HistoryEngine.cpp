@@ -2,6 +2,7 @@
 
 #include "core/BuiltInCombinations.h"
 #include "history/Input.h"
+#include "history/Money.h"
 #include "history/SeenDraws.h"
 
 #include <algorithm>
@@ -55,12 +56,8 @@ class THistoryEngine::TState final : public THistorySink {
             return Refused(Unreadable(refusal));
         }
         ++FFile;
-        if (FFileDraws == 0)
-            return Refused(FName + " : " + NotAHistory("aucune ligne ne tient un tirage"));
-        if (FFileProblems > FFileDraws)
-            return Refused(FName + " : " +
-                           NotAHistory(std::to_string(FFileProblems) + " lignes illisibles pour " +
-                                       std::to_string(FFileDraws) + " tirages"));
+        if (const std::optional<std::string> verdict = FileVerdict(FFileDraws, FFileProblems))
+            return Refused(FName + " : " + *verdict);
         Show();
         return std::nullopt;
     }
@@ -171,8 +168,9 @@ class THistoryEngine::TState final : public THistorySink {
         const std::size_t untold =
             FUnheldProblems + FHeldProblems.size() - std::min(most, FHeldProblems.size());
         if (untold != 0)
-            FLog.Write(FName + " : " + std::to_string(untold) +
-                       " autres lignes sautées, non détaillées");
+            FLog.Write(FName + " : " +
+                       Counted(untold, "autre ligne sautée, non détaillée",
+                               "autres lignes sautées, non détaillées"));
         FHeldProblems.clear();
         FUnheldProblems = 0;
     }

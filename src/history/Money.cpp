@@ -17,6 +17,21 @@ namespace {
 // the sums are checked all the same (AddExactly).
 constexpr std::size_t MostEuroDigits = 12;
 
+// The digits of `number` at `at`, by threes after a space when `grouped`, as
+// French writes figures; returns their end.
+char *PutDigits(char *at, std::uint64_t number, bool grouped)
+{
+    char digits[20];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (grouped && i != 0 && (count - i) % 3 == 0)
+            *at++ = ' ';
+        *at++ = digits[i];
+    }
+    return at;
+}
+
 } // namespace
 
 std::optional<std::int64_t> CentsOfEuros(std::string_view text)
@@ -59,16 +74,9 @@ char *PutAmount(char *at, std::int64_t cents, TFormat format)
     // Through unsigned, so that the least value keeps its magnitude.
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    char digits[20];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), magnitude / 100).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
     if (negative)
         *at++ = '-';
-    for (std::size_t i = 0; i < count; ++i) {
-        if (format == TFormat::Text && i != 0 && (count - i) % 3 == 0)
-            *at++ = ' ';
-        *at++ = digits[i];
-    }
+    at = PutDigits(at, magnitude / 100, format == TFormat::Text);
     const unsigned rest = static_cast<unsigned>(magnitude % 100);
     *at++ = ',';
     *at++ = static_cast<char>('0' + rest / 10);
@@ -77,6 +85,17 @@ char *PutAmount(char *at, std::int64_t cents, TFormat format)
         for (const char c : std::string_view(" €"))
             *at++ = c;
     return at;
+}
+
+std::string CountText(std::uint64_t count)
+{
+    char text[MostAmountBytes];
+    return std::string(text, PutDigits(text, count, true));
+}
+
+std::string Counted(std::uint64_t count, std::string_view one, std::string_view many)
+{
+    return CountText(count) + ' ' + std::string(count < 2 ? one : many);
 }
 
 EAmountTooLarge::EAmountTooLarge()

@@ -1,4 +1,5 @@
-// Amounts in euros, held as integer cents so that sums are exact.
+// Amounts in euros, held as integer cents so that sums are exact, and counts
+// written as the amounts are.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,13 @@ void AppendAmount(std::string &out, std::int64_t cents, TFormat format);
 // The same, written at `at`: MostAmountBytes at the most; returns its end.
 inline constexpr std::size_t MostAmountBytes = 40;
 char *PutAmount(char *at, std::int64_t cents, TFormat format);
+
+// A count in the French form, its digits grouped as AmountText groups the
+// euros: "104 857 600".
+std::string CountText(std::uint64_t count);
+// The count and its noun, singular below two as French has it: "1 champ",
+// "0 tirage", "12 champs".
+std::string Counted(std::uint64_t count, std::string_view one, std::string_view many);
 
 // Some figures went past what the sums hold exactly.
 class EAmountTooLarge : public std::runtime_error {

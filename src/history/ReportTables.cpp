@@ -126,7 +126,12 @@ TTable RankTable(const THistoryReport &report, TFormat format)
         twelveWins += twelve.WinsByRank[i];
     }
     table.AddRow({"Sans gain", "", Count(usual.NoPrize), "", Count(twelve.NoPrize), "", ""});
-    table.AddRow({"Total", "", Count(usual.Draws), Count(usualWins), Count(twelve.Draws),
+    // Each column sums its own draws, those with star 12 apart: the row says
+    // how many there are in all, lest its "Tirages" read as the whole.
+    const unsigned draws = usual.Draws + twelve.Draws;
+    const std::string all = (format == TFormat::Text ? CountText(draws) : Count(draws)) +
+                            (draws < 2 ? " tirage en tout" : " tirages en tout");
+    table.AddRow({"Total", all, Count(usual.Draws), Count(usualWins), Count(twelve.Draws),
                   Count(twelveWins),
                   AmountCell(money.Total.Winnings, money.Total.UnknownWinnings != 0, format)});
     return table;

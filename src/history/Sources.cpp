@@ -61,34 +61,52 @@ bool LooksLikeUtf32(std::string_view start)
                                  (zero(0) && zero(1) && zero(2) && !zero(3)));
 }
 
-// The first line, up to its line-end byte: where UTF-16 and binary files
-// show their zero bytes (UTF-16's line end is a zero byte and '\n').
+// The first line, up to its line-end byte: where binary files show their
+// zero bytes.
 std::string_view FirstLine(std::string_view start) { return start.substr(0, start.find('\n')); }
 
 bool LooksLikeUtf16(std::string_view start)
 {
     if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF"))
         return true;
-    // Text in UTF-16 without a mark has a zero byte beside every ASCII one:
-    // its zero bytes all fall on one side of the characters' byte pairs (the
-    // second in little-endian, the first in big-endian), and other bytes on
-    // the other side. Zero bytes on both sides, or nothing else, make no text.
-    bool zero[2] = {false, false}, other[2] = {false, false};
-    const std::string_view line = FirstLine(start);
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        if (line[at] == '\0')
-            zero[at % 2] = true;
+    // Text in UTF-16 without a mark has a zero byte beside every ASCII
+    // character, and a history is nearly all ASCII: its zero bytes all fall
+    // on one side of the byte pairs (the second in little-endian, the first
+    // in big-endian), in half of the pairs at least, and other bytes on the
+    // other side. Zero bytes on both sides, nothing else, or a few zero bytes
+    // among many others, as bytes at random have them, make no text.
+    std::size_t zeros[2] = {0, 0};
+    bool other[2] = {false, false};
+    for (std::size_t at = 0; at < start.size(); ++at) {
+        if (start[at] == '\0')
+            ++zeros[at % 2];
         else
             other[at % 2] = true;
     }
-    return zero[0] != zero[1] && other[zero[0] ? 1 : 0];
+    const std::size_t side = zeros[0] != 0 ? 0 : 1;
+    return (zeros[0] == 0) != (zeros[1] == 0) && other[1 - side] &&
+           zeros[side] * 2 >= start.size() / 2;
 }
 
-// Zero bytes in the first line of what is no UTF-16 nor UTF-32: a program, an
-// image, a file of zeros, no text at all.
+// A control character no text holds: C0 but for the tab and the line and
+// page ends, and DEL.
+bool IsControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && (byte < '\t' || byte > '\r')) || byte == 0x7F;
+}
+
+// What is no UTF-16 nor UTF-32 and no text at all: zero bytes in its first
+// line (a program, an image, a file of zeros), or control characters for
+// more than one byte in 32 (bytes at random have one in 11; a text, a stray
+// escape or Ctrl-Z at the most, which its lines tell).
 bool LooksBinary(std::string_view start)
 {
-    return FirstLine(start).find('\0') != std::string_view::npos;
+    if (FirstLine(start).find('\0') != std::string_view::npos)
+        return true;
+    const auto controls =
+        static_cast<std::size_t>(std::count_if(start.begin(), start.end(), IsControl));
+    return controls * 32 > start.size();
 }
 
 constexpr std::string_view ExcelReason = "classeur Excel : enregistrez-le en CSV";

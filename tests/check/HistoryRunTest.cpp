@@ -152,7 +152,8 @@ TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
     // are unknown, the other ranks exact.
     EXPECT_NE(summary.find("\n9;3 + 1;1;1;0;0;inconnu\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("\n8;2 + 2;1;1;0;0;100,00\n"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("\nTotal;;8;19;1;1;inconnu\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\nTotal;9 tirages en tout;8;19;1;1;inconnu\n"), std::string::npos)
+        << summary;
 
     const RunResult priced = RunWith({"--history", Archive2004, "--prix", "2,50"});
     EXPECT_NE(priced.out.find("\nTotal  2        180,00 €  127,70 €  -52,30 €\n"),
@@ -187,9 +188,14 @@ TEST(HistoryRun, JoinedArchivesAndRepeatedDrawsGiveOneHistory)
 // output.
 TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
 {
+    // Printable bytes at random, and line ends: read as a text, line by line
+    // (with control characters among them, they would be no text at all).
     std::string noise;
-    for (unsigned i = 0; i < 200000; ++i)
-        noise += static_cast<char>(1 + ((i * 2654435761u) >> 13) % 255);
+    for (unsigned i = 0; i < 200000; ++i) {
+        const auto byte = static_cast<char>(0x20 + ((i * 2654435761u) >> 13) % 0xE0);
+        // No ";": a first line holding one would be taken for a header.
+        noise += byte == '\x7F' ? '\n' : byte == ';' ? ' ' : byte;
+    }
     std::string manyBad = "1 2 3 4 5 1 2\n";
     for (int i = 0; i < 30; ++i)
         manyBad += "1 2 3\n";
@@ -215,9 +221,9 @@ TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
         {"Résultats EuroMillions\n" + header + "\n03/01/2020;28;50;10;25;06;08;09\n", 3, 0,
          "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
         {"# one draw, two bad lines\n1 2 3 4 5 1 2\n1 2 3\nun deux trois\n", 2, 0,
-         "X : ce n'est pas un historique de tirages : 2 lignes illisibles pour 1 tirages"},
+         "X : ce n'est pas un historique de tirages : 2 lignes illisibles pour 1 tirage"},
         {manyBad, 10, 20,
-         "X : ce n'est pas un historique de tirages : 30 lignes illisibles pour 1 tirages"},
+         "X : ce n'est pas un historique de tirages : 30 lignes illisibles pour 1 tirage"},
         {header + "\n", 0, 0,
          "X : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage"},
         {"# nothing but a comment\n", 0, 0,
@@ -253,7 +259,7 @@ TEST(HistoryRun, RefusesWhatIsNoHistoryWithItsFirstReasons)
                                             " autres lignes sautées, non détaillées");
         }
     }
-    // Bytes at random: ten reasons at most, and the verdict.
+    // Printable bytes at random: ten reasons at most, and the verdict.
     const TemporaryFile file(noise);
     const RunResult run = RunWith({"--history", file.Path()});
     EXPECT_EQ(run.exitCode, ExitFailure);
@@ -274,9 +280,10 @@ TEST(HistoryRun, ReadsStandardInputAndSkipsOverlongLines)
     const RunResult run = RunWith({"--csv", "--history", "-"},
                                   "01 03 25 38 47 01 02\n" + huge + "\n02 04 06 08 13 02 03\n");
     EXPECT_EQ(run.exitCode, ExitChecked);
-    EXPECT_EQ(run.err, "carlune-check: (entrée standard):2: ligne de 10000000 octets, trop longue "
-                       "pour un tirage ; ligne sautée\ncarlune-check: aucun rapport des gains dans "
-                       "l'historique : gains inconnus, seule la mise est comptée\n");
+    EXPECT_EQ(run.err,
+              "carlune-check: (entrée standard):2: ligne de 10 000 000 octets, trop longue "
+              "pour un tirage ; ligne sautée\ncarlune-check: aucun rapport des gains dans "
+              "l'historique : gains inconnus, seule la mise est comptée\n");
     EXPECT_EQ(DrawRows(run.out).size(), 2u);
 }
 

@@ -6,8 +6,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
 Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
@@ -126,6 +129,32 @@ class HistoryDocumentTest : public QObject {
                  qPrintable(summary));
         QVERIFY2(summary.contains(draws + " tirages"), qPrintable(summary));
         QVERIFY(document->ChartDescription(period).contains(winnings));
+    }
+
+    // A period without a draw says why: its days in the wrong order, or
+    // no draw between them.
+    void emptyPeriodSaysWhy_data()
+    {
+        QTest::addColumn<TPeriod>("period");
+        QTest::addColumn<QString>("summary");
+        const QString none = "Aucun tirage dans la période choisie.";
+        QTest::newRow("a year upside down")
+            << TPeriod{QDate(2021, 12, 31), QDate(2021, 1, 1)}
+            << "La période choisie finit avant de commencer : du 31/12/2021 au 01/01/2021.";
+        QTest::newRow("the day after, then the day")
+            << TPeriod{QDate(2021, 1, 4), QDate(2021, 1, 3)}
+            << "La période choisie finit avant de commencer : du 04/01/2021 au 03/01/2021.";
+        QTest::newRow("a Sunday") << TPeriod{QDate(2021, 1, 3), QDate(2021, 1, 3)} << none;
+        QTest::newRow("a year to come") << TPeriod{QDate(2030, 1, 1), QDate(2030, 12, 31)} << none;
+        QTest::newRow("up to a day before the archive") << TPeriod{{}, QDate(2000, 1, 1)} << none;
+    }
+    void emptyPeriodSaysWhy()
+    {
+        QFETCH(TPeriod, period);
+        QFETCH(QString, summary);
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        QCOMPARE(document->Summary(period), summary);
     }
 
     void summaryNamesTheLatestDrawAndItsGrids()
@@ -359,6 +388,79 @@ class HistoryDocumentTest : public QObject {
         QVERIFY2(refusal.Reasons.join('\n').contains(reason),
                  qPrintable(refusal.Reasons.join('\n')));
         QVERIFY(refusal.Reasons.join('\n').contains(bad));
+    }
+
+    // One table of inputs that are no history, read by the window and by
+    // carlune-check: the same reasons, word for word, in both.
+    void bothProgramsGiveTheSameReasons_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("path"); // read in place of the content
+        QTest::addColumn<QString>("reason");
+        const QByteArray header =
+            "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2\n";
+        // Every byte but zero, at random, as tests/check reads them.
+        QByteArray noZero;
+        for (unsigned i = 0; i < 200000; ++i)
+            noZero += static_cast<char>(1 + ((i * 2654435761u) >> 13) % 255);
+        QRandomGenerator random(36);
+        QByteArray any(1 << 16, '\0');
+        for (char &byte : any)
+            byte = static_cast<char>(random.bounded(256));
+        const QString binary = "fichier binaire, pas un texte : il faut l'historique en CSV";
+        const QString utf16 = "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252";
+        QTest::newRow("bytes at random") << any << QString() << binary;
+        QTest::newRow("bytes at random, no zero") << noZero << QString() << binary;
+        // One zero byte in a first line of text once passed for UTF-16.
+        QTest::newRow("one zero byte")
+            << QByteArray("01 02 03 04 05 01 02\0\n", 22) + QByteArray(300, 'x') << QString()
+            << binary;
+        if (QFile::exists(QStringLiteral("/dev/urandom")))
+            QTest::newRow("/dev/urandom") << QByteArray() << "/dev/urandom" << binary;
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "d\0a\0t\0e\0\n\0",
+                                              12)
+                                << QString() << utf16;
+        QTest::newRow("UTF-16, no mark")
+            << QByteArray("d\0a\0t\0e\0\n\0", 10) << QString() << utf16;
+        QTest::newRow("empty") << QByteArray() << QString() << "fichier vide";
+        QTest::newRow("one field") << header + "03/01/2020\n"
+                                   << QString() << "1 champ, moins que les 8 de l'en-tête";
+        QTest::newRow("a line too long")
+            << QByteArray((1 << 20) + 1, '1') + '\n'
+            << QString() << "ligne de 1 048 577 octets, trop longue pour un tirage";
+        QTest::newRow("one draw, two bad lines")
+            << QByteArray("01 02 03 04 05 01 02\n1 2 3\n4 5 6\n") << QString()
+            << "2 lignes illisibles pour 1 tirage";
+        QTest::newRow("PDF") << QByteArray("%PDF-1.7\n") << QString()
+                             << "document PDF, pas un texte";
+    }
+    void bothProgramsGiveTheSameReasons()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath("entree.csv");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QStringList window = Refusal({path}).Reasons;
+        QVERIFY2(window.join('\n').contains(reason), qPrintable(window.join('\n')));
+        QVERIFY(window.value(0).contains(path));
+        QProcess check;
+        check.start(QStringLiteral(CARLUNE_CHECK_PROGRAM), {"--historique", path});
+        QVERIFY(check.waitForFinished(60000));
+        QCOMPARE(check.exitCode(), 1);
+        QStringList command = QString::fromUtf8(check.readAllStandardError()).split('\n');
+        command.removeAll(QString());
+        for (QString &line : command) {
+            QVERIFY2(line.startsWith("carlune-check: "), qPrintable(line));
+            line.remove(0, int(std::strlen("carlune-check: ")));
+        }
+        QCOMPARE(command, window);
     }
 
     void missingFileIsNamed()

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -506,6 +507,27 @@ class KeyboardTest : public QObject {
         QTRY_VERIFY2(view->isVisible() && view->viewport()->width() >= needed, qPrintable(state()));
         QVERIFY2(!view->horizontalScrollBar()->isVisible(), qPrintable(state()));
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // The summary is read-only text: Tab reaches it, no caret blinks in it
+    // (a label draws one when selectable by keyboard), and Ctrl+C copies it
+    // whole, Ctrl+A first or not.
+    void summaryIsReachedAndCopiedWithoutACaret()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        auto *summary = window.findChild<QLabel *>("Resume");
+        QVERIFY(!summary->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        QCOMPARE(summary->focusPolicy(), Qt::StrongFocus);
+        summary->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(summary->hasFocus());
+        for (const bool all : {false, true}) {
+            QApplication::clipboard()->clear();
+            if (all)
+                QTest::keyClick(summary, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(summary, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), Summary(window));
+        }
     }
 
     // The summary, the dates and the reading are named for screen readers;

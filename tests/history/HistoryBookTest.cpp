@@ -195,8 +195,7 @@ TEST_F(HistoryBook, KeepsBadLinesAndRefusesAsTheEngineDoes)
     EXPECT_EQ(refusal.Reasons[0].rfind(bad + ":1: ", 0), 0u) << refusal.Reasons[0];
     EXPECT_TRUE(refusal.Reasons[0].ends_with(" ; ligne sautée")) << refusal.Reasons[0];
     EXPECT_EQ(refusal.Reasons[10], bad + " : 2 autres lignes sautées, non détaillées");
-    EXPECT_EQ(refusal.Reasons[11],
-              bad + " : " + NotAHistory("12 lignes illisibles pour 1 tirages"));
+    EXPECT_EQ(refusal.Reasons[11], bad + " : " + NotAHistory("12 lignes illisibles pour 1 tirage"));
 }
 
 // Every file is checked before any is read: one that cannot be read is

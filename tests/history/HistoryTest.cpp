@@ -115,6 +115,8 @@ TEST_F(History, ReportsMalformedRowsAndReadsTheRest)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"03/01/2017;1;3;25;38;47;1",
          "7 champs, moins que les 8 de l'en-tête : « 03/01/2017;1;3;25;38;47;1 »"},
+        // One field: the noun in the singular.
+        {"03/01/2017", "1 champ, moins que les 8 de l'en-tête : « 03/01/2017 »"},
         // A stray ";" would shift every value after it.
         {"03/01/2017;1;3;25;38;47;1;1;ok",
          "9 champs, plus que les 8 de l'en-tête : « 03/01/2017;1;3;25;38;47;1;1;ok »"},
@@ -179,6 +181,7 @@ TEST_F(History, ReportsMalformedPlainLines)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"1 2 3 4 5 6", "colonne 1 : 7 numéros attendus, 6 lus : « 1 2 3 4 5 6 »"},
+        {"7", "colonne 1 : 7 numéros attendus, 1 lu : « 7 »"},
         {"03/01/2017 1 2 3 4 5 6 7 8",
          "colonne 1 : 7 numéros attendus, 8 lus : « 03/01/2017 1 2 3 4 5 6 7 8 »"},
         {"32/01/2017 1 2 3 4 5 6 7", "colonne 1 : date illisible : « 32/01/2017 »"},

@@ -41,6 +41,32 @@ TEST(Money, ReadsEurosWithTwoDecimalsAtMost)
         EXPECT_EQ(CentsOfEuros(text), cents) << text;
 }
 
+// Counts in the words the programs write: digits grouped by threes with the
+// amounts' own separator, and the noun singular below two.
+TEST(Money, WritesCountsAsAmountsAre)
+{
+    struct Case {
+        std::uint64_t count;
+        std::string text, counted;
+    };
+    const std::vector<Case> cases = {
+        {0, "0", "0 champ"},
+        {1, "1", "1 champ"},
+        {2, "2", "2 champs"},
+        {999, "999", "999 champs"},
+        {1000, "1 000", "1 000 champs"},
+        {104857600, "104 857 600", "104 857 600 champs"},
+        {std::numeric_limits<std::uint64_t>::max(), "18 446 744 073 709 551 615",
+         "18 446 744 073 709 551 615 champs"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(CountText(c.count), c.text) << c.count;
+        EXPECT_EQ(Counted(c.count, "champ", "champs"), c.counted) << c.count;
+    }
+    // The separator is the amounts' one, whatever it is.
+    EXPECT_EQ(CountText(1234567), AmountText(123456700, TFormat::Text).substr(0, 9));
+}
+
 TEST(Money, WritesAmountsForPeopleAndForScripts)
 {
     struct Case {

@@ -142,4 +142,38 @@ TEST_F(ReportTables, DrawRowIsTheRowWriterLineOfItsCells)
                    "4,30 €          non\n");
 }
 
+// The ranks' total row sums each column, the draws with star 12 apart from
+// the others, and says how many draws there are in all, in each format.
+TEST(RankTableTotal, SaysHowManyDrawsInAll)
+{
+    struct Case {
+        unsigned usual, twelve;
+        TFormat format;
+        std::vector<std::string> total;
+    };
+    const std::vector<Case> cases = {
+        {544,
+         113,
+         TFormat::Text,
+         {"Total", "657 tirages en tout", "544", "0", "113", "0", "0,00 €"}},
+        {544, 113, TFormat::Csv, {"Total", "657 tirages en tout", "544", "0", "113", "0", "0,00"}},
+        {1500,
+         0,
+         TFormat::Text,
+         {"Total", "1 500 tirages en tout", "1500", "0", "0", "0", "0,00 €"}},
+        {1500, 0, TFormat::Csv, {"Total", "1500 tirages en tout", "1500", "0", "0", "0", "0,00"}},
+        {0, 1, TFormat::Text, {"Total", "1 tirage en tout", "0", "0", "1", "0", "0,00 €"}},
+        {0, 0, TFormat::Text, {"Total", "0 tirage en tout", "0", "0", "0", "0", "0,00 €"}},
+    };
+    for (const Case &c : cases) {
+        THistoryTotals totals;
+        totals.Summary.Usual.Draws = c.usual;
+        totals.Summary.StarTwelve.Draws = c.twelve;
+        const THistoryCounts counts;
+        const std::vector<std::string> names;
+        const TTable table = RankTable({totals, counts, names}, c.format);
+        EXPECT_EQ(table.Rows().back(), c.total) << c.usual << " + " << c.twelve;
+    }
+}
+
 } // namespace

@@ -190,7 +190,7 @@ def main(arguments):
                 m.write(b"0" * (1 << 20))
         print(f"zeros.zip: {os.path.getsize(bomb)} bytes for {zeros} inflated")
         ok &= expect("zeros bomb", run(program, "--historique", bomb), 1, "",
-                     f"{PREFIX}{bomb}:zeros.csv:1: ligne de {zeros} octets, trop longue pour un tirage ; ligne sautée\n"
+                     f"{PREFIX}{bomb}:zeros.csv:1: ligne de {format(zeros, ',').replace(',', ' ')} octets, trop longue pour un tirage ; ligne sautée\n"
                      f"{PREFIX}{bomb}:zeros.csv : ce n'est pas un historique de tirages : aucune ligne ne tient un tirage\n")
         header, row = f.lines[0], f.lines[1]
         repeats = (128 << 20) // len(row)

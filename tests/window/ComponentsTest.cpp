@@ -15,10 +15,12 @@
 #include "window/components/Splitter.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -86,6 +88,8 @@ class ComponentsTest : public QObject {
   private slots:
     void titleFromFileName_data();
     void titleFromFileName();
+    void qtsFileDialogSpeaksFrench_data();
+    void qtsFileDialogSpeaksFrench();
     void messageBoxHasTitleTextAndOneOkButton();
     void messageBoxClosesOnEnterAndEscape_data();
     void messageBoxClosesOnEnterAndEscape();
@@ -133,6 +137,63 @@ void ComponentsTest::titleFromFileName()
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(TitleFromFileName(path), title);
+}
+
+// The texts of Qt's own file dialog, as the application object translates
+// them: Qt's French where it has some (when qtbase_fr.qm is installed, as
+// Debian's qt6-translations-l10n installs it), ours where it has none.
+void ComponentsTest::qtsFileDialogSpeaksFrench_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("disambiguation");
+    QTest::addColumn<QString>("french");
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("a folder's type") << "QAbstractFileIconProvider"
+                                     << "Folder"
+                                     << "All other platforms"
+                                     << "Dossier" << true;
+    QTest::newRow("a folder's type, Windows") << "QAbstractFileIconProvider"
+                                              << "File Folder"
+                                              << "Match Windows Explorer"
+                                              << "Dossier" << true;
+    QTest::newRow("a drive's type") << "QAbstractFileIconProvider"
+                                    << "Drive"
+                                    << ""
+                                    << "Lecteur" << true;
+    QTest::newRow("a link's type") << "QAbstractFileIconProvider"
+                                   << "Shortcut"
+                                   << "All other platforms"
+                                   << "Raccourci" << true;
+    QTest::newRow("Qt's own, the open button") << "QFileDialog"
+                                               << "&Open"
+                                               << ""
+                                               << "&Ouvrir" << false;
+    QTest::newRow("Qt's own, the size column") << "QFileSystemModel"
+                                               << "Size"
+                                               << ""
+                                               << "Taille" << false;
+    QTest::newRow("none, left as it is") << "QAbstractFileIconProvider"
+                                         << "Nothing of Qt's"
+                                         << ""
+                                         << "Nothing of Qt's" << true;
+}
+
+void ComponentsTest::qtsFileDialogSpeaksFrench()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+    QFETCH(QString, disambiguation);
+    QFETCH(QString, french);
+    QFETCH(bool, ours);
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!ours && !QFile::exists(translations + QStringLiteral("/qtbase_fr.qm")))
+        QSKIP("qtbase_fr.qm is not installed");
+    const QByteArray disambiguationBytes = disambiguation.toUtf8();
+    QCOMPARE(QCoreApplication::translate(
+                 qPrintable(context), qPrintable(text),
+                 disambiguation.isEmpty() ? nullptr : disambiguationBytes.constData()),
+             french);
 }
 
 void ComponentsTest::messageBoxHasTitleTextAndOneOkButton()

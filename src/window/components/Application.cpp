@@ -4,6 +4,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <map>
+#include <string_view>
+
 namespace Components {
 
 QString TitleFromFileName(const QString &programPath)
@@ -11,6 +14,23 @@ QString TitleFromFileName(const QString &programPath)
     const QString fileName = QFileInfo(programPath).fileName();
     const QString name = fileName.left(fileName.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString QtWordsTranslator::translate(const char *context, const char *sourceText,
+                                     const char * /*disambiguation*/, int /*n*/) const
+{
+    // The texts of QAbstractFileIconProvider::type() in Qt 6.4
+    // (src/gui/image/qabstractfileiconprovider.cpp), in the words of the
+    // French desktops' file managers.
+    static const std::map<std::string_view, const char *> IconProvider = {
+        {"Drive", "Lecteur"},  {"File", "Fichier"}, {"File Folder", "Dossier"},
+        {"Folder", "Dossier"}, {"Alias", "Alias"},  {"Shortcut", "Raccourci"},
+        {"Unknown", "Inconnu"}};
+    if (context == nullptr || sourceText == nullptr ||
+        std::string_view(context) != "QAbstractFileIconProvider")
+        return {};
+    const auto found = IconProvider.find(sourceText);
+    return found == IconProvider.end() ? QString() : QString::fromUtf8(found->second);
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -21,6 +41,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
                             QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&FQtTranslation);
+    // Installed last, asked first.
+    installTranslator(&FQtWords);
 }
 
 QString Application::Title() { return TitleFromFileName(applicationFilePath()); }

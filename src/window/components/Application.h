@@ -12,6 +12,19 @@ namespace Components {
 // "Checker".
 QString TitleFromFileName(const QString &programPath);
 
+// French for the few texts of Qt's own file dialog that its French
+// translation (qtbase_fr.qm of Qt 6.4) lacks: the types of
+// QAbstractFileIconProvider, a context Qt 6 gave them, where the translation
+// still has them under QFileIconProvider. Nothing for any other text, which
+// the next translator answers.
+class QtWordsTranslator final : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override;
+};
+
 class Application : public QApplication {
     Q_OBJECT
   public:
@@ -22,6 +35,7 @@ class Application : public QApplication {
 
   private:
     QTranslator FQtTranslation;
+    QtWordsTranslator FQtWords;
 };
 
 } // namespace Components
