@@ -1,10 +1,10 @@
-#include "window/components/Application.h"
+#include "qt-support/Application.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 
-namespace Components {
+namespace QtSupport {
 
 QString TitleFromFileName(const QString &programPath)
 {
@@ -25,4 +25,4 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 QString Application::Title() { return TitleFromFileName(applicationFilePath()); }
 
-} // namespace Components
+} // namespace QtSupport
