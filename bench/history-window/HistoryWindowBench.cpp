@@ -8,7 +8,7 @@
 //
 // Usage: CarluneHistoryWindowBench FILE...
 #include "history-window/MainWindow.h"
-#include "window/components/Application.h"
+#include "qt-support/Application.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -31,7 +31,7 @@ double Milliseconds(qint64 nanoseconds) { return static_cast<double>(nanoseconds
 
 int main(int argc, char *argv[])
 {
-    Components::Application application(argc, argv);
+    QtSupport::Application application(argc, argv);
     const QStringList files = QCoreApplication::arguments().mid(1);
     if (files.isEmpty()) {
         std::fputs("Usage: CarluneHistoryWindowBench FILE...\n", stderr);

@@ -1,8 +1,8 @@
 // What the window costs a user: a check run from the click on the test
 // button to the painted results, and the paste of a long draw.
 #include "BenchmarkTexts.h"
+#include "qt-support/Application.h"
 #include "window/MainForm.h"
-#include "window/components/Application.h"
 
 #include <QDialog>
 #include <QTest>
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
     // No display is needed to measure the window; a real one may be asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Components::Application application(argc, argv);
+    QtSupport::Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

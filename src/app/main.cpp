@@ -1,13 +1,13 @@
+#include "qt-support/StartupMessages.h"
 #include "window/HandlerGuard.h"
 #include "window/MainForm.h"
-#include "window/components/StartupMessages.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
-    Components::StartupMessages startupMessages;
+    QtSupport::StartupMessages startupMessages;
     GuardedApplication application(argc, argv);
     startupMessages.Release();
     // Lets the desktop match the window with the installed menu entry and icon.

@@ -6,9 +6,9 @@
 #include "history/ReplacingFile.h"
 #include "history/Sources.h"
 #include "history/SystemErrors.h"
-#include "window/components/AccessibleFactory.h"
-#include "window/components/Announcement.h"
-#include "window/components/SpokenCombination.h"
+#include "qt-support/AccessibleFactory.h"
+#include "qt-support/Announcement.h"
+#include "qt-support/SpokenCombination.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -123,14 +123,14 @@ class SpokenCells : public QIdentityProxyModel {
             return QIdentityProxyModel::data(index, role);
         const QString shown = index.data(Qt::DisplayRole).toString();
         if (shown.contains(QChar(0x00A4)))
-            return Components::SpokenCombination(shown);
+            return QtSupport::SpokenCombination(shown);
         static const QRegularExpression found(QStringLiteral("^(\\d) \\+ (\\d)$|^(\\d)$"));
         if (headerData(index.column(), Qt::Horizontal).toString() == u"Trouvé") {
             const QRegularExpressionMatch match = found.match(shown);
             if (match.hasMatch())
-                return match.hasCaptured(3) ? Components::SpokenFound(match.captured(3).toInt(), 0)
-                                            : Components::SpokenFound(match.captured(1).toInt(),
-                                                                      match.captured(2).toInt());
+                return match.hasCaptured(3) ? QtSupport::SpokenFound(match.captured(3).toInt(), 0)
+                                            : QtSupport::SpokenFound(match.captured(1).toInt(),
+                                                                     match.captured(2).toInt());
         }
         return {};
     }
@@ -266,7 +266,7 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
 {
     // The plain widgets that hold the controls are groupings for screen
     // readers, not unnamed frames.
-    Components::InstallGroupingAccessibility();
+    QtSupport::InstallGroupingAccessibility();
     setWindowTitle(Caption());
     setAcceptDrops(true);
 
@@ -571,7 +571,7 @@ void MainWindow::SayNow()
     // dialog.
     QWidget *source =
         focusWidget() != nullptr && focusWidget()->isVisible() ? focusWidget() : FSummary;
-    Components::Announce(source, FToSay);
+    QtSupport::Announce(source, FToSay);
     FToSay.clear();
 }
 

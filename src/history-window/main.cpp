@@ -1,6 +1,6 @@
+#include "history-window/GuardedApplication.h"
 #include "history-window/MainWindow.h"
-#include "window/components/Application.h"
-#include "window/components/StartupMessages.h"
+#include "qt-support/StartupMessages.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -9,8 +9,8 @@
 
 int main(int argc, char *argv[])
 {
-    Components::StartupMessages startupMessages;
-    Components::Application application(argc, argv);
+    QtSupport::StartupMessages startupMessages;
+    HistoryWindow::GuardedApplication application(argc, argv);
     startupMessages.Release();
     QCoreApplication::setOrganizationName(QStringLiteral("Carlune"));
     QCoreApplication::setApplicationName(QStringLiteral("CarluneHistorique"));

@@ -9,13 +9,3 @@ void ShowError(const std::exception &error)
     Components::ShowErrorBox(QString::fromStdU16String(
         SoftwareUtils::DecodeWindows1252(SoftwareUtils::ErrorBoxText(error.what()))));
 }
-
-bool GuardedApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return Components::Application::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowError(error);
-        return true;
-    }
-}

@@ -3,11 +3,11 @@
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
 #include "core/Windows1252.h"
+#include "qt-support/Announcement.h"
 #include "ui_MainForm.h"
 #include "window/HandlerGuard.h"
 #include "window/SpokenTexts.h"
 #include "window/WebAddresses.h"
-#include "window/components/Announcement.h"
 #include "window/components/Fonts.h"
 #include "window/components/MessageBox.h"
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace Components;
+using namespace QtSupport;
 using namespace SoftwareUtils;
 
 // Resources of a static library are registered by hand, outside any namespace.

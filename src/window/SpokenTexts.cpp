@@ -1,10 +1,10 @@
 #include "window/SpokenTexts.h"
 
-using Components::SpokenCount;
+using QtSupport::SpokenCount;
 
 QString SpokenFound(const SoftwareUtils::TFound &found)
 {
-    return Components::SpokenFound(found.NumbersFound, found.StarsFound);
+    return QtSupport::SpokenFound(found.NumbersFound, found.StarsFound);
 }
 
 QString SpokenVerification(const QString &shown)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/SoftwareUtils.h"
-#include "window/components/SpokenCombination.h"
+#include "qt-support/SpokenCombination.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 
 // "01-21-32-38-50 ¤01 ¤03" is said "01-21-32-38-50, étoiles 01 et 03"; an
 // empty text is said "aucun".
-using Components::SpokenCombination;
+using QtSupport::SpokenCombination;
 // {2, 1} is said "2 numéros et 1 étoile", {2, 0} "2 numéros".
 QString SpokenFound(const SoftwareUtils::TFound &found);
 // What a grid shares with the draw, as the verification box shows it.

@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 set(_source_of_core src/core/SoftwareUtils.cpp)
 set(_source_of_history src/history/History.cpp)
 set(_source_of_check src/check/Arguments.cpp)
+set(_source_of_qt-support src/qt-support/Announcement.cpp)
 set(_source_of_components src/window/components/Label.cpp)
 set(_source_of_window src/window/MainForm.cpp)
 set(_source_of_app src/app/main.cpp)
@@ -30,7 +31,14 @@ set(_cases
   "check|core/SoftwareUtils.h|compiles"
   "check|window/components/Label.h|refused"
   "check|window/MainForm.h|refused"
+  "history|qt-support/Announcement.h|refused"
+  "check|qt-support/Announcement.h|refused"
+  "qt-support|qt-support/Application.h|compiles"
+  "qt-support|window/components/Label.h|refused"
+  "qt-support|core/SoftwareUtils.h|refused"
+  "qt-support|history/History.h|refused"
   "components|window/components/Label.h|compiles"
+  "components|qt-support/Announcement.h|compiles"
   "components|core/SoftwareUtils.h|refused"
   "components|check/Arguments.h|refused"
   "components|history/History.h|refused"
@@ -44,6 +52,8 @@ set(_cases
   "app|window/MainForm.h|compiles"
   "app|check/Arguments.h|refused"
   "history-window|history/History.h|compiles"
+  "history-window|qt-support/Announcement.h|compiles"
+  "history-window|window/components/Label.h|refused"
   "history-window|check/Arguments.h|refused"
   "history-window|window/MainForm.h|refused")
 

@@ -3,7 +3,7 @@
 // panel.
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
-#include "window/components/Application.h"
+#include "qt-support/Application.h"
 #include "window/components/BitButton.h"
 #include "window/components/Edit.h"
 #include "window/components/Fonts.h"
@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace Components;
+using namespace QtSupport;
 
 namespace {
 

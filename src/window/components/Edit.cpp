@@ -1,6 +1,6 @@
 #include "window/components/Edit.h"
 
-#include "window/components/AccessibleFactory.h"
+#include "qt-support/AccessibleFactory.h"
 #include "window/components/EditAccessible.h"
 #include "window/components/EditKeys.h"
 #include "window/components/EditMenu.h"
@@ -34,7 +34,7 @@ constexpr int VerticalMargin = 1;
 
 Edit::Edit(QWidget *parent) : QWidget(parent)
 {
-    InstallAccessibility<Edit, EditAccessible>();
+    QtSupport::InstallAccessibility<Edit, EditAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);

@@ -1,6 +1,6 @@
 #include "window/components/Form.h"
 
-#include "window/components/AccessibleFactory.h"
+#include "qt-support/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QScreen>
@@ -12,7 +12,7 @@ namespace Components {
 
 Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
 {
-    InstallGroupingAccessibility();
+    QtSupport::InstallGroupingAccessibility();
 }
 
 bool Form::event(QEvent *event)

@@ -1,6 +1,6 @@
 #include "window/components/Label.h"
 
-#include "window/components/AccessibleFactory.h"
+#include "qt-support/AccessibleFactory.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
@@ -37,7 +37,7 @@ Label::Label(QWidget *parent) : Label(QString(), parent) {}
 
 Label::Label(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
-    InstallAccessibility<Label, LabelAccessible>();
+    QtSupport::InstallAccessibility<Label, LabelAccessible>();
 }
 
 void Label::mouseReleaseEvent(QMouseEvent *event)

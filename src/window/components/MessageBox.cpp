@@ -1,7 +1,7 @@
 #include "window/components/MessageBox.h"
 
-#include "window/components/AccessibleFactory.h"
-#include "window/components/Application.h"
+#include "qt-support/AccessibleFactory.h"
+#include "qt-support/Application.h"
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
@@ -37,8 +37,8 @@ class MessageBoxAccessible : public QAccessibleWidget {
 MessageBox::MessageBox(const QString &text, QWidget *parent)
     : QDialog(parent), FText(new QLabel(text))
 {
-    InstallAccessibility<MessageBox, MessageBoxAccessible>();
-    setWindowTitle(Application::Title());
+    QtSupport::InstallAccessibility<MessageBox, MessageBoxAccessible>();
+    setWindowTitle(QtSupport::Application::Title());
     FText->setObjectName(QStringLiteral("MessageText"));
     FText->setTextFormat(Qt::PlainText);
     FText->setWordWrap(true);
@@ -83,8 +83,8 @@ void ShowMessage(const QString &text)
 
 void ShowErrorBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, Application::Title(), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QtSupport::Application::Title(), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

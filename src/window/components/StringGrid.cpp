@@ -1,6 +1,6 @@
 #include "window/components/StringGrid.h"
 
-#include "window/components/AccessibleFactory.h"
+#include "qt-support/AccessibleFactory.h"
 #include "window/components/StringGridAccessible.h"
 
 #include <QFontMetrics>
@@ -69,7 +69,7 @@ StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent),
       FGeometry(DefaultCount, DefaultColWidth, DefaultCount, DefaultHeight)
 {
-    InstallAccessibility<StringGrid, StringGridAccessible>();
+    QtSupport::InstallAccessibility<StringGrid, StringGridAccessible>();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -3,7 +3,7 @@
 // errors leaving a handler as it does in the program.
 #pragma once
 
-#include "window/components/Application.h"
+#include "qt-support/Application.h"
 
 #include <QTest>
 
@@ -15,5 +15,5 @@
         return QTest::qExec(&test, argc, argv);                                                    \
     }
 
-#define CARLUNE_COMPONENT_TEST_MAIN(TestClass) CARLUNE_TEST_MAIN(Components::Application, TestClass)
+#define CARLUNE_COMPONENT_TEST_MAIN(TestClass) CARLUNE_TEST_MAIN(QtSupport::Application, TestClass)
 #define CARLUNE_WINDOW_TEST_MAIN(TestClass) CARLUNE_TEST_MAIN(GuardedApplication, TestClass)

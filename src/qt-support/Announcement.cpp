@@ -1,10 +1,10 @@
-#include "window/components/Announcement.h"
+#include "qt-support/Announcement.h"
 
 #include <QAccessible>
 #include <QPointer>
 #include <QWidget>
 
-namespace Components {
+namespace QtSupport {
 
 namespace {
 
@@ -67,4 +67,4 @@ void Announce(QWidget *source, const QString &text)
     last = id;
 }
 
-} // namespace Components
+} // namespace QtSupport

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace Components {
+namespace QtSupport {
 
 // Speaks `text` on behalf of `source`, the control that has the focus. The
 // message is a passing text object that takes the accessible focus for a
@@ -15,4 +15,4 @@ namespace Components {
 // accessibility bridge nothing happens.
 void Announce(QWidget *source, const QString &text);
 
-} // namespace Components
+} // namespace QtSupport

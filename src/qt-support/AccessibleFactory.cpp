@@ -1,9 +1,9 @@
-#include "window/components/AccessibleFactory.h"
+#include "qt-support/AccessibleFactory.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>
 
-namespace Components {
+namespace QtSupport {
 
 void InstallGroupingAccessibility()
 {
@@ -20,4 +20,4 @@ void InstallGroupingAccessibility()
     Q_UNUSED(installed);
 }
 
-} // namespace Components
+} // namespace QtSupport

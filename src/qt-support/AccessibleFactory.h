@@ -4,7 +4,7 @@
 
 #include <QAccessible>
 
-namespace Components {
+namespace QtSupport {
 
 // `Accessible` is built from a `Widget *`; the registry owns what it makes.
 template <typename Widget, typename Accessible> void InstallAccessibility()
@@ -25,4 +25,4 @@ template <typename Widget, typename Accessible> void InstallAccessibility()
 // a screen reader takes for windows of their own.
 void InstallGroupingAccessibility();
 
-} // namespace Components
+} // namespace QtSupport

@@ -4,7 +4,7 @@
 // exit code 1; otherwise Release() passes the held messages on.
 #pragma once
 
-namespace Components {
+namespace QtSupport {
 
 class StartupMessages {
   public:
@@ -22,4 +22,4 @@ class StartupMessages {
 inline constexpr char NoDisplayLine[] =
     "Impossible d'ouvrir la fenêtre : aucun affichage n'est accessible.";
 
-} // namespace Components
+} // namespace QtSupport

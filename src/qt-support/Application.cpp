@@ -1,4 +1,4 @@
-#include "window/components/Application.h"
+#include "qt-support/Application.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-namespace Components {
+namespace QtSupport {
 
 QString TitleFromFileName(const QString &programPath)
 {
@@ -47,4 +47,4 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 QString Application::Title() { return TitleFromFileName(applicationFilePath()); }
 
-} // namespace Components
+} // namespace QtSupport

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTranslator>
 
-namespace Components {
+namespace QtSupport {
 
 // A program file's name without its folder, cut before its first full stop,
 // every character after the first in lower case: "/opt/CHECKER.EXE" gives
@@ -38,4 +38,4 @@ class Application : public QApplication {
     QtWordsTranslator FQtWords;
 };
 
-} // namespace Components
+} // namespace QtSupport

@@ -1,4 +1,4 @@
-#include "window/components/StartupMessages.h"
+#include "qt-support/StartupMessages.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Components {
+namespace QtSupport {
 
 namespace {
 
@@ -56,4 +56,4 @@ void StartupMessages::Release()
     Held().clear();
 }
 
-} // namespace Components
+} // namespace QtSupport

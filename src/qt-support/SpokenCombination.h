@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace Components {
+namespace QtSupport {
 
 // "01-21-32-38-50 ¤01 ¤03" is said "01-21-32-38-50, étoiles 01 et 03"; an
 // empty text is said "aucun".
@@ -15,4 +15,4 @@ QString SpokenCount(int count, const QString &singular);
 // 2 numbers and 1 star are said "2 numéros et 1 étoile", 2 and 0 "2 numéros".
 QString SpokenFound(int numbers, int stars);
 
-} // namespace Components
+} // namespace QtSupport

@@ -1,8 +1,8 @@
-#include "window/components/SpokenCombination.h"
+#include "qt-support/SpokenCombination.h"
 
 #include <QStringList>
 
-namespace Components {
+namespace QtSupport {
 
 namespace {
 
@@ -52,4 +52,4 @@ QString SpokenFound(int numbers, int stars)
     return text;
 }
 
-} // namespace Components
+} // namespace QtSupport
