@@ -58,11 +58,13 @@ def make_zip(out, csv, name=None):
 def make_bomb(out, mib):
     header = b"annee_numero_de_tirage;date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;" \
              b"etoile_1;etoile_2\n"
+    # One draw, then one line that never ends: it inflates at the speed of
+    # memory, where lines of draws would be read one by one.
     line = b"26001;01/01/2026;1;2;3;4;5;1;2\n"
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
         with archive.open("euromillions_202002.csv", "w") as member:
-            member.write(header)
-            block = line * (1024 * 1024 // len(line) + 1)
+            member.write(header + line)
+            block = b"0" * (1024 * 1024)
             for _ in range(mib):
                 member.write(block)
 
