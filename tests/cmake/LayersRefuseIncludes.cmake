@@ -14,6 +14,7 @@ set(_source_of_components src/window/components/Label.cpp)
 set(_source_of_window src/window/MainForm.cpp)
 set(_source_of_app src/app/main.cpp)
 set(_source_of_history-window src/history-window/HistoryDocument.cpp)
+set(_source_of_update src/update/Store.cpp)
 
 # part | header included | compiles or refused
 set(_cases
@@ -55,7 +56,17 @@ set(_cases
   "history-window|qt-support/Announcement.h|compiles"
   "history-window|window/components/Label.h|refused"
   "history-window|check/Arguments.h|refused"
-  "history-window|window/MainForm.h|refused")
+  "history-window|window/MainForm.h|refused"
+  "update|update/Store.h|compiles"
+  "update|history/History.h|compiles"
+  "update|core/SoftwareUtils.h|compiles"
+  "update|QNetworkAccessManager|compiles"
+  "update|QWidget|refused"
+  "update|window/components/Label.h|refused"
+  "update|history-window/HistoryDocument.h|refused"
+  "update|check/Arguments.h|refused"
+  "history|update/Store.h|refused"
+  "history-window|update/Store.h|refused")
 
 if(NOT EXISTS ${COMPILE_COMMANDS})
   message(FATAL_ERROR "${COMPILE_COMMANDS} is missing: the build must export its compile commands")
