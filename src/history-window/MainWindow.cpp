@@ -262,7 +262,7 @@ QString WriteFile(const QString &path, const QByteArray &bytes, const QStringLis
 } // namespace
 
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
-    : QMainWindow(parent), FMemory(settings), FToday(today)
+    : QMainWindow(parent), FSettings(settings), FMemory(settings), FToday(today)
 {
     // The plain widgets that hold the controls are groupings for screen
     // readers, not unnamed frames.

@@ -114,6 +114,7 @@ class MainWindow : public QMainWindow {
     QTableView *CurrentView() const;
     TTableKind CurrentKind() const;
 
+    QSettings &FSettings; // the folder of the last export; and FMemory's
     OpeningMemory FMemory;
     QDate FToday;
     HistoryLoader FLoader;
