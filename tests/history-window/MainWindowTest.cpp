@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -111,6 +112,11 @@ class ExportDialogs : public QObject {
         if (modal == nullptr || !modal->isVisible())
             return;
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            // Once a dialog: Windows' event loop can fire the timer again
+            // before the queued accept, the dialog then in the folder typed.
+            if (dialog == FAnswered)
+                return;
+            FAnswered = dialog;
             Folder = dialog->directory().absolutePath();
             Proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             Suffix = dialog->defaultSuffix();
@@ -133,6 +139,7 @@ class ExportDialogs : public QObject {
     }
 
     QString FTyped;
+    QPointer<QFileDialog> FAnswered;
     QTimer FTimer;
 };
 
@@ -385,6 +392,8 @@ class MainWindowTest : public QObject {
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), window.Document()->SpreadsheetCsv(TTableKind::Years, year2021));
+        // Closed before it is replaced: Windows replaces no file held open.
+        written.close();
         const QString svg = FDir.filePath("gains.svg");
         QCOMPARE(window.ExportChartSvg(svg), QString());
         QFile picture(svg);
@@ -409,7 +418,10 @@ class MainWindowTest : public QObject {
 #endif
         tabs->setCurrentWidget(View(window, "TableauRangs"));
         QCOMPARE(window.ExportTable(csv), QString());
+#ifndef _WIN32
+        // Windows keeps no mode but its read-only mark, which is refused.
         QVERIFY(fs::status(csv.toStdString()).permissions() == kept);
+#endif
 #ifdef __linux__
         if (root) {
             QCOMPARE(QFileInfo(csv).ownerId(), 65534u);
