@@ -11,14 +11,14 @@ namespace {
 // The operator's results page, "historique" of EuroMillions – My Million,
 // which lists the archives. Source: the README of the public repository
 // hbernard80/euromillions-git (dated 02/2026), which imports its files from
-// this page; seen there in the stored copy read on 2026-05-20.
+// this page; seen there in a stored copy, read on 2026-12-17.
 constexpr char OperatorPage[] =
     "https://www.fdj.fr/jeux-de-tirage/euromillions-my-million/historique";
 
 // Where the six archives were published. Source: the public repository
 // nick-voisin/frenchlottery, euromillions/results.py (commit a8e9274d),
 // which downloads these six addresses in this order; seen in the stored copy
-// read on 2026-05-20. Another public script (TeodorKolev/Lotto,
+// read on 2026-12-17. Another public script (TeodorKolev/Lotto,
 // environments.py) names the current archive at an address of the
 // operator's draw service instead: addresses move, which is why the page's
 // links are read first and these are only what is asked when the page no
