@@ -3,6 +3,7 @@
 // draws new since the last opening; and each tab as a picture.
 #include "history-window/MainWindow.h"
 #include "../history/FileTestSupport.h"
+#include "ManyRecentFiles.h"
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
 #include "history-window/ReportTableModel.h"
@@ -323,12 +324,12 @@ class MainWindowTest : public QObject {
         }
     }
 
-    // A hundred thousand recent files in the settings: the menu shows the
+    // Many recent files in the settings (ManyRecentFiles): the menu shows the
     // first ones, MostRecentFiles at most.
     void recentMenuIsBounded()
     {
         QStringList recent;
-        for (int i = 0; i < 100000; ++i)
+        for (int i = 0; i < ManyRecentFiles; ++i)
             recent.push_back(FDir.filePath(QStringLiteral("%1.csv").arg(i)));
         FSettings->setValue("fichiers/recents", recent);
         FSettings->sync();

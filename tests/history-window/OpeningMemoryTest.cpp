@@ -3,6 +3,7 @@
 // opened together; the recent files bounded whatever the settings hold; the
 // archives' memory pruned; a last file gone told once.
 #include "history-window/OpeningMemory.h"
+#include "ManyRecentFiles.h"
 #include "ReadDocument.h"
 
 #include <QDir>
@@ -190,7 +191,7 @@ class OpeningMemoryTest : public QObject {
     {
         const auto listedPath = [this](int i) { return Path(QStringLiteral("%1.csv").arg(i)); };
         QStringList listed{"", "relatif.csv", listedPath(0), listedPath(0)};
-        for (int i = 1; i < 100000; ++i)
+        for (int i = 1; i < ManyRecentFiles; ++i)
             listed.push_back(listedPath(i));
         FSettings->setValue("fichiers/recents", listed);
         FSettings->sync();
