@@ -5,7 +5,7 @@ if(CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 find_program(CARLUNE_WINE NAMES wine wine64 REQUIRED)
 set(CARLUNE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-set(CARLUNE_WINE_SET_UP ${PROJECT_SOURCE_DIR}/scripts/wine-prefix.sh)
+set(CARLUNE_WINE_SET_UP ${PROJECT_SOURCE_DIR}/tests/support/wine-prefix.sh)
 # Where Wine finds the DLLs a program links that are not next to it: Qt's,
 # and the compiler's runtime (Z: is the Unix root in a Wine prefix).
 set(CARLUNE_WINEPATH "")

@@ -104,8 +104,8 @@ for program in Carlune CarluneHistorique carlune-check; do
     exit 1
   }
 done
-scripts/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/Carlune"
-scripts/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/CarluneHistorique" \
+tests/support/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/Carlune"
+tests/support/with-display.sh tests/packaging/start_installed.py "$unpacked/usr/bin/CarluneHistorique" \
   "Carlune — historique des tirages"
 "$unpacked/usr/bin/carlune-check" 01 03 25 38 47 01 02 | grep -q '^1 .*5 + 2' || {
   echo "FAIL: the installed carlune-check does not list grid 1 for its own draw" >&2

@@ -6,8 +6,8 @@
 #   test    what scripts/test.sh needs beyond build: the test suites, the real
 #           X display, the package checks, the fuzzers, the format check, the
 #           Windows build under Wine
-#   extras  what scripts/bench.sh, scripts/screenshot.sh and
-#           scripts/render-pictures.sh need beyond build
+#   extras  what scripts/bench.sh, tools/pictures/screenshot.sh and
+#           tools/pictures/render-pictures.sh need beyond build
 set -euo pipefail
 
 build=(
@@ -27,9 +27,9 @@ build=(
 )
 test=(
   libgtest-dev googletest libbenchmark-dev python3
-  # a private X display (scripts/with-display.sh) and what drives the program on it
+  # a private X display (tests/support/with-display.sh) and what drives the program on it
   xvfb openbox x11-utils xdotool xclip imagemagick
-  # the accessibility bus (scripts/with-accessibility-bus.sh) and a screen reader's view
+  # the accessibility bus (tests/support/with-accessibility-bus.sh) and a screen reader's view
   at-spi2-core libglib2.0-bin python3-pyatspi gir1.2-atspi-2.0 dbus dbus-x11
   # a real screen reader (e2e.screenreader): Orca speaking through
   # speech-dispatcher and espeak-ng, into ALSA's null sink

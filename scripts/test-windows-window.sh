@@ -30,7 +30,7 @@ if [[ ${1:-} != --on-display ]]; then
   fi
   cmake --build --preset windows --target windows-package windows-package-older --parallel "$(nproc)"
   # The rest on a private X display, where Wine's X11 driver shows the windows.
-  exec scripts/with-display.sh "$0" --on-display "$linux" "$linux_check"
+  exec tests/support/with-display.sh "$0" --on-display "$linux" "$linux_check"
 fi
 linux=$2 linux_check=$3
 cd "$(dirname "$0")/.."
@@ -49,7 +49,7 @@ export WINEPREFIX=$root/$build/wine-installed WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 wine=$(command -v wine)
 rm -rf "$WINEPREFIX" "$WINEPREFIX".*
-scripts/wine-prefix.sh "$wine" x11
+tests/support/wine-prefix.sh "$wine" x11
 artifacts=$root/$build/wine-artifacts
 rm -rf "$artifacts"
 mkdir -p "$artifacts"

@@ -39,22 +39,22 @@ trap timings EXIT
 begin_step "Packages"
 scripts/install-deps.sh build test
 
-jobs=$(nproc)
+# The builds and the test runs take every core; the workflow presets pass
+# these on to Ninja and ctest.
+export CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) CTEST_PARALLEL_LEVEL=$(nproc)
 
 begin_step "Layout of the sources (clang-format, check mode)"
 scripts/check-format.sh
 
 begin_step "Build and test (RelWithDebInfo, warnings as errors)"
-cmake --preset ci
-cmake --build --preset ci --parallel "$jobs"
-ctest --preset ci --parallel "$jobs"
+cmake --workflow --preset ci
 
 begin_step "Build as most CMake projects are built: no preset, CMake's default generator"
 # Unix Makefiles here, where the presets use Ninja: the two differ in what
 # they do for a rule (an output's folder made or not, for one).
 rm -rf build/default-generator
 env -u CMAKE_GENERATOR cmake -S . -B build/default-generator -DBUILD_TESTING=OFF
-cmake --build build/default-generator --parallel "$jobs"
+cmake --build build/default-generator
 
 begin_step "Debian package"
 scripts/check-package.sh ci
@@ -69,9 +69,7 @@ begin_step "The Windows installer under Wine: upgrade, both windows, uninstall"
 scripts/test-windows-window.sh build/ci/src/app/Carlune build/ci/src/check/carlune-check
 
 begin_step "Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset sanitize
-cmake --build --preset sanitize --parallel "$jobs"
-ctest --preset sanitize --parallel "$jobs"
+cmake --workflow --preset sanitize
 
 begin_step "Fuzz targets, a bounded run"
 scripts/fuzz.sh

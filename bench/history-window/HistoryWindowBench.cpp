@@ -4,7 +4,7 @@
 // and the longest time the event loop does not turn meanwhile (a timer of
 // no interval, which fires at every turn of the loop, is the probe); the
 // peak resident memory. Prints one JSON object; bench/history_window_rows.py
-// makes table rows of it. Run on a display (scripts/with-display.sh).
+// makes table rows of it. Run on a display (tests/support/with-display.sh).
 //
 // Usage: CarluneHistoryWindowBench FILE...
 #include "history-window/MainWindow.h"

@@ -4,5 +4,5 @@
 set -euo pipefail
 build=$1
 
-exec "$(dirname "$0")/../with-display.sh" python3 bench/startup_rows.py \
+exec "$(dirname "$0")/../../tests/support/with-display.sh" python3 bench/startup_rows.py \
   "$build/bench/startup/CarluneMinimalWindow" "$build/src/app/Carlune" 20

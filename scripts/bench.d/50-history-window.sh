@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1
 archive=tests/data/euromillions_202002.csv
 large=${CARLUNE_BENCH_ARCHIVE:-tests/data/archives/euromillions_2020.csv}
-display="$(dirname "$0")/../with-display.sh"
+display="$(dirname "$0")/../../tests/support/with-display.sh"
 
 "$display" python3 bench/startup_rows.py "$build/bench/startup/CarluneMinimalWindow" \
   "$build/src/history-window/CarluneHistorique" 20 --name CarluneHistorique \

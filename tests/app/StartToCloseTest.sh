@@ -6,7 +6,7 @@
 set -uo pipefail
 
 if [[ ${1:-} != --on-display ]]; then
-  exec "$(dirname "$0")/../../scripts/with-display.sh" "$0" --on-display "$@"
+  exec "$(dirname "$0")/../../tests/support/with-display.sh" "$0" --on-display "$@"
 fi
 program=$2
 title="Carlune Euromillions en 36 grilles"

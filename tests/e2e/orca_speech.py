@@ -4,8 +4,8 @@ Orca and its speech server started in a home of their own, what Orca says
 from the program, and the keys pressed with xdotool.
 
 The drivers run on the display of $DISPLAY inside a D-Bus session whose
-accessibility bus is up (scripts/with-display.sh,
-scripts/with-accessibility-bus.sh). Speech-dispatcher speaks through
+accessibility bus is up (tests/support/with-display.sh,
+tests/support/with-accessibility-bus.sh). Speech-dispatcher speaks through
 espeak-ng into ALSA's null sink: no sound card is needed.
 """
 

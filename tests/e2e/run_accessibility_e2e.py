@@ -2,8 +2,8 @@
 """A keyboard-only check run of the real Carlune program, read by a screen reader's means.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
-is up (ctest starts it under scripts/with-display.sh and
-scripts/with-accessibility-bus.sh). It presses keys with xdotool only, and
+is up (ctest starts it under tests/support/with-display.sh and
+tests/support/with-accessibility-bus.sh). It presses keys with xdotool only, and
 reads every text it checks through the accessibility tree with pyatspi:
 the focus, the draw box, the verification box, the grid's headers and cells,
 and the text and caret events that a screen reader speaks.

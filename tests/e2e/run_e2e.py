@@ -2,7 +2,7 @@
 """Drives the real Carlune program on an X display, as a person would.
 
 Runs on the display of $DISPLAY, managed by a window manager (ctest starts
-it under scripts/with-display.sh: a private Xvfb with openbox), and only
+it under tests/support/with-display.sh: a private Xvfb with openbox), and only
 talks to the program through the X server: xdotool moves the mouse and types, xclip reads the
 clipboard. Control positions come from the window's client geometry and the
 window's layout. A screenshot of each stage is saved as an artifact.

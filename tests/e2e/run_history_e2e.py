@@ -7,7 +7,7 @@ through Fichier > Exporter and its file dialog, and the file compared byte
 for byte with carlune-check --tableur --tableau annees over the same draws.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
-is up (scripts/with-display.sh, scripts/with-accessibility-bus.sh), with
+is up (tests/support/with-display.sh, tests/support/with-accessibility-bus.sh), with
 settings of its own; the archive is named by $CARLUNE_HISTORY_ARCHIVE and
 carlune-check by $CARLUNE_CHECK_PROGRAM.
 

@@ -12,7 +12,7 @@ Orca adds of its own ("label", "push button") nor when it chooses to speak a
 progress bar.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
-is up (scripts/with-display.sh, scripts/with-accessibility-bus.sh); the
+is up (tests/support/with-display.sh, tests/support/with-accessibility-bus.sh); the
 archive is named by $CARLUNE_HISTORY_ARCHIVE.
 
 Usage: run_history_screenreader_e2e.py CARLUNEHISTORIQUE_EXECUTABLE ARTIFACT_FOLDER

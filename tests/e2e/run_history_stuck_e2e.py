@@ -6,7 +6,7 @@ the program within a second; then the same FIFO, and Ctrl+Q with the reading
 still stuck, no cancel first.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
-is up (scripts/with-display.sh, scripts/with-accessibility-bus.sh), with
+is up (tests/support/with-display.sh, tests/support/with-accessibility-bus.sh), with
 settings of its own.
 
 Usage: run_history_stuck_e2e.py CARLUNEHISTORIQUE_EXECUTABLE ARTIFACT_FOLDER

@@ -2,8 +2,8 @@
 """A keyboard-only check run of the real Carlune program, heard through Orca.
 
 Runs on the display of $DISPLAY inside a D-Bus session whose accessibility bus
-is up (ctest starts it under scripts/with-display.sh and
-scripts/with-accessibility-bus.sh). It turns the screen-reader switch on,
+is up (ctest starts it under tests/support/with-display.sh and
+tests/support/with-accessibility-bus.sh). It turns the screen-reader switch on,
 starts Debian's Orca with a debug file, presses keys with xdotool only, and
 takes the "SPEECH OUTPUT" lines of that file as what a listener hears.
 Speech-dispatcher speaks through espeak-ng into ALSA's null sink: no sound

@@ -3,7 +3,7 @@
 would, and compares its window with the Linux program's.
 
 Runs on the display of $DISPLAY, managed by a window manager (started under
-scripts/with-display.sh). Wine has no accessibility bridge to read, so the
+tests/support/with-display.sh). Wine has no accessibility bridge to read, so the
 program is met through the X server only: xdotool types and clicks, the
 clipboard (xclip) reads the verification box, and screenshots are compared
 pixel by pixel with the Linux window's at the designed size.

@@ -5,7 +5,7 @@ person would: started with the operator's archive as a ZIP, its years table
 and every tab is pictured, each found by the table a copy takes from it.
 
 Runs on the display of $DISPLAY, managed by a window manager (started under
-scripts/with-display.sh). Wine has no accessibility bridge to read, so the
+tests/support/with-display.sh). Wine has no accessibility bridge to read, so the
 program is met through the X server only: xdotool clicks and types, xclip
 reads the clipboard, ImageMagick's import takes the pictures.
 

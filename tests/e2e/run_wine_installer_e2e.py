@@ -6,7 +6,7 @@ a second one started with its pages shows the refusal in a box and ends with
 the same code once the box is closed; the first is then left by "Annuler".
 
 Runs on the display of $DISPLAY, managed by a window manager (started under
-scripts/with-display.sh), in the Wine prefix of $WINEPREFIX. Every step
+tests/support/with-display.sh), in the Wine prefix of $WINEPREFIX. Every step
 waits for the window or the end of the process it needs.
 
 Usage: run_wine_installer_e2e.py WINE INSTALLER ARTIFACT_FOLDER

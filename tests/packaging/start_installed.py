@@ -3,7 +3,7 @@
 for its window, with settings of its own (an empty configuration folder), so
 that no file opened in an earlier run is opened again.
 
-Usage: scripts/with-display.sh start_installed.py PROGRAM [WINDOW_TITLE]
+Usage: tests/support/with-display.sh start_installed.py PROGRAM [WINDOW_TITLE]
   WINDOW_TITLE defaults to the checking window's title.
 """
 

@@ -11,7 +11,7 @@
 class AccessibleEvents {
   public:
     // Widgets send events only while Qt's bridge to the accessibility bus is
-    // active: on an X display with the bus up (scripts/with-accessibility-bus.sh).
+    // active: on an X display with the bus up (tests/support/with-accessibility-bus.sh).
     static bool BridgeActive()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))

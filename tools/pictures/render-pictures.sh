@@ -2,7 +2,7 @@
 # Renders the PNG pictures and icons from their SVG sources. The PNGs are kept in
 # the repository so that building needs no SVG renderer; run this after editing an SVG.
 set -euo pipefail
-cd "$(dirname "$0")/../resources"
+cd "$(dirname "$0")/../../resources"
 
 # render SOURCE WIDTH HEIGHT OUTPUT
 render() {

@@ -2,10 +2,10 @@
 # Starts the built program on a virtual X display with a light window manager,
 # checks the draw of the worked example as a user would, and saves a picture
 # of the window, frame included.
-# Usage: scripts/screenshot.sh [program] [picture]
+# Usage: tools/pictures/screenshot.sh [program] [picture]
 # Without a program, the Release build's (preset release) is built and used.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 if [[ ${1:-} != --on-display ]]; then
   scripts/install-deps.sh build extras
@@ -13,7 +13,7 @@ if [[ ${1:-} != --on-display ]]; then
     cmake --preset release >/dev/null
     cmake --build --preset release --parallel "$(nproc)"
   fi
-  exec scripts/with-display.sh "$0" --on-display "$@"
+  exec tests/support/with-display.sh "$0" --on-display "$@"
 fi
 program=${2:-build/release/src/app/Carlune}
 picture=${3:-docs/screenshot.png}

@@ -6,7 +6,7 @@ import datetime
 import pathlib
 import random
 
-DATA = pathlib.Path(__file__).resolve().parent.parent / "tests" / "data"
+DATA = pathlib.Path(__file__).resolve().parents[2] / "tests" / "data"
 HEADER = ("annee_numero_de_tirage;jour_de_tirage;date_de_tirage;date_de_forclusion;"
           "boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2;"
           "boules_gagnantes_en_ordre_croissant;etoiles_gagnantes_en_ordre_croissant")

@@ -4,7 +4,7 @@
 # (x11 for a display, null for none). Marks the prefix as set up when done,
 # with the Tahoma it got; a prefix marked with another Tahoma gets its fonts
 # again.
-# Usage: WINEPREFIX=... scripts/wine-prefix.sh WINE GRAPHICS_DRIVER [TAHOMA]
+# Usage: WINEPREFIX=... tests/support/wine-prefix.sh WINE GRAPHICS_DRIVER [TAHOMA]
 # TAHOMA: "stripped" (the default) installs Wine's Tahoma without its bitmap
 # strikes, "wine" installs it as Wine ships it (see strip-font-bitmaps.py).
 # Registry keys: Wine's wiki, "Useful Registry Keys" (HKCU\Software\Wine

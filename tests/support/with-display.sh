@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on a private X display: an Xvfb server on a free display
 # number, managed by openbox, both ended when the command ends.
-# Usage: scripts/with-display.sh COMMAND [ARGUMENT...]
+# Usage: tests/support/with-display.sh COMMAND [ARGUMENT...]
 # The exit code is the command's.
 set -euo pipefail
 

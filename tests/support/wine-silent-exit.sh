@@ -4,7 +4,7 @@
 # standard error and exits with 7, is run P times side by side, N times
 # each, in the windows build's Wine prefix. Prints how many runs ended
 # otherwise, by exit code and bytes written.
-# Usage: scripts/wine-silent-exit.sh [-p P] [-n N]   (8 and 500 by default)
+# Usage: tests/support/wine-silent-exit.sh [-p P] [-n N]   (8 and 500 by default)
 set -euo pipefail
 workers=8 runs=500
 while getopts p:n: option; do
@@ -17,7 +17,7 @@ while getopts p:n: option; do
     ;;
   esac
 done
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 wine=build/windows/with-wine.sh
 if [[ ! -x $wine ]]; then
   echo "$0: build the windows preset first (scripts/test-windows.sh)" >&2
