@@ -4,10 +4,14 @@
 // the UI thread.
 #pragma once
 
+#include "history-window/Announcements.h"
+#include "history-window/Exports.h"
 #include "history-window/HistoryDocument.h"
 #include "history-window/HistoryLoader.h"
-#include "history-window/OpeningMemory.h"
 #include "history-window/Period.h"
+#include "history-window/PeriodBar.h"
+#include "history-window/ReadingSession.h"
+#include "history-window/RecentFiles.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,11 +20,6 @@
 #include <memory>
 
 class QAction;
-class QDateEdit;
-class QLabel;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class QSettings;
 class QTabWidget;
 class QTableView;
@@ -29,6 +28,7 @@ namespace HistoryWindow {
 
 class MoneyChart;
 class ReportTableModel;
+class SummaryLabel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -47,7 +47,7 @@ class MainWindow : public QMainWindow {
     void SetPeriod(const TPeriod &period);
     TPeriod Period() const { return FPeriod; }
 
-    HistoryLoader &Loader() { return FLoader; }
+    HistoryLoader &Loader() { return FReading.Loader(); }
     std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
 
     // The selected rows of the table with the focus, or of the current tab,
@@ -57,13 +57,13 @@ class MainWindow : public QMainWindow {
     // chart's tab writes its table of months. Each export is written whole
     // or not at all, never over a file open here, nor into a folder, a
     // device or a FIFO: empty when written, else the message that says why
-    // not, naming the file, in carlune-check's words.
+    // not, naming the file, in carlune-check's words (Exports).
     QString ExportTable(const QString &path) const;
     QString ExportChartSvg(const QString &path) const;
     QString ExportChartPng(const QString &path) const;
     // What the status bar adds once the draws' table is exported: the
     // columns on screen that carlune-check's table has not.
-    static QString DrawsExportNote();
+    static QString DrawsExportNote() { return Exports::DrawsNote(); }
 
   protected:
     void changeEvent(QEvent *event) override;
@@ -72,59 +72,38 @@ class MainWindow : public QMainWindow {
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    // The menus and their actions, all built here: the actions of a new
+    // part join them here.
     void BuildMenus();
-    QWidget *BuildPeriodBar();
-    QWidget *BuildLoadingBar();
     void MoveTab(int step);
-    // Says `text` to screen readers, once the window is active.
-    void Say(const QString &text);
-    void SayNow();
-    QTableView *AddTableTab(const QString &title, const QString &accessibleName);
     // Gives the page at `index` its models, if it has none yet.
     void BuildPage(int index);
     void BuildPages();
+    // Every file read: the reading's document shown over its whole history.
+    void ShowRead();
     void ShowDocument();
     void Refresh();
-    void ShowSummary(const QString &text);
+    // The summary's text for the period shown, composed here: a line the
+    // window adds to the document's joins it here.
+    QString SummaryText() const;
     void FitShownColumns();
-    void LoadStarted();
-    void LoadProgress(qint64 read, qint64 total);
-    void LoadEnded();
-    void LoadRefused(const QString &file, const QStringList &reasons);
-    void LoadCancelled();
-    void RememberOpening();
-    // `text` followed by the note pending, which is then gone.
-    QString WithNote(const QString &text);
-    // Shows `text` in the status bar, with the note pending, and says it.
-    void ShowStatus(const QString &text);
-    void UpdateRecentMenu();
-    void DatesEdited();
-    // Asks for the window's activation back once a dialog has closed.
-    void WindowBack();
-    void OpenFromDialog();
-    // The path chosen in a save dialog that proposes `name` in the folder
-    // of the last export, or of the file open; empty when none was chosen.
-    QString AskExportPath(const QString &title, const QString &filter, const QString &name);
-    // Says in the status bar that `path` was written, with `note`; or shows
-    // `failure` in a message box.
-    void ExportEnded(const QString &path, const QString &failure, const QString &note);
-    void ExportFromDialog();
-    void ExportChartFromDialog(bool svg);
     void CopySelection() const;
     QTableView *CurrentView() const;
-    TTableKind CurrentKind() const;
+    bool ChartShown() const;
+    // The table that the current tab exports.
+    TExportedTable ShownTable() const;
 
-    QSettings &FSettings; // the folder of the last export; and FMemory's
-    OpeningMemory FMemory;
     QDate FToday;
-    HistoryLoader FLoader;
+    PeriodBar FPeriodBar;
+    Announcements FNews;
+    ReadingSession FReading;
+    RecentFiles FRecent;
+    Exports FExports;
     std::shared_ptr<const HistoryDocument> FDocument;
     TNewDraws FNewDraws;
     TPeriod FPeriod;
 
-    QLabel *FSummary = nullptr;
-    QDateEdit *FFrom = nullptr;
-    QDateEdit *FTo = nullptr;
+    SummaryLabel *FSummary = nullptr;
     QTabWidget *FTabs = nullptr;
     std::array<ReportTableModel *, 5> FModels{};
     std::array<QTableView *, 5> FViews{};
@@ -133,16 +112,9 @@ class MainWindow : public QMainWindow {
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;
-    QWidget *FLoading = nullptr;
-    QProgressBar *FProgress = nullptr;
-    QPushButton *FCancelButton = nullptr;
-    QLabel *FStatus = nullptr;
-    QMenu *FRecentMenu = nullptr;
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;
-    QString FToSay;
-    QString FNote; // for the status bar, with the next news there
 };
 
 } // namespace HistoryWindow
