@@ -3,12 +3,12 @@
 #include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "history-window/SpokenCells.h"
 #include "history/ReplacingFile.h"
 #include "history/Sources.h"
 #include "history/SystemErrors.h"
 #include "qt-support/AccessibleFactory.h"
 #include "qt-support/Announcement.h"
-#include "qt-support/SpokenCombination.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,7 +31,6 @@
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
@@ -109,32 +107,6 @@ constexpr std::array<TTab, 5> TableTabs = {{
     {TTableKind::Grids, "Grilles", "Tableau des grilles", "grilles.csv"},
     {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées", "lignes-sautees.csv"},
 }};
-
-// What a screen reader says of a table's cells: the draws' and grids' star
-// signs spelt out, the ranks' found counts in words ("5 + 2" is "5 numéros
-// et 2 étoiles"); the texts shown stay as they are.
-class SpokenCells : public QIdentityProxyModel {
-  public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::AccessibleTextRole)
-            return QIdentityProxyModel::data(index, role);
-        const QString shown = index.data(Qt::DisplayRole).toString();
-        if (shown.contains(QChar(0x00A4)))
-            return QtSupport::SpokenCombination(shown);
-        static const QRegularExpression found(QStringLiteral("^(\\d) \\+ (\\d)$|^(\\d)$"));
-        if (headerData(index.column(), Qt::Horizontal).toString() == u"Trouvé") {
-            const QRegularExpressionMatch match = found.match(shown);
-            if (match.hasMatch())
-                return match.hasCaptured(3) ? QtSupport::SpokenFound(match.captured(3).toInt(), 0)
-                                            : QtSupport::SpokenFound(match.captured(1).toInt(),
-                                                                     match.captured(2).toInt());
-        }
-        return {};
-    }
-};
 
 // Each column as wide as its header and its widest cell, as
 // QTableView::resizeColumnsToContents makes it (QTableView::sizeHintForColumn

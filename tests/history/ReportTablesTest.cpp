@@ -172,7 +172,7 @@ TEST(RankTableTotal, SaysHowManyDrawsInAll)
         const THistoryCounts counts;
         const std::vector<std::string> names;
         const TTable table = RankTable({totals, counts, names}, c.format);
-        EXPECT_EQ(table.Rows().back(), c.total) << c.usual << " + " << c.twelve;
+        EXPECT_EQ(table.Texts(table.Rows().size() - 1), c.total) << c.usual << " + " << c.twelve;
     }
 }
 
