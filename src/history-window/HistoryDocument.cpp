@@ -43,22 +43,14 @@ sys_days DayOf(const QDate &date)
                     day(static_cast<unsigned>(date.day())));
 }
 
-QStringList Cells(const std::vector<std::string> &row)
-{
-    QStringList cells;
-    cells.reserve(static_cast<qsizetype>(row.size()));
-    for (const std::string &cell : row)
-        cells.push_back(Text(cell));
-    return cells;
-}
-
 TReportTable ReportOf(const TTable &table, int summaryRows)
 {
     TReportTable report;
     const auto &rows = table.Rows();
-    report.Header = Cells(rows.front());
+    for (const TCell &cell : rows.front())
+        report.Header.push_back(Text(cell.Text));
     for (std::size_t i = 1; i < rows.size(); ++i)
-        report.Rows.push_back(Cells(rows[i]));
+        report.AddRow(rows[i]);
     report.SummaryRows = summaryRows;
     return report;
 }
@@ -80,8 +72,9 @@ TTable SkippedTable(const THistoryBook &book)
 {
     TTable table({"Fichier", "Ligne", "Raison"});
     for (const TBookProblem &problem : book.Problems)
-        table.AddRow({book.TextNames[problem.Text], std::to_string(problem.Problem.Line),
-                      problem.Problem.Message});
+        table.AddCells({TCell::Of(book.TextNames[problem.Text]),
+                        TCell::Number(std::uint64_t{problem.Problem.Line}),
+                        TCell::Of(problem.Problem.Message)});
     return table;
 }
 
@@ -113,9 +106,10 @@ TTable MonthsTable(const TChartSeries &series, TFormat format)
 {
     TTable table({"Mois", "Mise cumulée", "Gains cumulés"});
     for (const TChartMonth &month : series.Months)
-        table.AddRow({month.Name.toStdString(), AmountText(month.Stake, format),
-                      month.WinningsKnown ? AmountText(month.Winnings, format)
-                                          : std::string(UnknownAmount)});
+        table.AddCells(
+            {TCell::Of(month.Name.toStdString()), TCell::Amount(month.Stake, format),
+             TCell::Amount(month.WinningsKnown ? std::optional(month.Winnings) : std::nullopt,
+                           format)});
     return table;
 }
 
@@ -137,14 +131,31 @@ class HistoryDocument::TData {
         THistoryTotals Totals;
     };
 
-    void Figures(const TPeriod &period, TFigures &figures) const
+    // The figures of `period`, summed once for all that a period change
+    // shows (the tables, the summary, the chart and its description): those
+    // of the last period asked are kept.
+    std::shared_ptr<const TFigures> Figures(const TPeriod &period) const
     {
+        const std::lock_guard lock(FLastMutex);
+        if (FLast && FLastPeriod == period)
+            return FLast;
+        auto figures = std::make_shared<TFigures>();
         for (std::size_t i = 0; i < Book.Records.size(); ++i) {
             if (!period.Contains(Dates[i]))
                 continue;
-            figures.Records.push_back(i);
-            figures.Totals.Record(Book.Records[i].Scored());
+            figures->Records.push_back(i);
+            figures->Totals.Record(Book.Records[i].Scored());
         }
+        FLast = std::move(figures);
+        FLastPeriod = period;
+        ++FFiguresMade;
+        return FLast;
+    }
+
+    std::size_t FiguresMade() const
+    {
+        const std::lock_guard lock(FLastMutex);
+        return FFiguresMade;
     }
 
     // The chart's months, summed by the engine as for carlune-check's chart.
@@ -174,6 +185,12 @@ class HistoryDocument::TData {
 
     THistoryBook Book;
     std::vector<QDate> Dates; // of each record; invalid when undated
+
+  private:
+    mutable std::mutex FLastMutex; // the loader's thread and the UI's
+    mutable std::shared_ptr<const TFigures> FLast;
+    mutable TPeriod FLastPeriod;
+    mutable std::size_t FFiguresMade = 0;
 };
 
 HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, const QDate &today,
@@ -275,16 +292,16 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
             if (!period.Contains(data.Dates[i]))
                 continue;
             const TBookRecord &record = data.Book.Records[i];
-            QStringList cells;
-            cells.reserve(TDrawRowWriter::Columns + 2);
-            for (const std::string_view cell : rows.Cells(record.Scored()))
-                cells.push_back(Text(cell));
+            table.AddRow(rows.TypedCells(record.Scored()));
+            QStringList &cells = table.Rows.back();
+            QVector<TCellFact> &facts = table.Facts.back();
             cells.insert(2, record.Draw.Day
                                 ? Text(SoftwareUtils::WeekdayName(weekday(*record.Draw.Day)))
                                 : QString());
+            facts.insert(2, TCellFact{});
             const bool fresh = data.IsNew(i, newDraws);
             cells.push_back(fresh ? QObject::tr("oui") : QString());
-            table.Rows.push_back(cells);
+            facts.push_back(TCellFact{});
             table.Marked.push_back(fresh);
         }
         return table;
@@ -292,9 +309,7 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
     case TTableKind::Ranks:
     case TTableKind::Years:
     case TTableKind::Grids: {
-        TData::TFigures figures;
-        data.Figures(period, figures);
-        const THistoryReport report = data.Report(figures);
+        const THistoryReport report = data.Report(*data.Figures(period));
         if (kind == TTableKind::Ranks)
             return ReportOf(RankTable(report, TFormat::Text), 2);
         if (kind == TTableKind::Years)
@@ -326,16 +341,14 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
 
 TChartSeries HistoryDocument::Chart(const TPeriod &period) const
 {
-    TData::TFigures figures;
-    FData->Figures(period, figures);
-    return TData::Series(figures);
+    return TData::Series(*FData->Figures(period));
 }
 
 QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraws) const
 {
     const TData &data = *FData;
-    TData::TFigures figures;
-    data.Figures(period, figures);
+    const auto kept = data.Figures(period);
+    const TData::TFigures &figures = *kept;
     const THistoryMoney &money = figures.Totals.Money;
     const TMoney &total = money.Total;
     QStringList lines;
@@ -421,9 +434,7 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
 
 QString HistoryDocument::ChartDescription(const TPeriod &period) const
 {
-    TData::TFigures figures;
-    FData->Figures(period, figures);
-    const CarluneHistory::TChartSeries series = MonthlySeries(figures.Totals.Money);
+    const CarluneHistory::TChartSeries series = MonthlySeries(FData->Figures(period)->Totals.Money);
     const std::vector<TMonthTotals> &months = series.Months;
     if (months.empty())
         return QObject::tr("Aucun tirage daté dans la période.");
@@ -469,13 +480,12 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
         case TTableKind::Ranks:
         case TTableKind::Years:
         case TTableKind::Grids: {
-            TData::TFigures figures;
-            data.Figures(period, figures);
+            const auto figures = data.Figures(period);
             WriteReportBlock(out,
                              kind == TTableKind::Ranks   ? TReportBlock::Ranks
                              : kind == TTableKind::Years ? TReportBlock::Years
                                                          : TReportBlock::Grids,
-                             data.Report(figures), TFormat::Csv, std::nullopt);
+                             data.Report(*figures), TFormat::Csv, std::nullopt);
             return;
         }
         case TTableKind::Skipped:
@@ -499,10 +509,10 @@ QByteArray HistoryDocument::MonthsCsv(const TPeriod &period) const
 
 QByteArray HistoryDocument::ChartSvg(const TPeriod &period) const
 {
-    TData::TFigures figures;
-    FData->Figures(period, figures);
-    return QByteArray::fromStdString(MoneyChartSvg(figures.Totals.Money));
+    return QByteArray::fromStdString(MoneyChartSvg(FData->Figures(period)->Totals.Money));
 }
+
+std::size_t HistoryDocument::FiguresMade() const { return FData->FiguresMade(); }
 
 QString HistoryDocument::AmountText(std::int64_t cents)
 {

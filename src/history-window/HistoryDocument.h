@@ -87,6 +87,10 @@ class HistoryDocument {
     // What carlune-check --graphique writes for these draws.
     QByteArray ChartSvg(const TPeriod &period) const;
 
+    // How many times a period's figures were summed through the engine: once
+    // for all that one period shows.
+    std::size_t FiguresMade() const;
+
     // An amount as carlune-check writes it for people: "9 680,10 €".
     static QString AmountText(std::int64_t cents);
 

@@ -8,20 +8,18 @@
 #include "history-window/Pages.h"
 #include "history-window/ReportTableModel.h"
 #include "history-window/RowsText.h"
+#include "history-window/SpokenCells.h"
 #include "history-window/SummaryLabel.h"
 #include "history-window/WindowTexts.h"
 #include "history/Sources.h"
 #include "qt-support/AccessibleFactory.h"
-#include "qt-support/SpokenCombination.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
-#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -47,32 +45,6 @@ constexpr std::array<TTab, 5> TableTabs = {{
     {TTableKind::Grids, "Grilles", "Tableau des grilles"},
     {TTableKind::Skipped, "Lignes sautées", "Tableau des lignes sautées"},
 }};
-
-// What a screen reader says of a table's cells: the draws' and grids' star
-// signs spelt out, the ranks' found counts in words ("5 + 2" is "5 numéros
-// et 2 étoiles"); the texts shown stay as they are.
-class SpokenCells : public QIdentityProxyModel {
-  public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::AccessibleTextRole)
-            return QIdentityProxyModel::data(index, role);
-        const QString shown = index.data(Qt::DisplayRole).toString();
-        if (shown.contains(QChar(0x00A4)))
-            return QtSupport::SpokenCombination(shown);
-        static const QRegularExpression found(QStringLiteral("^(\\d) \\+ (\\d)$|^(\\d)$"));
-        if (headerData(index.column(), Qt::Horizontal).toString() == u"Trouvé") {
-            const QRegularExpressionMatch match = found.match(shown);
-            if (match.hasMatch())
-                return match.hasCaptured(3) ? QtSupport::SpokenFound(match.captured(3).toInt(), 0)
-                                            : QtSupport::SpokenFound(match.captured(1).toInt(),
-                                                                     match.captured(2).toInt());
-        }
-        return {};
-    }
-};
 
 } // namespace
 

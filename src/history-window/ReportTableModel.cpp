@@ -2,28 +2,74 @@
 
 #include <QDate>
 #include <QFont>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace HistoryWindow {
 
-QVariant SortKey(const QString &cell)
+namespace {
+
+// The days of 1970-01-01, the engine's dates' epoch, in QDate's count.
+const qint64 EpochDay = QDate(1970, 1, 1).toJulianDay();
+
+// A column of figures right-aligned; texts follow the column they are in.
+enum class TAlignment { Either, Right, Left };
+
+TAlignment AlignmentOf(const TCellFact &fact)
 {
-    static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
-    if (date.match(cell).hasMatch())
-        if (const QDate day = QDate::fromString(cell, QStringLiteral("dd/MM/yyyy")); day.isValid())
-            return day;
-    // Amounts as the engine writes them, in text ("9 680,10 €", "-72,00 €")
-    // or CSV ("9680,10"); any kind of space, and a minus sign of either form.
-    QString number;
-    for (const QChar c : cell)
-        if (!c.isSpace() && c != u'€')
-            number += c == u'\u2212' ? u'-' : (c == u',' ? u'.' : c);
-    static const QRegularExpression figure(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-    if (!number.isEmpty() && figure.match(number).hasMatch())
-        return number.toDouble();
-    return cell;
+    switch (fact.Kind) {
+    case TCellKind::Number:
+    case TCellKind::Amount:
+    case TCellKind::Rank:
+        return TAlignment::Right;
+    case TCellKind::Line:
+        // "a.csv:12" and "ligne 12" read as texts.
+        return fact.Named ? TAlignment::Left : TAlignment::Right;
+    case TCellKind::Found:
+    case TCellKind::Date:
+    case TCellKind::Draw:
+        return TAlignment::Left;
+    case TCellKind::Text:
+        break;
+    }
+    return TAlignment::Either;
+}
+
+QList<int> Positions(const SoftwareUtils::TCombination &draw, unsigned first, unsigned last)
+{
+    QList<int> values;
+    for (unsigned i = first; i != 0 && i <= last && i < draw.size(); ++i)
+        if (draw[i] != 0)
+            values.push_back(draw[i]);
+    return values;
+}
+
+} // namespace
+
+TCellFact TCellFact::Of(const CarluneHistory::TCell &cell)
+{
+    return {cell.Kind,  cell.Known, cell.Named, cell.Found, static_cast<std::uint32_t>(cell.Source),
+            cell.Value, cell.Draw};
+}
+
+TCellFact TCellFact::Date(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    return {TCellKind::Date, true, false, {}, 0, date.toJulianDay() - EpochDay, {}};
+}
+
+void TReportTable::AddRow(std::span<const CarluneHistory::TCell> cells)
+{
+    QStringList texts;
+    QVector<TCellFact> facts;
+    texts.reserve(static_cast<qsizetype>(cells.size()));
+    facts.reserve(static_cast<qsizetype>(cells.size()));
+    for (const CarluneHistory::TCell &cell : cells) {
+        texts.push_back(
+            QString::fromUtf8(cell.Text.data(), static_cast<qsizetype>(cell.Text.size())));
+        facts.push_back(TCellFact::Of(cell));
+    }
+    Rows.push_back(std::move(texts));
+    Facts.push_back(std::move(facts));
 }
 
 ReportTableModel::ReportTableModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -32,29 +78,18 @@ void ReportTableModel::SetTable(TReportTable table)
 {
     beginResetModel();
     FTable = std::move(table);
-    FKeys.clear();
-    FKeys.reserve(FTable.Rows.size());
-    for (const QStringList &row : FTable.Rows) {
-        QVector<QVariant> keys;
-        keys.reserve(row.size());
-        for (const QString &cell : row)
-            keys.push_back(SortKey(cell));
-        FKeys.push_back(std::move(keys));
-    }
-    // A column of figures holds a figure, and no other cell with a digit:
-    // the cells without one ("Total", "-") follow the column.
-    FFigures.fill(false, FTable.Header.size());
-    QVector<bool> texts(FTable.Header.size(), false);
-    for (qsizetype row = 0; row < FTable.Rows.size(); ++row)
-        for (qsizetype column = 0; column < FFigures.size(); ++column) {
-            const QString cell = FTable.Rows[row].value(column);
-            if (FKeys[row].value(column).typeId() == QMetaType::Double)
-                FFigures[column] = true;
-            else if (std::any_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); }))
-                texts[column] = true;
+    std::vector<TAlignment> columns(static_cast<std::size_t>(FTable.Header.size()),
+                                    TAlignment::Either);
+    for (const QVector<TCellFact> &row : FTable.Facts)
+        for (qsizetype column = 0; column < std::min(row.size(), FTable.Header.size()); ++column) {
+            TAlignment &alignment = columns[static_cast<std::size_t>(column)];
+            const TAlignment cell = AlignmentOf(row[column]);
+            if (cell != TAlignment::Either && alignment != TAlignment::Left)
+                alignment = cell;
         }
-    for (qsizetype column = 0; column < FFigures.size(); ++column)
-        FFigures[column] = FFigures[column] && !texts[column];
+    FFigures.clear();
+    for (const TAlignment alignment : columns)
+        FFigures.push_back(alignment == TAlignment::Right);
     endResetModel();
 }
 
@@ -66,6 +101,13 @@ int ReportTableModel::rowCount(const QModelIndex &parent) const
 int ReportTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(FTable.Header.size());
+}
+
+TCellFact ReportTableModel::Fact(const QModelIndex &index) const
+{
+    if (index.row() >= FTable.Facts.size())
+        return {};
+    return FTable.Facts[index.row()].value(index.column());
 }
 
 QVariant ReportTableModel::data(const QModelIndex &index, int role) const
@@ -91,8 +133,65 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ToolTipRole:
         return marked ? tr("Nouveau depuis la dernière ouverture") : QVariant();
-    case SortRole:
-        return FKeys[index.row()].value(index.column());
+    case SortRole: {
+        const TCellFact fact = Fact(index);
+        switch (fact.Kind) {
+        case TCellKind::Number:
+            return qlonglong{fact.Value};
+        case TCellKind::Amount:
+        case TCellKind::Rank:
+            // "inconnu" and "-" after the figures, as texts.
+            if (fact.Known && (fact.Kind != TCellKind::Rank || fact.Value != 0))
+                return qlonglong{fact.Value};
+            break;
+        case TCellKind::Line:
+            // By text read, then by line.
+            return qlonglong{(static_cast<qint64>(fact.Source) << 40) + fact.Value};
+        case TCellKind::Found:
+            return qlonglong{fact.Found.NumbersFound * 16 + fact.Found.StarsFound};
+        case TCellKind::Date:
+            return QDate::fromJulianDay(fact.Value + EpochDay);
+        case TCellKind::Draw:
+        case TCellKind::Text:
+            break;
+        }
+        return index.column() < row.size() ? row[index.column()] : QString();
+    }
+    case KindRole:
+        return static_cast<int>(Fact(index).Kind);
+    case ValueRole: {
+        const TCellFact fact = Fact(index);
+        switch (fact.Kind) {
+        case TCellKind::Number:
+        case TCellKind::Line:
+            return qlonglong{fact.Value};
+        case TCellKind::Amount:
+            return fact.Known ? QVariant(qlonglong{fact.Value}) : QVariant();
+        case TCellKind::Rank:
+            return fact.Value != 0 ? QVariant(qlonglong{fact.Value}) : QVariant();
+        case TCellKind::Date:
+            return QDate::fromJulianDay(fact.Value + EpochDay);
+        case TCellKind::Found:
+        case TCellKind::Draw:
+        case TCellKind::Text:
+            break;
+        }
+        return {};
+    }
+    case NumbersRole:
+    case StarsRole: {
+        const TCellFact fact = Fact(index);
+        const bool numbers = role == NumbersRole;
+        if (fact.Kind == TCellKind::Found)
+            return QVariant::fromValue(
+                QList<int>{numbers ? fact.Found.NumbersFound : fact.Found.StarsFound});
+        if (fact.Kind != TCellKind::Draw)
+            return {};
+        const SoftwareUtils::TGameRules &rules = SoftwareUtils::GameRules;
+        return QVariant::fromValue(
+            numbers ? Positions(fact.Draw, rules.FirstNumberPos, rules.LastNumberPos)
+                    : Positions(fact.Draw, rules.FirstStarPos, rules.LastStarPos));
+    }
     case SummaryRole:
         return summary;
     case MarkedRole:
@@ -133,9 +232,9 @@ bool ReportSortModel::lessThan(const QModelIndex &left, const QModelIndex &right
     const QVariant a = left.data(sortRole()), b = right.data(sortRole());
     if (a.typeId() != b.typeId())
         // Figures before texts ("inconnu", "-").
-        return a.typeId() == QMetaType::Double || (a.typeId() == QMetaType::QDate);
-    if (a.typeId() == QMetaType::Double)
-        return a.toDouble() < b.toDouble();
+        return a.typeId() != QMetaType::QString;
+    if (a.typeId() == QMetaType::LongLong)
+        return a.toLongLong() < b.toLongLong();
     if (a.typeId() == QMetaType::QDate)
         return a.toDate() < b.toDate();
     return QString::localeAwareCompare(a.toString(), b.toString()) < 0;

@@ -51,7 +51,7 @@ void TGridTally::Record(const TScoredDraw &scored)
             else
                 ++grid.UnknownWins;
             if (Better(today, payout, grid.Best))
-                grid.Best = {today, payout, draw.Date, draw.File, draw.Line};
+                grid.Best = {today, payout, draw.Date, draw.Day, draw.File, draw.Line};
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "history/HistorySummary.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +17,8 @@ namespace CarluneHistory {
 struct TGridBest {
     std::uint8_t Rank = 0; // today's rank of what was found; 0: never won
     std::optional<std::int64_t> Winnings;
-    std::string Date; // dd/mm/yyyy; empty for an undated draw
+    std::string Date;                         // dd/mm/yyyy; empty for an undated draw
+    std::optional<std::chrono::sys_days> Day; // the same date
     std::size_t File = 0, Line = 0;
 };
 

@@ -19,6 +19,8 @@ namespace {
 
 std::string Count(unsigned count) { return std::to_string(count); }
 
+TCell CountCell(unsigned count) { return TCell::Number(std::uint64_t{count}); }
+
 void AppendNumber(std::string &out, std::uint64_t number)
 {
     char digits[20];
@@ -26,32 +28,20 @@ void AppendNumber(std::string &out, std::uint64_t number)
 }
 
 // An amount, or "inconnu" when some of what it adds had no payout.
-std::string AmountCell(std::int64_t cents, bool unknown, TFormat format)
+TCell AmountCell(std::int64_t cents, bool unknown, TFormat format)
 {
-    return unknown ? std::string(UnknownAmount) : AmountText(cents, format);
+    return TCell::Amount(unknown ? std::nullopt : std::optional(cents), format);
 }
 
-// "5 + 2" for rank 1: what today's rank asks for.
-std::string RankShares(std::uint8_t rank)
-{
-    return FoundText(CurrentGamePeriod().Ranks[rank - 1u]);
-}
+// The most bytes a draw's text takes when whole: two digits a number, or
+// three, each with its separator, and two bytes the star sign.
+constexpr std::size_t DrawTextMost = CombinationPositions * 6;
 
-// "file:line" when several texts were read, else the line.
-std::string LineCell(const std::vector<std::string> &textNames, std::size_t text, std::size_t line)
-{
-    return (textNames.size() > 1 && text < textNames.size() ? textNames[text] + ":" : "") +
-           std::to_string(line);
-}
-
-constexpr std::array<std::string_view, TDrawRowWriter::Columns> DrawHeader = {
-    "Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"};
-
-} // namespace
-
-std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
-
-void AppendDrawText(std::string &out, const TCombination &draw)
+// The one writer of a whole draw's text, "12-20-45-38-02 ¤05 ¤02", put at
+// `at`: two digits at least each, the star sign two bytes. Returns its end
+// and, in `width`, its width in characters; nothing when the draw is short
+// of a number or a star, which the core writes.
+char *PutWholeDrawText(char *at, const TCombination &draw, std::size_t &width)
 {
     const TGameRules &rules = GameRules;
     const auto whole = [&](unsigned first, unsigned last) {
@@ -63,25 +53,85 @@ void AppendDrawText(std::string &out, const TCombination &draw)
         return true;
     };
     if (!whole(rules.FirstNumberPos, rules.LastNumberPos) ||
-        !whole(rules.FirstStarPos, rules.LastStarPos)) {
-        // A draw short of a number or a star, as the core writes it.
-        out += Utf8FromWindows1252(TrimText(CombinationText(draw)));
-        return;
-    }
+        !whole(rules.FirstStarPos, rules.LastStarPos))
+        return nullptr;
+    char *const begin = at;
     const auto twoDigits = [&](std::uint8_t value) {
         if (value < 10)
-            out += '0';
-        AppendNumber(out, value);
+            *at++ = '0';
+        at = std::to_chars(at, at + 3, value).ptr;
     };
     for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
         if (i != rules.FirstNumberPos)
-            out += '-';
+            *at++ = '-';
         twoDigits(draw[i]);
     }
+    constexpr std::string_view star = " \u00A4";
     for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
-        out += " \u00A4";
+        at = std::copy(star.begin(), star.end(), at);
         twoDigits(draw[i]);
     }
+    width = static_cast<std::size_t>(at - begin) -
+            (rules.LastStarPos - rules.FirstStarPos + 1u) * (star.size() - 2);
+    return at;
+}
+
+constexpr std::array<std::string_view, TDrawRowWriter::Columns> DrawHeader = {
+    "Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"};
+
+} // namespace
+
+std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_string(rank); }
+
+void AppendDrawText(std::string &out, const TCombination &draw)
+{
+    const std::size_t size = out.size();
+    out.resize(size + DrawTextMost);
+    std::size_t width = 0;
+    if (const char *end = PutWholeDrawText(out.data() + size, draw, width)) {
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return;
+    }
+    // A draw short of a number or a star, as the core writes it.
+    out.resize(size);
+    out += Utf8FromWindows1252(TrimText(CombinationText(draw)));
+}
+
+TCell RankCellOf(std::uint8_t rank)
+{
+    return {TCellKind::Rank, rank, true, false, 0, {}, {}, RankCell(rank)};
+}
+
+TCell FoundCellOf(std::uint8_t rank)
+{
+    const TFound &found = CurrentGamePeriod().Ranks[rank - 1u];
+    return {TCellKind::Found, rank, true, false, 0, found, {}, FoundText(found)};
+}
+
+TCell DrawCellOf(const TCombination &draw)
+{
+    return {TCellKind::Draw, 0, true, false, 0, {}, draw, DrawText(draw)};
+}
+
+TCell DateCellOf(std::string_view text, const std::optional<std::chrono::sys_days> &day)
+{
+    if (!day)
+        return TCell::Of(std::string(text));
+    return {TCellKind::Date,  day->time_since_epoch().count(), true, false, 0, {}, {},
+            std::string(text)};
+}
+
+TCell LineCellOf(std::span<const std::string> textNames, std::size_t text, std::size_t line)
+{
+    const bool named = textNames.size() > 1 && text < textNames.size();
+    return {TCellKind::Line,
+            static_cast<std::int64_t>(line),
+            true,
+            named,
+            text,
+            {},
+            {},
+            (named ? textNames[text] + ":" : "") + std::to_string(line)};
 }
 
 std::string DrawText(const TCombination &draw)
@@ -118,22 +168,24 @@ TTable RankTable(const THistoryReport &report, TFormat format)
     unsigned usualWins = 0, twelveWins = 0;
     for (std::uint8_t rank = 1; rank <= PrizeRankCount; ++rank) {
         const std::size_t i = rank - 1u;
-        table.AddRow(
-            {Count(rank), RankShares(rank), Count(usual.DrawsByRank[i]), Count(usual.WinsByRank[i]),
-             Count(twelve.DrawsByRank[i]), Count(twelve.WinsByRank[i]),
+        table.AddCells(
+            {RankCellOf(rank), FoundCellOf(rank), CountCell(usual.DrawsByRank[i]),
+             CountCell(usual.WinsByRank[i]), CountCell(twelve.DrawsByRank[i]),
+             CountCell(twelve.WinsByRank[i]),
              AmountCell(money.WinningsByTodaysRank[i], money.UnknownByTodaysRank[i] != 0, format)});
         usualWins += usual.WinsByRank[i];
         twelveWins += twelve.WinsByRank[i];
     }
-    table.AddRow({"Sans gain", "", Count(usual.NoPrize), "", Count(twelve.NoPrize), "", ""});
+    table.AddCells({TCell::Of("Sans gain"), TCell::Of(""), CountCell(usual.NoPrize), TCell::Of(""),
+                    CountCell(twelve.NoPrize), TCell::Of(""), TCell::Of("")});
     // Each column sums its own draws, those with star 12 apart: the row says
     // how many there are in all, lest its "Tirages" read as the whole.
     const unsigned draws = usual.Draws + twelve.Draws;
     const std::string all = (format == TFormat::Text ? CountText(draws) : Count(draws)) +
                             (draws < 2 ? " tirage en tout" : " tirages en tout");
-    table.AddRow({"Total", all, Count(usual.Draws), Count(usualWins), Count(twelve.Draws),
-                  Count(twelveWins),
-                  AmountCell(money.Total.Winnings, money.Total.UnknownWinnings != 0, format)});
+    table.AddCells({TCell::Of("Total"), TCell::Of(all), CountCell(usual.Draws),
+                    CountCell(usualWins), CountCell(twelve.Draws), CountCell(twelveWins),
+                    AmountCell(money.Total.Winnings, money.Total.UnknownWinnings != 0, format)});
     return table;
 }
 
@@ -148,29 +200,34 @@ TTable GridTable(const THistoryReport &report, TFormat format)
     TGridTotals all;
     for (std::size_t g = 0; g < report.Totals.Grids.Grids().size(); ++g) {
         const TGridTotals &grid = report.Totals.Grids.Grids()[g];
-        std::vector<std::string> row = {Count(static_cast<unsigned>(g + 1)), DrawText(grids[g]),
-                                        Count(grid.WinningDraws)};
+        std::vector<TCell> row = {CountCell(static_cast<unsigned>(g + 1)), DrawCellOf(grids[g]),
+                                  CountCell(grid.WinningDraws)};
         for (std::size_t i = 0; i < PrizeRankCount; ++i) {
-            row.push_back(Count(grid.WinsByRank[i]));
+            row.push_back(CountCell(grid.WinsByRank[i]));
             all.WinsByRank[i] += grid.WinsByRank[i];
         }
         const TGridBest &best = grid.Best;
-        row.insert(row.end(),
-                   {AmountCell(grid.Winnings, grid.UnknownWins != 0, format), RankCell(best.Rank),
-                    best.Rank == 0 ? std::string()
-                    : best.Date.empty()
-                        ? "ligne " + LineCell(report.TextNames, best.File, best.Line)
-                        : best.Date});
-        table.AddRow(std::move(row));
+        TCell bestDraw;
+        if (best.Rank != 0 && best.Date.empty()) {
+            bestDraw = LineCellOf(report.TextNames, best.File, best.Line);
+            bestDraw.Text = "ligne " + bestDraw.Text;
+            bestDraw.Named = true;
+        } else if (best.Rank != 0) {
+            bestDraw = DateCellOf(best.Date, best.Day);
+        }
+        row.insert(row.end(), {AmountCell(grid.Winnings, grid.UnknownWins != 0, format),
+                               RankCellOf(best.Rank), std::move(bestDraw)});
+        table.AddCells(std::move(row));
         all.WinningDraws += grid.WinningDraws;
         AddExactly(all.Winnings, grid.Winnings);
         all.UnknownWins += grid.UnknownWins;
     }
-    std::vector<std::string> total = {"Total", "", Count(all.WinningDraws)};
+    std::vector<TCell> total = {TCell::Of("Total"), TCell::Of(""), CountCell(all.WinningDraws)};
     for (const unsigned wins : all.WinsByRank)
-        total.push_back(Count(wins));
-    total.insert(total.end(), {AmountCell(all.Winnings, all.UnknownWins != 0, format), "", ""});
-    table.AddRow(std::move(total));
+        total.push_back(CountCell(wins));
+    total.insert(total.end(), {AmountCell(all.Winnings, all.UnknownWins != 0, format),
+                               TCell::Of(""), TCell::Of("")});
+    table.AddCells(std::move(total));
     return table;
 }
 
@@ -178,19 +235,20 @@ TTable YearTable(const THistoryReport &report, TFormat format)
 {
     const THistoryMoney &money = report.Totals.Money;
     TTable table({"Année", "Tirages", "Mise", "Gains", "Résultat net"});
-    const auto add = [&](const std::string &label, const TMoney &figures) {
+    const auto add = [&](TCell label, const TMoney &figures) {
         const bool unknown = figures.UnknownWinnings != 0;
-        table.AddRow({label, Count(figures.Draws), AmountText(figures.Stake, format),
-                      AmountCell(figures.Winnings, unknown, format),
-                      AmountCell(figures.Net(), unknown, format)});
+        table.AddCells({std::move(label), CountCell(figures.Draws),
+                        TCell::Amount(figures.Stake, format),
+                        AmountCell(figures.Winnings, unknown, format),
+                        AmountCell(figures.Net(), unknown, format)});
     };
     for (const auto &[year, figures] : money.ByYear)
         if (year != THistoryMoney::UndatedYear)
-            add(std::to_string(year), figures);
+            add(TCell::Number(year, std::to_string(year)), figures);
     if (const auto undated = money.ByYear.find(THistoryMoney::UndatedYear);
         undated != money.ByYear.end())
-        add("sans date", undated->second);
-    add("Total", money.Total);
+        add(TCell::Of("sans date"), undated->second);
+    add(TCell::Of("Total"), money.Total);
     return table;
 }
 
@@ -203,7 +261,8 @@ void WriteCounts(std::ostream &out, const THistoryReport &report, TFormat format
     const unsigned unknown = money.Total.UnknownWinnings;
     if (format == TFormat::Csv) {
         TTable counts({"Lignes sautées", "Tirages lus deux fois", "Tirages gagnants sans rapport"});
-        counts.AddRow({Count(report.Counts.Skipped), Count(report.Counts.Repeats), Count(unknown)});
+        counts.AddCells({CountCell(report.Counts.Skipped), CountCell(report.Counts.Repeats),
+                         CountCell(unknown)});
         counts.Write(out, format);
         return;
     }
@@ -270,7 +329,6 @@ TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> text
             }
             FLinePrefixes.push_back(std::move(prefix));
         }
-    FCellText.reserve(256);
 }
 
 std::span<const std::string_view, TDrawRowWriter::Columns> TDrawRowWriter::HeaderCells()
@@ -283,38 +341,50 @@ void TDrawRowWriter::AppendHeader(std::string &out) const
     AppendRow(out, DrawHeader, FWidths, FFormat);
 }
 
+std::span<const TCell, TDrawRowWriter::Columns>
+TDrawRowWriter::TypedCells(const TScoredDraw &scored)
+{
+    const TDrawRowFacts row = DrawRowFacts(scored);
+    // Each cell's text written again in place, its room kept from row to row.
+    const auto set = [](TCell &cell, TCellKind kind, std::int64_t value) -> std::string & {
+        cell.Kind = kind;
+        cell.Value = value;
+        cell.Known = true;
+        cell.Named = false;
+        cell.Text.clear();
+        return cell.Text;
+    };
+    TCell &line = FTypedCells[0];
+    std::string &lineText = set(line, TCellKind::Line, static_cast<std::int64_t>(row.Line));
+    line.Source = row.Text;
+    if (row.Text < FLinePrefixes.size()) {
+        line.Named = true;
+        lineText += FLinePrefixes[row.Text].Name;
+    }
+    AppendNumber(lineText, row.Line);
+    const std::optional<std::chrono::sys_days> &day = scored.Draw.Day;
+    set(FTypedCells[1], day ? TCellKind::Date : TCellKind::Text,
+        day ? day->time_since_epoch().count() : 0) += row.Date;
+    FTypedCells[2].Draw = row.Draw;
+    AppendDrawText(set(FTypedCells[2], TCellKind::Draw, 0), row.Draw);
+    set(FTypedCells[3], TCellKind::Rank, row.BestRank) += RankCell(row.BestRank);
+    AppendNumber(set(FTypedCells[4], TCellKind::Number, row.WinningGrids), row.WinningGrids);
+    std::string &winnings = set(FTypedCells[5], TCellKind::Amount, row.Winnings.value_or(0));
+    FTypedCells[5].Known = row.Winnings.has_value();
+    if (row.Winnings)
+        AppendAmount(winnings, *row.Winnings, FFormat);
+    else
+        winnings += UnknownAmount;
+    set(FTypedCells[6], TCellKind::Text, 0) += row.StarTwelve ? "oui" : "non";
+    return FTypedCells;
+}
+
 std::span<const std::string_view, TDrawRowWriter::Columns>
 TDrawRowWriter::Cells(const TScoredDraw &scored)
 {
-    const TDrawRowFacts row = DrawRowFacts(scored);
-    std::array<std::size_t, Columns + 1> ends{};
-    std::size_t c = 0;
-    FCellText.clear();
-    if (row.Text < FLinePrefixes.size())
-        FCellText += FLinePrefixes[row.Text].Name;
-    AppendNumber(FCellText, row.Line);
-    ends[++c] = FCellText.size();
-    FCellText += row.Date;
-    ends[++c] = FCellText.size();
-    AppendDrawText(FCellText, row.Draw);
-    ends[++c] = FCellText.size();
-    if (row.BestRank == 0)
-        FCellText += '-';
-    else
-        AppendNumber(FCellText, row.BestRank);
-    ends[++c] = FCellText.size();
-    AppendNumber(FCellText, row.WinningGrids);
-    ends[++c] = FCellText.size();
-    if (row.Winnings)
-        AppendAmount(FCellText, *row.Winnings, FFormat);
-    else
-        FCellText += UnknownAmount;
-    ends[++c] = FCellText.size();
-    FCellText += row.StarTwelve ? "oui" : "non";
-    ends[++c] = FCellText.size();
-    const std::string_view text = FCellText;
+    const std::span<const TCell, Columns> cells = TypedCells(scored);
     for (std::size_t i = 0; i < Columns; ++i)
-        FCells[i] = text.substr(ends[i], ends[i + 1] - ends[i]);
+        FCells[i] = cells[i].Text;
     return FCells;
 }
 
@@ -363,28 +433,9 @@ void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
     put(row.Date);
     next(row.Date.size());
 
-    cell = at;
     std::size_t drawWidth = 0;
-    const TGameRules &rules = GameRules;
-    bool whole = rules.FirstNumberPos != 0 && rules.FirstNumberPos <= rules.LastNumberPos &&
-                 rules.FirstStarPos != 0 && rules.FirstStarPos <= rules.LastStarPos;
-    for (unsigned i = rules.FirstNumberPos; whole && i <= rules.LastStarPos; ++i)
-        whole = row.Draw[i] != 0 && row.Draw[i] < 100;
-    if (whole) {
-        // "12-20-45-38-02 ¤05 ¤02": two digits each, two bytes the star sign.
-        for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
-            if (i != rules.FirstNumberPos)
-                *at++ = '-';
-            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
-            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
-        }
-        for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
-            put(" \u00A4");
-            *at++ = static_cast<char>('0' + row.Draw[i] / 10);
-            *at++ = static_cast<char>('0' + row.Draw[i] % 10);
-        }
-        drawWidth = static_cast<std::size_t>(at - cell) -
-                    (rules.LastStarPos - rules.FirstStarPos + 1u) * (sizeof("\u00A4") - 2);
+    if (char *end = PutWholeDrawText(at, row.Draw, drawWidth)) {
+        at = end;
     } else {
         const std::string draw = DrawText(row.Draw);
         put(draw);

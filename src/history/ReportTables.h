@@ -7,6 +7,7 @@
 #include "history/Table.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -17,9 +18,6 @@
 
 namespace CarluneHistory {
 
-// What a rank, a year or a grid won when some of it had no payout.
-inline constexpr std::string_view UnknownAmount = "inconnu";
-
 // "-" for no prize, else the rank's number.
 std::string RankCell(std::uint8_t rank);
 
@@ -27,6 +25,16 @@ std::string RankCell(std::uint8_t rank);
 std::string DrawText(const SoftwareUtils::TCombination &draw);
 // The same, appended to `out`.
 void AppendDrawText(std::string &out, const SoftwareUtils::TCombination &draw);
+
+// The typed cells of the reports, their texts as the reports write them.
+TCell RankCellOf(std::uint8_t rank);
+// What today's rank `rank` asks for: "5 + 2".
+TCell FoundCellOf(std::uint8_t rank);
+TCell DrawCellOf(const SoftwareUtils::TCombination &draw);
+// `text` as read; a Date cell when `day` is known, else a text.
+TCell DateCellOf(std::string_view text, const std::optional<std::chrono::sys_days> &day);
+// "name:line" when several texts were read, else the line.
+TCell LineCellOf(std::span<const std::string> textNames, std::size_t text, std::size_t line);
 
 // One grid's win on one draw, in the draw's period.
 struct TGridWin {
@@ -94,6 +102,8 @@ class TDrawRowWriter {
     void Append(std::string &out, const TDrawRowFacts &row);
     void Append(std::string &out, const TScoredDraw &scored) { Append(out, DrawRowFacts(scored)); }
     // The cells of the row of `scored`; they last until the next call.
+    std::span<const TCell, Columns> TypedCells(const TScoredDraw &scored);
+    // Their texts; they last until the next call.
     std::span<const std::string_view, Columns> Cells(const TScoredDraw &scored);
 
   private:
@@ -109,7 +119,7 @@ class TDrawRowWriter {
     TFormat FFormat;
     std::vector<TLinePrefix> FLinePrefixes;
     std::array<std::size_t, Columns> FWidths;
-    std::string FCellText;
+    std::array<TCell, Columns> FTypedCells;
     std::array<std::string_view, Columns> FCells;
     std::string FRow; // where a row is laid out
 };

@@ -21,9 +21,38 @@ void AppendCsvField(std::string &line, std::string_view field)
     line += '"';
 }
 
-TTable::TTable(std::vector<std::string> header) { FRows.push_back(std::move(header)); }
+TCell TCell::Number(std::uint64_t value)
+{
+    return Number(static_cast<std::int64_t>(value), std::to_string(value));
+}
 
-void TTable::AddRow(std::vector<std::string> row) { FRows.push_back(std::move(row)); }
+TCell TCell::Amount(std::optional<std::int64_t> cents, TFormat format)
+{
+    TCell cell{TCellKind::Amount, cents.value_or(0), cents.has_value(), false, 0, {}, {}, {}};
+    cell.Text = cents ? AmountText(*cents, format) : std::string(UnknownAmount);
+    return cell;
+}
+
+TTable::TTable(std::vector<std::string> header) { AddRow(std::move(header)); }
+
+void TTable::AddRow(std::vector<std::string> row)
+{
+    std::vector<TCell> cells;
+    cells.reserve(row.size());
+    for (std::string &text : row)
+        cells.push_back(TCell::Of(std::move(text)));
+    FRows.push_back(std::move(cells));
+}
+
+void TTable::AddCells(std::vector<TCell> row) { FRows.push_back(std::move(row)); }
+
+std::vector<std::string> TTable::Texts(std::size_t row) const
+{
+    std::vector<std::string> texts;
+    for (const TCell &cell : FRows.at(row))
+        texts.push_back(cell.Text);
+    return texts;
+}
 
 void AppendRow(std::string &line, std::span<const std::string_view> cells,
                std::span<const std::size_t> widths, TFormat format)
@@ -54,12 +83,14 @@ void TTable::Write(std::ostream &out, TFormat format) const
         for (const auto &row : FRows) {
             widths.resize(std::max(widths.size(), row.size()), 0);
             for (std::size_t c = 0; c < row.size(); ++c)
-                widths[c] = std::max(widths[c], Utf8Width(row[c]));
+                widths[c] = std::max(widths[c], Utf8Width(row[c].Text));
         }
     std::string line;
     std::vector<std::string_view> cells;
     for (const auto &row : FRows) {
-        cells.assign(row.begin(), row.end());
+        cells.clear();
+        for (const TCell &cell : row)
+            cells.push_back(cell.Text);
         line.clear();
         AppendRow(line, cells, widths, format);
         out << line;

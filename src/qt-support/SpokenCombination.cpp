@@ -30,9 +30,14 @@ QString SpokenCombination(const QString &shown)
         else
             numbers.append(word);
     }
+    return SpokenCombination(numbers.join(u' '), stars);
+}
+
+QString SpokenCombination(const QString &numbers, const QStringList &stars)
+{
     QStringList parts;
     if (!numbers.isEmpty())
-        parts.append(numbers.join(u' '));
+        parts.append(numbers);
     if (!stars.isEmpty())
         parts.append((stars.size() == 1 ? QStringLiteral("étoile ") : QStringLiteral("étoiles ")) +
                      ListedInWords(stars));

@@ -1,8 +1,12 @@
-// The history window's views without the engine: the period, the report
-// tables' model and its sort, the chart.
+// The history window's views without the engine's reading: the period, the
+// report tables' model (its sort, alignment and spoken texts, from the
+// engine's cells), the chart.
+#include "history-window/HistoryDocument.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/Period.h"
 #include "history-window/ReportTableModel.h"
+#include "history-window/SpokenCells.h"
+#include "history/ReportTables.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -10,10 +14,39 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
+Q_DECLARE_METATYPE(CarluneHistory::TCell)
+Q_DECLARE_METATYPE(std::vector<CarluneHistory::TCell>)
 
 using namespace HistoryWindow;
+using CarluneHistory::TCell;
+using CarluneHistory::TFormat;
 
 namespace {
+
+using TCells = std::vector<TCell>;
+
+TCell Count(std::uint64_t count) { return TCell::Number(count); }
+TCell Money(std::optional<std::int64_t> cents) { return TCell::Amount(cents, TFormat::Text); }
+TCell Label(const char *text) { return TCell::Of(text); }
+TCell Day(int year, unsigned month, unsigned day)
+{
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                           std::chrono::day(day)};
+    return CarluneHistory::DateCellOf(QDate(year, static_cast<int>(month), static_cast<int>(day))
+                                          .toString(QStringLiteral("dd/MM/yyyy"))
+                                          .toStdString(),
+                                      std::chrono::sys_days(date));
+}
+
+TReportTable TableOf(QStringList header, const std::vector<TCells> &rows, int summaryRows = 0)
+{
+    TReportTable table;
+    table.Header = std::move(header);
+    for (const TCells &row : rows)
+        table.AddRow(row);
+    table.SummaryRows = summaryRows;
+    return table;
+}
 
 QString Cents(std::int64_t cents)
 {
@@ -22,29 +55,43 @@ QString Cents(std::int64_t cents)
 
 TReportTable YearsTable()
 {
-    TReportTable table;
-    table.Header = {"Année", "Tirages", "Gains"};
-    table.Rows = {{"2020", "95", "1 426,70 €"},
-                  {"2021", "105", "10 417,70 €"},
-                  {"2022", "104", "-7 675,10 €"},
-                  {"Total", "304", "4 169,30 €"}};
-    table.SummaryRows = 1;
-    return table;
+    return TableOf({"Année", "Tirages", "Gains"},
+                   {{TCell::Number(2020, "2020"), Count(95), Money(142670)},
+                    {TCell::Number(2021, "2021"), Count(105), Money(1041770)},
+                    {TCell::Number(2022, "2022"), Count(104), Money(-767510)},
+                    {Label("Total"), Count(304), Money(416930)}},
+                   1);
 }
 
 // The ranks' table as the window shows it, with a date column beside.
 TReportTable RanksTable()
 {
-    TReportTable table;
-    table.Header = {"Rang", "Trouvé", "Tirages", "Gains", "Dernier", "Note"};
-    table.Rows = {{"1", "5 + 2", "0", "0,00 €", "-", ""},
-                  {"3", "5", "0", "0,00 €", "-", ""},
-                  {"13", "2", "465", "4 476,20 €", "19/05/2026", "oui"},
-                  {"Sans gain", "", "113", "", "", ""},
-                  {"Total", "", "544", "9 680,10 €", "", ""}};
+    using namespace CarluneHistory;
+    TReportTable table =
+        TableOf({"Rang", "Trouvé", "Tirages", "Gains", "Dernier", "Note"},
+                {{RankCellOf(1), FoundCellOf(1), Count(0), Money(0), Label("-"), Label("")},
+                 {RankCellOf(3), FoundCellOf(3), Count(0), Money(0), Label("-"), Label("")},
+                 {RankCellOf(13), FoundCellOf(13), Count(465), Money(447620), Day(2026, 5, 19),
+                  Label("oui")},
+                 {Label("Sans gain"), Label(""), Count(113), Label(""), Label(""), Label("")},
+                 {Label("Total"), Label(""), Count(544), Money(968010), Label(""), Label("")}},
+                2);
     table.HeaderNotes = {"", "", "", "", "", "Le dernier tirage gagnant"};
-    table.SummaryRows = 2;
     return table;
+}
+
+// The first column's labels, row by row, once sorted by `column`.
+QStringList SortedLabels(const TReportTable &table, int column, Qt::SortOrder order)
+{
+    ReportTableModel model;
+    model.SetTable(table);
+    ReportSortModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.sort(column, order);
+    QStringList labels;
+    for (int row = 0; row < sorted.rowCount(); ++row)
+        labels.push_back(sorted.index(row, 0).data().toString());
+    return labels;
 }
 
 } // namespace
@@ -52,6 +99,13 @@ TReportTable RanksTable()
 class HistoryViewsTest : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase()
+    {
+        // The rules the window's reading sets, whose positions a draw's
+        // cells are read by.
+        SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules;
+    }
+
     void periodKeepsItsDays_data()
     {
         QTest::addColumn<TPeriod>("period");
@@ -91,33 +145,90 @@ class HistoryViewsTest : public QObject {
         QCOMPARE(period.To, QDate(2024, 2, 29));
     }
 
+    // Each column sorts by its cells' values, never by their texts; equal
+    // values keep their order, unknown amounts and "-" come after the figures.
     void cellsSortByTheirValue_data()
     {
-        QTest::addColumn<QString>("cell");
-        QTest::addColumn<QVariant>("key");
-        QTest::newRow("amount") << "9 680,10 €" << QVariant(9680.10);
-        QTest::newRow("loss, hyphen") << "-49 449,90 €" << QVariant(-49449.90);
-        QTest::newRow("loss, minus sign") << "\u221249 449,90 €" << QVariant(-49449.90);
-        QTest::newRow("no-break spaces") << "1\u202f234,50\u00a0€" << QVariant(1234.50);
-        QTest::newRow("csv amount") << "9680,10" << QVariant(9680.10);
-        QTest::newRow("count") << "1583" << QVariant(1583.0);
-        QTest::newRow("date") << "19/05/2026" << QVariant(QDate(2026, 5, 19));
-        QTest::newRow("not a day") << "31/02/2026" << QVariant(QString("31/02/2026"));
-        QTest::newRow("unknown") << "inconnu" << QVariant(QString("inconnu"));
-        QTest::newRow("a draw") << "12-20-45-38-02 ¤05 ¤02"
-                                << QVariant(QString("12-20-45-38-02 ¤05 ¤02"));
-        QTest::newRow("file and line") << "a.csv:12" << QVariant(QString("a.csv:12"));
+        using namespace CarluneHistory;
+        QTest::addColumn<std::vector<TCell>>("cells");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("labels");
+        const int up = Qt::AscendingOrder, down = Qt::DescendingOrder;
+        const std::vector<TCell> money = {Money(142670),       Money(-767510), Money(1041770),
+                                          Money(std::nullopt), Money(142670),  Money(-5)};
+        QTest::newRow("money, up: losses first, thousands by value, equal ones kept in order")
+            << money << up << QStringList{"b", "f", "a", "e", "c", "d"};
+        QTest::newRow("money, down") << money << down << QStringList{"d", "c", "a", "e", "f", "b"};
+        QTest::newRow("dates, across years and months")
+            << std::vector<TCell>{Day(2026, 5, 19), Day(2020, 2, 4), Day(2025, 12, 31), Label(""),
+                                  Day(2020, 10, 27)}
+            << up << QStringList{"b", "e", "c", "a", "d"};
+        QTest::newRow("ranks: 10 after 2, no prize last")
+            << std::vector<TCell>{RankCellOf(13), RankCellOf(0), RankCellOf(2),
+                                  RankCellOf(10), RankCellOf(1), RankCellOf(2)}
+            << up << QStringList{"e", "c", "f", "d", "a", "b"};
+        const std::vector<std::string> names = {"b.csv", "a.csv"};
+        QTest::newRow("lines, by file read then by line")
+            << std::vector<TCell>{LineCellOf(names, 1, 10), LineCellOf(names, 0, 2),
+                                  LineCellOf(names, 1, 9)}
+            << up << QStringList{"b", "c", "a"};
+        QTest::newRow("counts") << std::vector<TCell>{Count(1583), Count(95), Count(105)} << up
+                                << QStringList{"b", "c", "a"};
     }
     void cellsSortByTheirValue()
     {
-        QFETCH(QString, cell);
-        QFETCH(QVariant, key);
-        const QVariant got = SortKey(cell);
-        QCOMPARE(got.typeId(), key.typeId());
-        if (key.typeId() == QMetaType::Double)
-            QVERIFY(qAbs(got.toDouble() - key.toDouble()) < 1e-6);
-        else
-            QCOMPARE(got, key);
+        QFETCH(std::vector<TCell>, cells);
+        QFETCH(int, order);
+        QFETCH(QStringList, labels);
+        std::vector<TCells> rows;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            rows.push_back({TCell::Of(std::string(1, static_cast<char>('a' + i))), cells[i]});
+        QCOMPARE(SortedLabels(TableOf({"Nom", "Valeur"}, rows), 1, Qt::SortOrder(order)), labels);
+    }
+
+    // What a screen reader hears of a cell comes from what it holds, not
+    // from its text: a cell's text set apart from its data shows it.
+    void cellsAreSpokenFromTheirData_data()
+    {
+        using namespace CarluneHistory;
+        QTest::addColumn<TCell>("cell");
+        QTest::addColumn<QString>("spoken");
+        const auto shownAs = [](TCell cell) {
+            cell.Text = "texte montré";
+            return cell;
+        };
+        QTest::newRow("a draw") << shownAs(DrawCellOf({0, 12, 20, 45, 38, 2, 5, 2}))
+                                << "12-20-45-38-02, étoiles 05 et 02";
+        QTest::newRow("a grid, as the report writes it")
+            << DrawCellOf({0, 1, 10, 38, 43, 45, 1, 4}) << "01-10-38-43-45, étoiles 01 et 04";
+        QTest::newRow("what rank 1 asks for")
+            << shownAs(FoundCellOf(1)) << "5 numéros et 2 étoiles";
+        QTest::newRow("what rank 13 asks for") << FoundCellOf(13) << "2 numéros";
+        QTest::newRow("an amount") << shownAs(Money(968010)) << HistoryDocument::AmountText(968010);
+        QTest::newRow("a loss") << shownAs(Money(-4944990))
+                                << HistoryDocument::AmountText(-4944990);
+        // The others as shown.
+        QTest::newRow("an unknown amount") << Money(std::nullopt) << "inconnu";
+        QTest::newRow("a count") << Count(1583) << "1583";
+        QTest::newRow("a text") << Label("Total") << "Total";
+    }
+    void cellsAreSpokenFromTheirData()
+    {
+        QFETCH(TCell, cell);
+        QFETCH(QString, spoken);
+        ReportTableModel model;
+        model.SetTable(TableOf({"Nom", "Valeur"}, {{Label("a"), cell}}));
+        ReportSortModel sorted;
+        sorted.setSourceModel(&model);
+        SpokenCells cells;
+        cells.setSourceModel(&sorted);
+        QAbstractItemModelTester tester(&cells,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QModelIndex index = cells.index(0, 1);
+        QCOMPARE(index.data().toString(), QString::fromStdString(cell.Text));
+        const QVariant said = index.data(Qt::AccessibleTextRole);
+        // None: the accessible table cell says the text shown.
+        QCOMPARE(said.isValid() ? said.toString() : index.data().toString(), spoken);
     }
 
     void modelHoldsItsTableUnderTheTester()
@@ -142,9 +253,9 @@ class HistoryViewsTest : public QObject {
         QCOMPARE(sorted.rowCount(), 0);
     }
 
-    // A column has one alignment: figures to the right, the texts without a
-    // digit among them ("Total", "-") with them; a column where a text holds
-    // digits ("5 + 2" beside "5"), and dates, to the left.
+    // A column has one alignment, by its cells' kinds: figures to the
+    // right, the texts among them ("Total", "-") with them; what a rank asks
+    // for ("5 + 2" beside "5"), and dates, to the left.
     void eachColumnHasOneAlignment_data()
     {
         QTest::addColumn<int>("column");

@@ -242,6 +242,27 @@ class MainWindowTest : public QObject {
         QCOMPARE(View(window, "TableauTirages")->model()->rowCount(), 657);
     }
 
+    // The figures of a period are summed through the engine once for every
+    // table, the summary and the chart that show it; an export of the
+    // period shown sums nothing again.
+    void aPeriodChangeSumsItsFiguresOnce()
+    {
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QVERIFY(OpenAndWait(window, {Archive}));
+        const HistoryDocument &document = *window.Document();
+        QCOMPARE(document.FiguresMade(), std::size_t{1});
+        window.SetPeriod(ThisYear(Today));
+        QCOMPARE(document.FiguresMade(), std::size_t{2});
+        window.findChild<QDateEdit *>("Du")->setDate(QDate(2021, 1, 1));
+        QCOMPARE(document.FiguresMade(), std::size_t{3});
+        QVERIFY(!document.SpreadsheetCsv(TTableKind::Grids, window.Period()).isEmpty());
+        QVERIFY(!document.ChartSvg(window.Period()).isEmpty());
+        QCOMPARE(document.FiguresMade(), std::size_t{3});
+        window.SetPeriod(WholeHistory());
+        QCOMPARE(document.FiguresMade(), std::size_t{4});
+    }
+
     void copyGivesTheSelectedRowsWithHeaders()
     {
         MainWindow window(*FSettings, Today);

@@ -172,8 +172,81 @@ TEST(RankTableTotal, SaysHowManyDrawsInAll)
         const THistoryCounts counts;
         const std::vector<std::string> names;
         const TTable table = RankTable({totals, counts, names}, c.format);
-        EXPECT_EQ(table.Rows().back(), c.total) << c.usual << " + " << c.twelve;
+        EXPECT_EQ(table.Texts(table.Rows().size() - 1), c.total) << c.usual << " + " << c.twelve;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A row's cells keep the facts their texts write: what the window sorts,
+// aligns and speaks by.
+TEST_F(ReportTables, DrawRowCellsKeepTheirFacts)
+{
+    const std::vector<std::string> names = {"a.csv", "b.csv"};
+    TDrawRowWriter writer(TFormat::Text, names);
+    THistoryDraw draw;
+    draw.File = 1;
+    draw.Line = 12;
+    draw.Date = "19/05/2026";
+    draw.Day = sys_days(2026y / May / 19);
+    draw.Draw = Draw({12, 20, 45, 38, 2, 5, 2});
+    TScoredDraw scored{draw, CurrentGamePeriod(), {}, std::nullopt, 0, std::nullopt};
+    scored.Outcome.BestRank = 10;
+    scored.Outcome.WinsByRank[9] = 3;
+    const auto cells = writer.TypedCells(scored);
+    struct Expected {
+        TCellKind kind;
+        std::int64_t value;
+        std::string text;
+    };
+    const std::vector<Expected> expected = {
+        {TCellKind::Line, 12, "b.csv:12"},
+        {TCellKind::Date, sys_days(2026y / May / 19).time_since_epoch().count(), "19/05/2026"},
+        {TCellKind::Draw, 0, "12-20-45-38-02 ¤05 ¤02"},
+        {TCellKind::Rank, 10, "10"},
+        {TCellKind::Number, 3, "3"},
+        {TCellKind::Amount, 0, "inconnu"},
+        {TCellKind::Text, 0, "non"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(cells[i].Kind, expected[i].kind) << i;
+        EXPECT_EQ(cells[i].Value, expected[i].value) << i;
+        EXPECT_EQ(cells[i].Text, expected[i].text) << i;
+    }
+    EXPECT_TRUE(cells[0].Named);
+    EXPECT_EQ(cells[0].Source, 1u);
+    EXPECT_EQ(cells[2].Draw, draw.Draw);
+    EXPECT_FALSE(cells[5].Known);
+    // An undated draw's date is a text, as read.
+    draw.Day.reset();
+    draw.Date = "";
+    const TScoredDraw undated{draw, CurrentGamePeriod(), {}, std::nullopt, 0, std::nullopt};
+    EXPECT_EQ(writer.TypedCells(undated)[1].Kind, TCellKind::Text);
+}
+
+TEST_F(ReportTables, RankTableCellsKeepTheirFacts)
+{
+    THistoryTotals totals;
+    totals.Summary.Usual.Draws = 4;
+    totals.Money.WinningsByTodaysRank[0] = -5;
+    totals.Money.UnknownByTodaysRank[1] = 1;
+    const THistoryCounts counts;
+    const std::vector<std::string> names;
+    const TTable table = RankTable({totals, counts, names}, TFormat::Text);
+    const std::vector<TCell> &first = table.Rows()[1];
+    EXPECT_EQ(first[0].Kind, TCellKind::Rank);
+    EXPECT_EQ(first[0].Value, 1);
+    EXPECT_EQ(first[1].Kind, TCellKind::Found);
+    EXPECT_EQ(first[1].Found, CurrentGamePeriod().Ranks[0]);
+    EXPECT_EQ(first[1].Text, "5 + 2");
+    EXPECT_EQ(first[6].Kind, TCellKind::Amount);
+    EXPECT_EQ(first[6].Value, -5);
+    EXPECT_TRUE(first[6].Known);
+    EXPECT_FALSE(table.Rows()[2][6].Known);
+    EXPECT_EQ(table.Rows()[2][6].Text, "inconnu");
+    EXPECT_EQ(table.Rows().back()[0].Kind, TCellKind::Text); // "Total"
 }
 
 } // namespace
