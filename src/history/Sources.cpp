@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 
 namespace CarluneHistory {
@@ -75,19 +76,29 @@ void THistorySources::CheckInput(std::size_t index)
 
 void THistorySources::Check()
 {
+    if (FRefusal)
+        std::rethrow_exception(FRefusal);
+    if (FChecked)
+        return;
     FChecked = true;
     std::uint64_t total = 0;
-    for (FInput = 0; FInput < FPaths.size(); ++FInput) {
-        CheckInput(FInput);
-        total += FSizes[FInput];
+    try {
+        for (FInput = 0; FInput < FPaths.size(); ++FInput) {
+            CheckInput(FInput);
+            total += FSizes[FInput];
+        }
+    } catch (const EUnreadable &) {
+        // Nothing is read of inputs refused, nor of those checked before.
+        FRefusal = std::current_exception();
+        FTexts.clear();
+        throw;
     }
     FTotal.store(total);
 }
 
 std::unique_ptr<THistoryText> THistorySources::Next()
 {
-    if (!FChecked)
-        Check();
+    Check();
     const std::size_t reading = FReading.load();
     const bool more = FNextText < FTexts.size();
     // The input read until now is done once the next text is another's.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <istream>
 #include <memory>
 #include <string>
@@ -63,8 +64,9 @@ class THistorySources {
     THistorySources &operator=(const THistorySources &) = delete;
 
     // Opens every input in turn and checks the start of each of its texts,
-    // which stay open to be read. Throws EUnreadable for the first that
-    // cannot be read; Input() then names it.
+    // which stay open to be read; once. Throws EUnreadable for the first
+    // that cannot be read, Input() then naming it, and again at every later
+    // call, Next() included: nothing of the inputs is read then.
     void Check();
     // The names of the texts the inputs hold, in order, once checked, and
     // the input each comes from (its place in the paths).
@@ -74,7 +76,8 @@ class THistorySources {
     std::size_t Input() const { return FInput; }
 
     // The next text, in order, or nothing after the last; a text is read
-    // whole before the next is asked for.
+    // whole before the next is asked for. Checks the inputs first if that
+    // was not done. Throws EUnreadable as Check does.
     std::unique_ptr<THistoryText> Next();
 
     // May be asked from another thread while the texts are read.
@@ -96,6 +99,7 @@ class THistorySources {
     std::vector<std::unique_ptr<THistoryText>> FTexts; // checked, not yet handed
     std::size_t FNextText = 0, FInput = 0;
     bool FChecked = false;
+    std::exception_ptr FRefusal; // of the check
     std::atomic<std::uint64_t> FDone{0}, FTotal{0};
     std::atomic<std::size_t> FReading{NotReading};
     TSourcesWork FWork;

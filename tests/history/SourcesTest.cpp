@@ -55,6 +55,20 @@ TEST_F(SourcesTest, EachInputOpenedCheckedAndInflatedOnce)
     }
 }
 
+// An input refused at the check leaves nothing to read, not even the
+// inputs checked before it.
+TEST_F(SourcesTest, NothingReadAfterARefusedCheck)
+{
+    const std::string plain = Write("plain.csv", Csv);
+    std::istringstream in;
+    THistorySources sources({plain, Path("missing.csv"), plain}, in);
+    EXPECT_THROW(sources.Check(), EUnreadable);
+    EXPECT_EQ(sources.Input(), 1u);
+    EXPECT_THROW(sources.Check(), EUnreadable);
+    EXPECT_THROW(sources.Next(), EUnreadable);
+    EXPECT_EQ(sources.Work().Opened, 2u);
+}
+
 TEST_F(SourcesTest, EveryTextReadWholeInOrder)
 {
     const std::string zip = Zip(
