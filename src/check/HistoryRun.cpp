@@ -14,9 +14,9 @@ using namespace CarluneHistory;
 
 // The engine's one reading: every input is checked first, one at a time (a
 // ZIP's CSV members are texts of their own), then its texts are read one at
-// a time by the engine, which hands each draw to the rows and the totals. The rows are kept back
-// until every input has been read, so that a run refused anywhere writes nothing on standard
-// output.
+// a time by the engine, which hands each draw to the rows and the totals.
+// The rows are kept back until every input has been read, so that a run
+// refused anywhere writes nothing on standard output.
 int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_days today)
 {
     TLog log(streams.Err);
