@@ -179,7 +179,7 @@ TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
 // their rows to `out`, the late ones put back in their places.
 class TRowsBuffer final : public std::streambuf {
   public:
-    TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, std::span<const TDrawRows::TLate> late,
+    TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, TLateRecords<std::string> &late,
                 bool texts)
         : FOut(out), FWriter(writer), FLate(late), FTexts(texts)
     {
@@ -189,9 +189,7 @@ class TRowsBuffer final : public std::streambuf {
     // failed a write, errno as it left it.
     bool Finish()
     {
-        for (const TDrawRows::TLate &late : FLate)
-            WriteLate(late);
-        FLate = {};
+        FLate.AfterLast([&](const std::string &facts) { WriteLate(facts); });
         return Flush(0);
     }
 
@@ -232,19 +230,14 @@ class TRowsBuffer final : public std::streambuf {
     void Rows(std::string_view &held)
     {
         while (const std::optional<std::size_t> size = TakeRecord(held)) {
-            while (!FLate.empty() && FLate.front().After <= FWritten) {
-                WriteLate(FLate.front());
-                FLate = FLate.subspan(1);
-            }
+            FLate.BeforeOnTime([&](const std::string &facts) { WriteLate(facts); });
             FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine, FTexts));
-            ++FWritten;
             held.remove_prefix(*size);
         }
     }
 
-    void WriteLate(const TDrawRows::TLate &late)
+    void WriteLate(std::string_view facts)
     {
-        std::string_view facts = late.Facts;
         std::size_t line = 0;
         if (const std::optional<std::size_t> size = TakeRecord(facts))
             FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line, FTexts));
@@ -261,10 +254,10 @@ class TRowsBuffer final : public std::streambuf {
 
     std::ostream &FOut;
     TDrawRowWriter &FWriter;
-    std::span<const TDrawRows::TLate> FLate;
+    TLateRecords<std::string> &FLate;
     bool FTexts;
     std::string FFacts, FRows; // a record cut short; the rows to write
-    std::size_t FWritten = 0, FLine = 0;
+    std::size_t FLine = 0;
 };
 
 } // namespace
@@ -280,8 +273,9 @@ void TDrawRows::Record(const TScoredDraw &scored)
     const TDrawRowFacts row = DrawRowFacts(scored);
     if (scored.LateAfter) {
         std::size_t line = 0;
-        FLate.push_back({*scored.LateAfter, {}});
-        PutFacts(FLate.back().Facts, row, line, FTexts);
+        std::string facts;
+        PutFacts(facts, row, line, FTexts);
+        FLate.Add(*scored.LateAfter, std::move(facts));
         return;
     }
     FFacts.clear();
@@ -305,7 +299,6 @@ void TDrawRows::WriteTo(std::ostream &out)
         throw;
     }
     const bool written = rows.Finish();
-    FLate.clear();
     if (!written)
         CheckWritten(out);
 }

@@ -5,6 +5,7 @@
 #include "check/Arguments.h"
 #include "check/Spool.h"
 #include "history/HistoryEngine.h"
+#include "history/LateRecords.h"
 #include "history/ReportTables.h"
 
 #include <cstddef>
@@ -29,16 +30,10 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
     // The header and every row. Throws EWriteFailed.
     void WriteTo(std::ostream &out);
 
-    // A late record: after how many of the others it goes, and its bytes.
-    struct TLate {
-        std::size_t After = 0;
-        std::string Facts;
-    };
-
   private:
     CarluneHistory::TDrawRowWriter FWriter;
     TSpool FSpool;
-    std::vector<TLate> FLate;
+    CarluneHistory::TLateRecords<std::string> FLate; // their facts
     std::string FFacts;
     bool FTexts;           // several, named in the rows
     std::size_t FLine = 0; // of the last record spooled

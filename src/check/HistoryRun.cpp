@@ -12,19 +12,17 @@ namespace CarluneCheck {
 
 using namespace CarluneHistory;
 
-// Every input is checked first, one at a time (a ZIP's CSV members are texts
-// of their own), then its texts are read one at a time by the engine, which
-// hands each draw to the rows and the totals. The rows are kept back until
-// every input has been read, so that a run refused anywhere writes nothing
-// on standard output.
+// The engine's one reading: every input is checked first, one at a time (a
+// ZIP's CSV members are texts of their own), then its texts are read one at
+// a time by the engine, which hands each draw to the rows and the totals.
+// The rows are kept back until every input has been read, so that a run
+// refused anywhere writes nothing on standard output.
 int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_days today)
 {
     TLog log(streams.Err);
     THistorySources sources(command.HistoryPaths, streams.In);
-    try {
-        sources.Check();
-    } catch (const EUnreadable &refusal) {
-        log.Write(Unreadable(refusal));
+    if (const std::optional<TReadingRefusal> refusal = CheckInputs(sources)) {
+        log.Write(refusal->Message);
         return ExitFailure;
     }
     const std::vector<std::string> &names = sources.TextNames();
@@ -38,22 +36,9 @@ int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_day
     THistoryTotals totals;
     TRecordSinks sinks = rows ? TRecordSinks{rows.get(), &totals} : TRecordSinks{&totals};
     THistoryEngine engine({today, !command.ChartPath.empty()}, command.GridPriceCents, sinks, log);
-    for (;;) {
-        std::unique_ptr<THistoryText> text;
-        std::optional<std::string> refusal;
-        try {
-            text = sources.Next();
-        } catch (const EUnreadable &unreadable) {
-            refusal = Unreadable(unreadable);
-        }
-        if (text)
-            refusal = engine.Read(*text);
-        if (refusal) {
-            log.Write(*refusal);
-            return ExitFailure;
-        }
-        if (!text)
-            break;
+    if (const std::optional<TReadingRefusal> refusal = ReadTexts(sources, engine)) {
+        log.Write(refusal->Message);
+        return ExitFailure;
     }
     engine.Finish();
     if (rows)

@@ -36,47 +36,26 @@ void TSpool::Spill()
     FText.clear();
 }
 
-void TSpool::WriteLines(std::ostream &out, std::string_view text, std::span<const TInsert> &inserts)
+void TSpool::WriteTo(std::ostream &out)
 {
-    while (!inserts.empty()) {
-        std::size_t at = 0;
-        for (; FLinesWritten < inserts.front().AfterLines; ++FLinesWritten) {
-            const std::size_t end = text.find('\n', at);
-            if (end == std::string_view::npos)
-                break;
-            at = end + 1;
-        }
-        if (FLinesWritten < inserts.front().AfterLines)
-            break; // the place is past this text
-        out.write(text.data(), static_cast<std::streamsize>(at));
-        text.remove_prefix(at);
-        out << inserts.front().Text;
-        inserts = inserts.subspan(1);
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    CheckWritten(out);
-}
-
-void TSpool::WriteTo(std::ostream &out, std::span<const TInsert> inserts)
-{
-    FLinesWritten = 0;
+    const auto write = [&](std::string_view text) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        CheckWritten(out);
+    };
     if (FFile) {
         Spill();
         if (std::fflush(FFile) != 0 || std::fseek(FFile, 0, SEEK_SET) != 0)
             throw EWriteFailed(TemporaryFileName, errno);
         std::string block(std::size_t{1} << 16, '\0');
         while (const std::size_t read = std::fread(block.data(), 1, block.size(), FFile))
-            WriteLines(out, std::string_view(block.data(), read), inserts);
+            write(std::string_view(block.data(), read));
         if (std::ferror(FFile))
             throw EWriteFailed(TemporaryFileName, errno);
         std::fclose(FFile);
         FFile = nullptr;
     }
-    WriteLines(out, FText, inserts);
-    for (const TInsert &insert : inserts)
-        out << insert.Text;
+    write(FText);
     FText.clear();
-    CheckWritten(out);
 }
 
 } // namespace CarluneCheck

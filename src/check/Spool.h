@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,25 +21,16 @@ class TSpool {
 
     // Throws EWriteFailed when the temporary file cannot be made or written.
     void Append(std::string_view text);
-    // Text put in among the lines appended, after the first `AfterLines`.
-    struct TInsert {
-        std::size_t AfterLines = 0;
-        std::string Text;
-    };
-
-    // Writes all that was appended to `out`, with `inserts` (in the order of
-    // their places) put in, and empties the spool. Throws EWriteFailed.
-    void WriteTo(std::ostream &out, std::span<const TInsert> inserts = {});
+    // Writes all that was appended to `out`, and empties the spool. Throws
+    // EWriteFailed.
+    void WriteTo(std::ostream &out);
 
   private:
     void Spill();
-    // `text` written to `out`, with the inserts whose place falls in it.
-    void WriteLines(std::ostream &out, std::string_view text, std::span<const TInsert> &inserts);
 
     std::size_t FInMemory;
     std::string FText;
     std::FILE *FFile = nullptr;
-    std::size_t FLinesWritten = 0;
 };
 
 } // namespace CarluneCheck

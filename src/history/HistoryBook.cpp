@@ -1,5 +1,7 @@
 #include "history/HistoryBook.h"
 
+#include "history/LateRecords.h"
+
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -19,7 +21,7 @@ class TBookSink final : public TRecordSink {
         TBookRecord record{scored.Draw, &scored.Period, scored.Outcome, scored.Winnings,
                            scored.Stake};
         if (scored.LateAfter)
-            FLate.push_back({*scored.LateAfter, std::move(record)});
+            FLate.Add(*scored.LateAfter, std::move(record));
         else
             FOnTime.push_back(std::move(record));
     }
@@ -28,33 +30,25 @@ class TBookSink final : public TRecordSink {
 
     std::vector<TBookCopy> TakeCopies() { return std::move(FCopies); }
 
-    // The records in reading order; the late ones come in the order they
-    // were read, each after the records handed before it was read.
+    // The records in reading order.
     std::vector<TBookRecord> TakeRecords()
     {
-        if (FLate.empty())
+        if (FLate.Empty())
             return std::move(FOnTime);
         std::vector<TBookRecord> records;
-        records.reserve(FOnTime.size() + FLate.size());
-        std::size_t next = 0;
-        for (TLate &late : FLate) {
-            for (; next < late.After && next < FOnTime.size(); ++next)
-                records.push_back(std::move(FOnTime[next]));
-            records.push_back(std::move(late.Record));
+        const auto put = [&](TBookRecord &record) { records.push_back(std::move(record)); };
+        for (TBookRecord &record : FOnTime) {
+            FLate.BeforeOnTime(put);
+            records.push_back(std::move(record));
         }
-        for (; next < FOnTime.size(); ++next)
-            records.push_back(std::move(FOnTime[next]));
+        FLate.AfterLast(put);
+        FOnTime.clear();
         return records;
     }
 
   private:
-    struct TLate {
-        std::size_t After = 0;
-        TBookRecord Record;
-    };
-
     std::vector<TBookRecord> FOnTime;
-    std::vector<TLate> FLate;
+    TLateRecords<TBookRecord> FLate;
     std::vector<TBookCopy> FCopies;
 };
 
@@ -98,26 +92,6 @@ class TBookLog final : public THistoryLog {
     std::vector<std::string> FSaid;
 };
 
-// A text whose reading is told after each chunk.
-class TWatchedText final : public THistoryText {
-  public:
-    TWatchedText(THistoryText &text, const std::function<void()> &read)
-        : THistoryText(text.Name()), FText(text), FRead(read)
-    {
-    }
-
-    std::size_t Read(char *buffer, std::size_t size) override
-    {
-        const std::size_t got = FText.Read(buffer, size);
-        FRead();
-        return got;
-    }
-
-  private:
-    THistoryText &FText;
-    const std::function<void()> &FRead;
-};
-
 } // namespace
 
 std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::string> &fileNames,
@@ -126,53 +100,31 @@ std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::
 {
     THistoryBook book;
     book.FileNames = fileNames;
-    // Each file is checked before any is read, as carlune-check does.
+    // The window reads files only: "-" is a file named so, never read from.
     std::istringstream noStandardInput;
-    std::vector<std::unique_ptr<THistorySources>> sources;
-    std::uint64_t total = 0;
-    for (std::size_t file = 0; file < fileNames.size(); ++file) {
-        sources.push_back(
-            std::make_unique<THistorySources>(std::vector{fileNames[file]}, noStandardInput));
-        try {
-            sources.back()->Check();
-        } catch (const EUnreadable &refusal) {
-            return TFileRefusal{file, {Unreadable(refusal)}};
-        }
-        for (const std::string &name : sources.back()->TextNames()) {
-            book.TextNames.push_back(name);
-            book.TextFiles.push_back(file);
-        }
-        total += sources.back()->Progress().Total;
-    }
+    THistorySources sources(fileNames, noStandardInput);
+    if (std::optional<TReadingRefusal> refusal = CheckInputs(sources))
+        return TFileRefusal{refusal->Input, {std::move(refusal->Message)}};
+    book.TextNames = sources.TextNames();
+    book.TextFiles = sources.TextInputs();
     TBookSink sink;
     TBookLog log(book);
     THistoryEngine engine(checks, std::nullopt, sink, log);
-    std::uint64_t before = 0; // the bytes of the files read before
-    std::size_t text = 0;
-    for (std::size_t file = 0; file < fileNames.size(); ++file) {
-        THistorySources &input = *sources[file];
-        const std::function<void()> read = [&] {
-            if (progress)
-                progress({before + input.Progress().Read, total});
-        };
-        try {
-            while (const std::unique_ptr<THistoryText> next = input.Next()) {
-                log.StartText(text++);
-                TWatchedText watched(*next, read);
-                if (std::optional<std::string> refusal = engine.Read(watched))
-                    return TFileRefusal{file, log.Reasons(std::move(*refusal))};
-            }
-        } catch (const EUnreadable &refusal) {
-            return TFileRefusal{file, log.Reasons(Unreadable(refusal))};
-        }
-        before += input.Progress().Total;
-    }
+    const TReadingWatch watch{[&](std::size_t text) { log.StartText(text); },
+                              [&] {
+                                  if (progress)
+                                      progress(sources.Progress());
+                              }};
+    if (std::optional<TReadingRefusal> refusal = ReadTexts(sources, engine, watch))
+        return TFileRefusal{refusal->Input, log.Reasons(std::move(refusal->Message))};
     engine.Finish();
     book.Records = sink.TakeRecords();
     book.Copies = sink.TakeCopies();
     book.Counts = engine.Counts();
-    if (progress)
+    if (progress) {
+        const std::uint64_t total = sources.Progress().Total;
         progress({total, total});
+    }
     return book;
 }
 

@@ -212,19 +212,71 @@ std::optional<std::string> THistoryEngine::Read(const std::string &path,
                                                 std::istream &standardInput)
 {
     THistorySources sources({path}, standardInput);
-    try {
-        sources.Check();
-        while (const std::unique_ptr<THistoryText> text = sources.Next())
-            if (std::optional<std::string> refusal = Read(*text))
-                return refusal;
-    } catch (const EUnreadable &refusal) {
-        return Unreadable(refusal);
-    }
+    std::optional<TReadingRefusal> refusal = CheckInputs(sources);
+    if (!refusal)
+        refusal = ReadTexts(sources, *this);
+    if (refusal)
+        return std::move(refusal->Message);
     return std::nullopt;
 }
 
 void THistoryEngine::Finish() { FState->Finish(); }
 
 const THistoryCounts &THistoryEngine::Counts() const { return FState->FCounts; }
+
+namespace {
+
+// A text whose reading is told after each chunk.
+class TWatchedText final : public THistoryText {
+  public:
+    TWatchedText(THistoryText &text, const std::function<void()> &read)
+        : THistoryText(text.Name()), FText(text), FRead(read)
+    {
+    }
+
+    std::size_t Read(char *buffer, std::size_t size) override
+    {
+        const std::size_t got = FText.Read(buffer, size);
+        FRead();
+        return got;
+    }
+
+  private:
+    THistoryText &FText;
+    const std::function<void()> &FRead;
+};
+
+} // namespace
+
+std::optional<TReadingRefusal> CheckInputs(THistorySources &sources)
+{
+    try {
+        sources.Check();
+    } catch (const EUnreadable &refusal) {
+        return TReadingRefusal{sources.Input(), Unreadable(refusal)};
+    }
+    return std::nullopt;
+}
+
+std::optional<TReadingRefusal> ReadTexts(THistorySources &sources, THistoryEngine &engine,
+                                         const TReadingWatch &watch)
+{
+    for (std::size_t index = 0;; ++index) {
+        const std::unique_ptr<THistoryText> text = sources.Next();
+        if (!text)
+            return std::nullopt;
+        if (watch.TextStarted)
+            watch.TextStarted(index);
+        std::optional<std::string> refusal;
+        if (watch.ChunkRead) {
+            TWatchedText watched(*text, watch.ChunkRead);
+            refusal = engine.Read(watched);
+        } else {
+            refusal = engine.Read(*text);
+        }
+        if (refusal)
+            return TReadingRefusal{sources.Input(), std::move(*refusal)};
+    }
+}
 
 } // namespace CarluneHistory

@@ -9,6 +9,7 @@
 #include "history/Sources.h"
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -96,7 +97,8 @@ class THistoryEngine {
     // Nothing, or why it is refused, for the log: unreadable, or no history;
     // its first bad lines are written first.
     std::optional<std::string> Read(THistoryText &text);
-    // Reads every text of `path` ("-": `standardInput`) in turn, the same way.
+    // Reads every text of `path` ("-": `standardInput`) in turn, the same
+    // way: CheckInputs and ReadTexts on it alone.
     std::optional<std::string> Read(const std::string &path, std::istream &standardInput);
     // Hands over the draws held back, in the order they were read; when no
     // draw had a payout, says so once.
@@ -111,5 +113,32 @@ class THistoryEngine {
 
 // What the log says once when no draw read had a payout.
 std::string NoPayoutsMessage();
+
+// The one reading of a history, for every program: CheckInputs, then
+// ReadTexts, then THistoryEngine::Finish.
+
+// Where a reading stopped: the input refused, by its place among the paths,
+// and what the log is told of it.
+struct TReadingRefusal {
+    std::size_t Input = 0;
+    std::string Message;
+};
+
+// What a reader is told as ReadTexts goes: a text starting, by its place
+// among THistorySources::TextNames, and each chunk read. Either may be empty.
+struct TReadingWatch {
+    std::function<void(std::size_t text)> TextStarted;
+    std::function<void()> ChunkRead;
+};
+
+// Opens every input of `sources` and checks each of its texts' start, before
+// any is read (THistorySources::Check): nothing, or the first refused.
+std::optional<TReadingRefusal> CheckInputs(THistorySources &sources);
+
+// Reads each text of `sources`, once checked, in order through `engine`, to
+// the first refused: nothing, or its refusal, its first bad lines written
+// to the log first.
+std::optional<TReadingRefusal> ReadTexts(THistorySources &sources, THistoryEngine &engine,
+                                         const TReadingWatch &watch = {});
 
 } // namespace CarluneHistory

@@ -4,41 +4,22 @@
 // bytes) is named with its reason, before anything else is read.
 #pragma once
 
+#include "history/Bytes.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <istream>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CarluneHistory {
 
-namespace SourcesDetail {
-class TInput;
-class TRawBytes;
-} // namespace SourcesDetail
-
 // Where a history reads standard input, in the list of paths.
 inline constexpr std::string_view StandardInputPath = "-";
-
-// An input, or a text within it, that cannot be read, and why, in French.
-// `Error` is the system's error number when the system refused (the reason
-// then its words), 0 otherwise.
-class EUnreadable : public std::runtime_error {
-  public:
-    EUnreadable(std::string name, int error, std::string reason);
-
-    const std::string &Name() const { return FName; }
-    int Error() const { return FError; }
-    const std::string &Reason() const { return FReason; }
-
-  private:
-    std::string FName, FReason;
-    int FError;
-};
 
 // What a progress bar shows: the bytes of the inputs read so far and in all,
 // as they lie on disk (a compressed file counts its compressed bytes).
@@ -59,6 +40,8 @@ class THistoryText {
     // EUnreadable when the rest cannot be read (a read error, a damaged or
     // cut archive).
     virtual std::size_t Read(char *buffer, std::size_t size) = 0;
+    // Told when the text is handed out to be read.
+    virtual void Handed() {}
 
   protected:
     explicit THistoryText(std::string name) : FName(std::move(name)) {}
@@ -67,8 +50,11 @@ class THistoryText {
     std::string FName;
 };
 
-// The texts of a list of inputs, one at a time: only the input being read is
-// open, so any number of files reads under the open-file limit.
+// The texts of a list of inputs. Each input is opened once, by Check, and
+// its texts' starts checked then; the texts are then read from there, and
+// each input closes once its last text is read. Between the check and its
+// reading every input stays open, one file each, a ZIP's CSV members each
+// with its inflater: the open-file limit bounds how many are given at once.
 class THistorySources {
   public:
     // `paths` in UTF-8; "-" reads `standardInput`.
@@ -77,36 +63,48 @@ class THistorySources {
     THistorySources(const THistorySources &) = delete;
     THistorySources &operator=(const THistorySources &) = delete;
 
-    // Opens every input in turn, checks the start of each of its texts and
-    // closes it again (standard input's bytes are kept to be read again).
-    // Throws EUnreadable for the first that cannot be read.
+    // Opens every input in turn and checks the start of each of its texts,
+    // which stay open to be read; once. Throws EUnreadable for the first
+    // that cannot be read, Input() then naming it, and again at every later
+    // call, Next() included: nothing of the inputs is read then.
     void Check();
-    // The names of the texts the inputs hold, in order, once checked.
+    // The names of the texts the inputs hold, in order, once checked, and
+    // the input each comes from (its place in the paths).
     const std::vector<std::string> &TextNames() const { return FTextNames; }
+    const std::vector<std::size_t> &TextInputs() const { return FTextInputs; }
+    // The input being checked, or the one of the text handed last.
+    std::size_t Input() const { return FInput; }
 
     // The next text, in order, or nothing after the last; a text is read
-    // whole before the next is asked for. Throws EUnreadable.
+    // whole before the next is asked for. Checks the inputs first if that
+    // was not done. Throws EUnreadable as Check does.
     std::unique_ptr<THistoryText> Next();
 
     // May be asked from another thread while the texts are read.
     TReadProgress Progress() const;
 
-  private:
-    using TInput = SourcesDetail::TInput;
+    // What reading the inputs took so far: every file is opened once, every
+    // text's start checked once, every compressed text inflated once.
+    const TSourcesWork &Work() const { return FWork; }
 
-    std::unique_ptr<TInput> OpenInput(std::size_t index, bool checking);
+  private:
+    void CheckInput(std::size_t index);
 
     std::vector<std::string> FPaths;
     std::istream &FStandardInput;
     std::vector<std::uint64_t> FSizes;
+    std::vector<TCounter> FInputRead; // of each input
     std::vector<std::string> FTextNames;
-    std::size_t FNextInput = 0;
-    std::unique_ptr<TInput> FInput; // the one being read
-    // The inputs that cannot be opened again (standard input, a pipe), kept
-    // open from Check with what it read.
-    std::vector<std::shared_ptr<SourcesDetail::TRawBytes>> FKept;
+    std::vector<std::size_t> FTextInputs;
+    std::vector<std::unique_ptr<THistoryText>> FTexts; // checked, not yet handed
+    std::size_t FNextText = 0, FInput = 0;
+    bool FChecked = false;
+    std::exception_ptr FRefusal; // of the check
     std::atomic<std::uint64_t> FDone{0}, FTotal{0};
-    std::shared_ptr<std::atomic<std::uint64_t>> FInputRead;
+    std::atomic<std::size_t> FReading{NotReading};
+    TSourcesWork FWork;
+
+    static constexpr std::size_t NotReading = static_cast<std::size_t>(-1);
 };
 
 // Loads libzip now where the first ZIP would (Linux), so that the first ZIP

@@ -153,4 +153,58 @@ TEST_F(HistoryEngine, TheGridsWinningsAddUpToTheTotal)
     EXPECT_EQ(best.Line, 3u);
 }
 
+// The one reading: every input checked before any is read, then each text
+// read in turn, told as it starts, to the first refused, named by its input.
+TEST_F(HistoryEngine, ReadsEveryTextInTurnToTheFirstRefused)
+{
+    struct TSink final : TRecordSink, THistoryLog {
+        std::vector<std::string> Log;
+        std::size_t Records = 0;
+        void Record(const TScoredDraw &) override { ++Records; }
+        void Write(std::string_view message) override { Log.emplace_back(message); }
+    };
+    const std::string noHistory = "voici une lettre\n";
+    const struct {
+        std::vector<std::string> Inputs; // each on standard input, "-"
+        std::optional<std::size_t> Refused;
+        std::vector<std::size_t> Started;
+    } cases[] = {
+        {{Plain2020, Archive2020}, std::nullopt, {0, 1}},
+        {{Plain2020, noHistory, Archive2020}, 1, {0, 1}},
+        {{noHistory, Plain2020}, 0, {0}},
+    };
+    for (const auto &c : cases) {
+        std::string all;
+        for (const std::string &input : c.Inputs)
+            all += input;
+        // Each input a file of its own, so that each is a text of its own.
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < c.Inputs.size(); ++i) {
+            paths.push_back(std::string(CARLUNE_TEST_SCRATCH) + "/engine-input-" +
+                            std::to_string(i) + ".txt");
+            std::ofstream(paths.back(), std::ios::binary) << c.Inputs[i];
+        }
+        std::istringstream none;
+        THistorySources sources(paths, none);
+        ASSERT_FALSE(CheckInputs(sources));
+        TSink sink;
+        THistoryEngine engine({HistoryTest::Today(), false}, std::nullopt, sink, sink);
+        std::vector<std::size_t> started;
+        std::size_t chunks = 0;
+        const std::optional<TReadingRefusal> refusal =
+            ReadTexts(sources, engine,
+                      {[&](std::size_t text) { started.push_back(text); }, [&] { ++chunks; }});
+        engine.Finish();
+        ASSERT_EQ(refusal.has_value(), c.Refused.has_value()) << all;
+        if (refusal) {
+            EXPECT_EQ(refusal->Input, *c.Refused);
+            EXPECT_EQ(refusal->Message,
+                      paths[*c.Refused] + " : " + NotAHistory("aucune ligne ne tient un tirage"));
+        }
+        EXPECT_EQ(started, c.Started) << all;
+        EXPECT_GE(chunks, started.size()) << all;
+        EXPECT_EQ(sink.Records == 0, c.Started.size() == 1) << all;
+    }
+}
+
 } // namespace

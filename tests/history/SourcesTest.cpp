@@ -1,136 +1,72 @@
 // The inputs of a history as texts: plain, gzip'd and ZIP files made here,
-// each read back whole, or refused with its reason.
+// each read back whole, or refused with its reason; each opened, checked and
+// inflated once.
 #include "history/Sources.h"
 
+#include "SourcesTestSupport.h"
+
 #include <gtest/gtest.h>
-#include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using namespace CarluneHistory;
-namespace fs = std::filesystem;
+using namespace SourcesTestSupport;
 
-const std::string Csv = "date_de_tirage;boule_1\n19/05/2026;12\n15/05/2026;10\n";
-const std::string Other = "# a plain list\n01 02 03 04 05 01 02\n";
+class SourcesTest : public TFolderTest {};
 
-// A folder of its own for each test, removed after it.
-class SourcesTest : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        const auto *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        Dir = fs::temp_directory_path() / ("carlune-sources-" + std::string(test->name()) + "-" +
-                                           std::to_string(std::random_device()()));
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    std::string Path(const std::string &name) const { return (Dir / name).string(); }
-
-    std::string Write(const std::string &name, const std::string &bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-        return Path(name);
-    }
-
-    fs::path Dir;
-};
-
-std::string Gzip(const std::string &text)
+// Each file is opened once, each text's start checked once and each
+// compressed text inflated once, between the check and the reading: a text
+// is read on from where its check left it.
+TEST_F(SourcesTest, EachInputOpenedCheckedAndInflatedOnce)
 {
-    z_stream stream{};
-    // 16 + the window: a gzip header and trailer (zlib.h).
-    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    const std::string big = Csv + std::string(100000, '1') + "\n";
+    const std::string zip =
+        Zip(Path("two.zip"), {{"a.csv", big}, {"notes.txt", "x"}, {"b.csv", Csv}});
+    const std::string gzip = Write("list.gz", Gzip(big));
+    const std::string plain = Write("plain.csv", big);
+    const struct {
+        std::vector<std::string> Paths;
+        std::string StandardInput;
+        TSourcesWork Work;
+        std::size_t Texts;
+    } cases[] = {
+        {{plain}, "", {1, 1, 0}, 1},      {{gzip}, "", {1, 1, 1}, 1},
+        {{zip}, "", {1, 2, 2}, 2},        {{"-"}, big, {0, 1, 0}, 1},
+        {{"-"}, Gzip(big), {0, 1, 1}, 1}, {{plain, zip, gzip, "-"}, Csv, {3, 5, 3}, 5},
+    };
+    for (const auto &c : cases) {
+        std::istringstream in(c.StandardInput);
+        THistorySources sources(c.Paths, in);
+        const TRead read = ReadAll(sources);
+        const std::string name = c.Paths.front() + " and " + std::to_string(c.Paths.size() - 1);
+        ASSERT_EQ(read.Refused, "") << name;
+        EXPECT_EQ(read.Texts.size(), c.Texts) << name;
+        EXPECT_EQ(sources.Work().Opened, c.Work.Opened) << name;
+        EXPECT_EQ(sources.Work().Sniffed, c.Work.Sniffed) << name;
+        EXPECT_EQ(sources.Work().Inflated, c.Work.Inflated) << name;
+        for (const auto &[text, bytes] : read.Texts)
+            EXPECT_TRUE(bytes == big || bytes == Csv) << text;
+    }
 }
 
-struct TMember {
-    std::string Name, Bytes;
-    bool Stored = false;
-};
-
-// A ZIP written by libzip, its members deflated unless stored.
-std::string Zip(const std::string &path, const std::vector<TMember> &members)
+// An input refused at the check leaves nothing to read, not even the
+// inputs checked before it.
+TEST_F(SourcesTest, NothingReadAfterARefusedCheck)
 {
-    int error = 0;
-    zip_t *archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr) << error;
-    for (const TMember &member : members) {
-        zip_source_t *source =
-            zip_source_buffer(archive, member.Bytes.data(), member.Bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, member.Name.c_str(), source, 0);
-        EXPECT_GE(index, 0);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 member.Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    return path;
-}
-
-std::string ReadBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct TRead {
-    std::vector<std::pair<std::string, std::string>> Texts; // name, bytes
-    std::string Refused;                                    // "name : reason"
-    int Error = 0;
-    bool RefusedAtCheck = false;
-};
-
-// Every text read whole, in small chunks, as the reader takes them.
-TRead ReadAll(THistorySources &sources)
-{
-    TRead read;
-    try {
-        sources.Check();
-    } catch (const EUnreadable &refusal) {
-        read.Refused = refusal.Name() + " : " + refusal.Reason();
-        read.Error = refusal.Error();
-        read.RefusedAtCheck = true;
-        return read;
-    }
-    try {
-        while (auto text = sources.Next()) {
-            std::string bytes;
-            char buffer[777];
-            while (const std::size_t got = text->Read(buffer, sizeof buffer))
-                bytes.append(buffer, got);
-            read.Texts.emplace_back(text->Name(), std::move(bytes));
-        }
-    } catch (const EUnreadable &refusal) {
-        read.Refused = refusal.Name() + " : " + refusal.Reason();
-        read.Error = refusal.Error();
-    }
-    return read;
-}
-
-TRead ReadPaths(const std::vector<std::string> &paths)
-{
+    const std::string plain = Write("plain.csv", Csv);
     std::istringstream in;
-    THistorySources sources(paths, in);
-    return ReadAll(sources);
+    THistorySources sources({plain, Path("missing.csv"), plain}, in);
+    EXPECT_THROW(sources.Check(), EUnreadable);
+    EXPECT_EQ(sources.Input(), 1u);
+    EXPECT_THROW(sources.Check(), EUnreadable);
+    EXPECT_THROW(sources.Next(), EUnreadable);
+    EXPECT_EQ(sources.Work().Opened, 2u);
 }
 
 TEST_F(SourcesTest, EveryTextReadWholeInOrder)
@@ -158,7 +94,7 @@ TEST_F(SourcesTest, EveryTextReadWholeInOrder)
     EXPECT_EQ(read.Texts, expected);
 }
 
-TEST_F(SourcesTest, StandardInputReadAgainAfterItsCheck)
+TEST_F(SourcesTest, StandardInputReadWholeAfterItsCheck)
 {
     const std::string big = Csv + std::string(100000, '1') + "\n";
     for (const std::string &bytes : {Csv, big, Gzip(big)}) {
@@ -180,127 +116,6 @@ TEST_F(SourcesTest, ZipOnStandardInputRefused)
     EXPECT_TRUE(read.RefusedAtCheck);
     EXPECT_EQ(read.Refused, "(entrée standard) : une archive ZIP se lit dans un fichier, pas dans "
                             "un flux : enregistrez-la d'abord");
-}
-
-TEST_F(SourcesTest, WhatIsNoTextIsNamed)
-{
-    const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("d\0a\0t\0e\0\n\0", 10);
-    const std::string excel = "classeur Excel : enregistrez-le en CSV";
-    const std::string utf32 = "fichier en UTF-32 : enregistrez-le en UTF-8 ou en Windows-1252";
-    const std::string binary = "fichier binaire, pas un texte : il faut l'historique en CSV";
-    const struct {
-        std::string Name, Bytes, Reason;
-    } cases[] = {
-        {"empty.csv", "", "fichier vide"},
-        {"utf16.csv", utf16, "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"utf16-unmarked.csv", utf16.substr(2),
-         "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"utf32le.csv", std::string("\xFF\xFE\0\0d\0\0\0", 8), utf32},
-        {"utf32be.csv", std::string("\0\0\xFE\xFF\0\0\0d", 8), utf32},
-        {"utf32-unmarked.csv", std::string("d\0\0\0a\0\0\0", 8), utf32},
-        {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0\0", 12), excel},
-        {"report.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj",
-         "document PDF, pas un texte : il faut l'historique en CSV"},
-        {"empty.gz", Gzip(""), "fichier vide"},
-        {"utf16.gz", Gzip(utf16), "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        // Big-endian, and a character whose high byte is not zero.
-        {"utf16be-unmarked.csv", std::string("\0d\0a\0t\0e\0\n", 10),
-         "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        {"utf16-euro.csv", std::string("1\0\xAC \x32\0\n\0", 8),
-         "fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252"},
-        // Zero bytes that are no UTF-16: nothing but zeros, zeros on both
-        // sides of the byte pairs, a program.
-        {"zeros.csv", std::string(10000, '\0'), binary},
-        {"zeros-lines.csv", std::string("\0\0\n\0\0\n", 6), binary},
-        {"zero-pairs.csv", std::string("1\0\0 2\0\0 3\n", 11), binary},
-        {"program",
-         std::string("\x7F"
-                     "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0>\0",
-                     20),
-         binary},
-        {"zeros.gz", Gzip(std::string(100000, '\0')), binary},
-    };
-    for (const auto &c : cases) {
-        const std::string path = Write(c.Name, c.Bytes);
-        const TRead read = ReadPaths({path});
-        EXPECT_TRUE(read.RefusedAtCheck) << c.Name;
-        EXPECT_EQ(read.Refused, path + " : " + c.Reason) << c.Name;
-    }
-}
-
-TEST_F(SourcesTest, ZipRefusals)
-{
-    const std::string workbook =
-        Zip(Path("book.xlsx"), {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<w/>"}});
-    const std::string noCsv =
-        Zip(Path("nocsv.zip"), {{"a.txt", "x"}, {"docs/", ""}, {"b.pdf", "y"}});
-    std::vector<TMember> many;
-    for (int i = 0; i < 12; ++i)
-        many.push_back({"n" + std::to_string(i) + ".txt", "x"});
-    const std::string manyNames = Zip(Path("many.zip"), many);
-    const std::string emptyZip =
-        Write("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
-    const std::string emptyMember = Zip(Path("emptymember.zip"), {{"a.csv", ""}});
-    const std::string utf16Member =
-        Zip(Path("utf16member.zip"), {{"a.csv", std::string("\xFF\xFEx\0", 4)}});
-
-    // A stored member with one byte changed: its CRC no longer matches.
-    // Read past its start before the check at its end.
-    const std::string longCsv = Csv + std::string(100000, '1') + "\n";
-    std::string damaged = ReadBytes(Zip(Path("crc.zip"), {{"a.csv", longCsv, true}}));
-    damaged[damaged.find("15/05/2026")] = '2';
-    const std::string badCrc = Write("crc.zip", damaged);
-    // Cut in the middle: the directory at the end is gone.
-    const std::string whole = ReadBytes(Zip(Path("cut.zip"), {{"a.csv", Csv + Csv}}));
-    const std::string cut = Write("cut.zip", whole.substr(0, whole.size() / 2));
-
-    const struct {
-        std::string Path, Refused;
-        bool AtCheck;
-    } cases[] = {
-        {workbook, workbook + " : classeur Excel : enregistrez-le en CSV", true},
-        {noCsv,
-         noCsv + " : archive ZIP sans fichier CSV ; elle contient « a.txt », « docs/ », « b.pdf »",
-         true},
-        {manyNames,
-         manyNames + " : archive ZIP sans fichier CSV ; elle contient « n0.txt », « n1.txt », "
-                     "« n2.txt », « n3.txt », « n4.txt », « n5.txt », « n6.txt », « n7.txt », "
-                     "« n8.txt », « n9.txt » et 2 autres",
-         true},
-        {emptyZip, emptyZip + " : archive ZIP vide", true},
-        {emptyMember, emptyMember + ":a.csv : fichier vide", true},
-        {utf16Member,
-         utf16Member + ":a.csv : fichier en UTF-16 : enregistrez-le en UTF-8 ou en Windows-1252",
-         true},
-        {badCrc, badCrc + ":a.csv : archive ZIP abîmée : somme de contrôle (CRC) fausse", false},
-        {cut, cut + " : archive ZIP coupée : la table des fichiers, à sa fin, manque", true},
-    };
-    for (const auto &c : cases) {
-        const TRead read = ReadPaths({c.Path});
-        EXPECT_EQ(read.Refused, c.Refused);
-        EXPECT_EQ(read.RefusedAtCheck, c.AtCheck) << c.Path;
-    }
-}
-
-TEST_F(SourcesTest, GzipRefusals)
-{
-    const std::string big = Csv + std::string(200000, '1') + "\n";
-    const std::string whole = Gzip(big);
-    std::string damaged = whole;
-    damaged[damaged.size() - 6] ^= 0x55; // in the trailer's CRC-32 (RFC 1952, 2.2)
-    const struct {
-        std::string Name, Bytes, Reason;
-    } cases[] = {
-        {"cut.gz", whole.substr(0, whole.size() - 4), "fichier gzip coupé avant sa fin"},
-        {"cut-start.gz", whole.substr(0, 6), "fichier gzip coupé avant sa fin"},
-        {"crc.gz", damaged, "fichier gzip abîmé : somme de contrôle (CRC) fausse"},
-        {"garbage.gz", whole.substr(0, 10) + std::string(100, '\xFF'),
-         "fichier gzip abîmé : données compressées illisibles"},
-    };
-    for (const auto &c : cases) {
-        const std::string path = Write(c.Name, c.Bytes);
-        EXPECT_EQ(ReadPaths({path}).Refused, path + " : " + c.Reason);
-    }
 }
 
 TEST_F(SourcesTest, SystemRefusalsInWords)
