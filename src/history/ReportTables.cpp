@@ -53,7 +53,8 @@ std::string RankCell(std::uint8_t rank) { return rank == 0 ? "-" : std::to_strin
 
 void AppendDrawText(std::string &out, const TCombination &draw)
 {
-    const TGameRules &rules = GameRules;
+    // Draws and grids have their values at the same places in every period.
+    const TGameRules &rules = EuroMillionsRules;
     const auto whole = [&](unsigned first, unsigned last) {
         if (first == 0 || first > last)
             return false;
@@ -65,7 +66,7 @@ void AppendDrawText(std::string &out, const TCombination &draw)
     if (!whole(rules.FirstNumberPos, rules.LastNumberPos) ||
         !whole(rules.FirstStarPos, rules.LastStarPos)) {
         // A draw short of a number or a star, as the core writes it.
-        out += Utf8FromWindows1252(TrimText(CombinationText(draw)));
+        out += Utf8FromWindows1252(TrimText(CombinationText(draw, rules)));
         return;
     }
     const auto twoDigits = [&](std::uint8_t value) {
@@ -365,7 +366,7 @@ void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
 
     cell = at;
     std::size_t drawWidth = 0;
-    const TGameRules &rules = GameRules;
+    const TGameRules &rules = EuroMillionsRules;
     bool whole = rules.FirstNumberPos != 0 && rules.FirstNumberPos <= rules.LastNumberPos &&
                  rules.FirstStarPos != 0 && rules.FirstStarPos <= rules.LastStarPos;
     for (unsigned i = rules.FirstNumberPos; whole && i <= rules.LastStarPos; ++i)
