@@ -143,15 +143,15 @@ TEST(HistoryRun, GivesTheSameBytesWhateverTheCoreHolds)
     const TCommand &command = std::get<TCommand>(parsed);
     for (const HistoryTest::TOtherRules &other : HistoryTest::OtherGameRules) {
         const HistoryTest::TRulesHeld held(other.Rules);
-        const RunResult run = RunWith(arguments);
-        EXPECT_EQ(run.out, expected.out) << other.Name;
-        EXPECT_EQ(run.err, expected.err) << other.Name;
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(CheckHistory(command, {in, out, err}, HistoryTest::Today()), ExitChecked)
             << other.Name;
         EXPECT_EQ(out.str(), expected.out) << other.Name;
         EXPECT_EQ(err.str(), expected.err) << other.Name;
+        const RunResult run = RunWith(arguments);
+        EXPECT_EQ(run.out, expected.out) << other.Name;
+        EXPECT_EQ(run.err, expected.err) << other.Name;
     }
 }
 
