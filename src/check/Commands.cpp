@@ -56,10 +56,11 @@ int RunWritten(const TCommand &command, TStreams streams)
 
 int RunCommand(const TCommand &command, TStreams streams)
 {
-    // The window's rules, with today's stars 1 to 12 (the window keeps 11),
-    // set once for the whole command.
-    GameRules = EuroMillionsRules;
-    GameRules.HighestStar = CurrentGamePeriod().HighestStar;
+    // The checking commands run on the core's check run and guarantee, which
+    // read the window's rules: set once, with today's stars 1 to 12 (the
+    // window keeps 11), before any work. The history is given its rules.
+    if (command.Mode == TMode::Draw || command.Mode == TMode::Guarantee)
+        GameRules = GameRulesIn(CurrentGamePeriod());
     try {
         if (!command.Spreadsheet)
             return RunWritten(command, streams);

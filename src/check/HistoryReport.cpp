@@ -10,7 +10,8 @@
 namespace CarluneCheck {
 
 using namespace CarluneHistory;
-using SoftwareUtils::GameRules;
+// The places of a draw's values, as the rows are written with (ReportTables).
+constexpr const SoftwareUtils::TGameRules &DrawRules = SoftwareUtils::EuroMillionsRules;
 
 namespace {
 
@@ -58,7 +59,7 @@ std::int64_t Unfolded(std::uint64_t value)
 // The positions of a draw kept: those the rules use.
 std::size_t DrawPositions()
 {
-    return std::min<std::size_t>(GameRules.LastStarPos, SoftwareUtils::MaxStoredNumbers);
+    return std::min<std::size_t>(DrawRules.LastStarPos, SoftwareUtils::MaxStoredNumbers);
 }
 
 // Five numbers below 64 then two stars below 16, in 38 bits.
@@ -66,8 +67,8 @@ constexpr std::size_t PackedBytes = 5;
 
 bool Packs(const SoftwareUtils::TCombination &draw)
 {
-    if (GameRules.FirstNumberPos != 1 || GameRules.LastNumberPos != 5 ||
-        GameRules.FirstStarPos != 6 || GameRules.LastStarPos != 7)
+    if (DrawRules.FirstNumberPos != 1 || DrawRules.LastNumberPos != 5 ||
+        DrawRules.FirstStarPos != 6 || DrawRules.LastStarPos != 7)
         return false;
     return std::all_of(&draw[1], &draw[6], [](std::uint8_t n) { return n < 64; }) && draw[6] < 16 &&
            draw[7] < 16;

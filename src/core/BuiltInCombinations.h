@@ -11,7 +11,7 @@ namespace SoftwareUtils {
 // grid to a line, "C <n>", TAB, ":" and the numbers, the stars after 0xA4.
 std::string_view BuiltInCombinationFile();
 
-// The built-in grids, read from that file under the GameRules in force.
+// The built-in grids, read from that file; the reading takes no rules.
 std::vector<TCombination> BuiltInGrids();
 
 } // namespace SoftwareUtils

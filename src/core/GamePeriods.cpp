@@ -114,6 +114,13 @@ const TGamePeriod &GamePeriodOn(sys_days date) { return InForceOn(Periods, date)
 
 const TGamePeriod &CurrentGamePeriod() { return Periods.back(); }
 
+TGameRules GameRulesIn(const TGamePeriod &period)
+{
+    TGameRules rules = EuroMillionsRules;
+    rules.HighestStar = period.HighestStar;
+    return rules;
+}
+
 bool IsDrawDay(sys_days date) { return (GamePeriodOn(date).DrawDays & Bit(weekday(date))) != 0; }
 
 std::string DateText(sys_days date)

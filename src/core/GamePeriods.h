@@ -34,6 +34,11 @@ std::chrono::sys_days FirstDrawDate();
 const TGamePeriod &GamePeriodOn(std::chrono::sys_days date);
 const TGamePeriod &CurrentGamePeriod();
 
+// The rules a draw of `period` is read and scored with: EuroMillionsRules,
+// five numbers and two stars at the same places in every period, with the
+// period's highest star.
+TGameRules GameRulesIn(const TGamePeriod &period);
+
 // Whether a draw takes place on `date` under the rules of its period.
 bool IsDrawDay(std::chrono::sys_days date);
 

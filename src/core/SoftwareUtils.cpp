@@ -114,15 +114,20 @@ std::string TwoDigitText(std::uint8_t number)
 
 std::string CombinationText(const TCombination &combination)
 {
+    return CombinationText(combination, GameRules);
+}
+
+std::string CombinationText(const TCombination &combination, const TGameRules &rules)
+{
     std::string text;
-    for (unsigned i = GameRules.FirstNumberPos; i <= GameRules.LastNumberPos; ++i) {
+    for (unsigned i = rules.FirstNumberPos; i <= rules.LastNumberPos; ++i) {
         if (combination[i] != 0) {
             text += TwoDigitText(combination[i]);
             text += '-';
         }
     }
     CloseNumberBlock(text);
-    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i) {
+    for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i) {
         if (combination[i] != 0)
             AppendStar(text, combination[i]);
     }
@@ -225,9 +230,11 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-bool HasStarTwelve(const TCombination &draw)
+bool HasStarTwelve(const TCombination &draw) { return HasStarTwelve(draw, GameRules); }
+
+bool HasStarTwelve(const TCombination &draw, const TGameRules &rules)
 {
-    for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i)
+    for (unsigned i = rules.FirstStarPos; i <= rules.LastStarPos; ++i)
         if (draw[i] == 12)
             return true;
     return false;

@@ -45,7 +45,8 @@ inline constexpr TGameRules EuroMillionsRules{1, 5, 6, 7, 2, 0, 1, 50, 1, 11, 7}
 
 // Module state: all 0 until a program sets it once, at its start: the window
 // when it is created (EuroMillionsRules, the grids' stars 1 to 11), and
-// carlune-check when its command starts (the same, with today's highest star).
+// carlune-check when a checking command starts (the same, with today's
+// highest star). The history engine never reads it: it is given the rules.
 extern TGameRules GameRules;
 
 // The grids read from the combination file, in file order.
@@ -89,6 +90,8 @@ std::string TwoDigitText(std::uint8_t number);
 
 // The display text of a grid: "01-03-25-38-47 \xA401 \xA402 " and four spaces.
 std::string CombinationText(const TCombination &combination);
+// The same, with the numbers and stars where `rules` place them.
+std::string CombinationText(const TCombination &combination, const TGameRules &rules);
 
 // Replaces `text` with the numbers and stars that `grid` shares with
 // `winning`, in the order of `winning`; leaves it as it is when position 1
@@ -104,6 +107,8 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Whether a star of `draw` is 12, a star that came into the game after the
 // grids were made for stars 1 to 11.
 bool HasStarTwelve(const TCombination &draw);
+// The same, with the stars where `rules` place them.
+bool HasStarTwelve(const TCombination &draw, const TGameRules &rules);
 
 // The ASCII digits of `text`, in order.
 std::string DigitsOf(std::string_view text);

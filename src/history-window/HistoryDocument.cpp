@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <new>
 #include <sstream>
 
@@ -79,18 +78,6 @@ TTable SkippedTable(const THistoryBook &book)
 }
 
 struct TCancel {};
-
-// The engine reads and scores under the core's rules in force, which the
-// program sets as carlune-check does: today's stars, 1 to 12. Once, before
-// the first reading; every later use follows it.
-void UseTodaysRules()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        SoftwareUtils::GameRules = SoftwareUtils::EuroMillionsRules;
-        SoftwareUtils::GameRules.HighestStar = SoftwareUtils::CurrentGamePeriod().HighestStar;
-    });
-}
 
 QString Counted(unsigned count, const QString &one, const QString &many)
 {
@@ -197,7 +184,6 @@ HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, con
                                                    const TProgress &progress,
                                                    const std::function<bool()> &cancelled)
 {
-    UseTodaysRules();
     std::vector<std::string> names;
     for (const QString &path : paths)
         names.push_back(path.toStdString());

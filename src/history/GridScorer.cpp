@@ -41,17 +41,19 @@ TGridScorer::TGridScorer(std::span<const TCombination> grids)
 {
     // Values past 63 and grids past the 64th have no place; the 36 grids and
     // draws of 1 to 50 need none.
+    const TGameRules &made = EuroMillionsRules; // the rules the grids were made for
     for (std::size_t g = 0; g < grids.size() && g < 64; ++g) {
         const std::uint64_t bit = std::uint64_t{1} << g;
-        for (unsigned i = GameRules.FirstNumberPos; i <= GameRules.LastNumberPos; ++i)
+        for (unsigned i = made.FirstNumberPos; i <= made.LastNumberPos; ++i)
             if (grids[g][i] < Values)
                 FGridsWithNumber[grids[g][i]] |= bit;
-        for (unsigned i = GameRules.FirstStarPos; i <= GameRules.LastStarPos; ++i)
+        for (unsigned i = made.FirstStarPos; i <= made.LastStarPos; ++i)
             if (grids[g][i] < Values)
                 FGridsWithStar[grids[g][i]] |= bit;
     }
     for (const TGamePeriod &period : GamePeriods()) {
         TPeriodRules &rules = FRules.emplace_back();
+        rules.Game = GameRulesIn(period);
         for (std::size_t r = 0; r < period.Ranks.size() && r < rules.Ranks.size(); ++r) {
             const TFound &found = period.Ranks[r];
             if (found.NumbersFound > 5 || found.StarsFound > 2)
@@ -94,9 +96,9 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
     };
     std::array<std::uint64_t, 6> withNumbers;
     std::array<std::uint64_t, 3> withStars;
-    exactly(count(GameRules.FirstNumberPos, GameRules.LastNumberPos, FGridsWithNumber),
-            withNumbers);
-    exactly(count(GameRules.FirstStarPos, GameRules.LastStarPos, FGridsWithStar), withStars);
+    const TGameRules &game = rules.Game;
+    exactly(count(game.FirstNumberPos, game.LastNumberPos, FGridsWithNumber), withNumbers);
+    exactly(count(game.FirstStarPos, game.LastStarPos, FGridsWithStar), withStars);
 
     TDrawOutcome outcome;
     for (std::size_t r = 0; r < rules.Count; ++r) {
@@ -111,7 +113,7 @@ TDrawOutcome TGridScorer::Check(const TCombination &draw, const TGamePeriod &per
         if (outcome.BestRank == 0)
             outcome.BestRank = rule.Rank; // the rules go from the best rank down
     }
-    outcome.StarTwelve = HasStarTwelve(draw);
+    outcome.StarTwelve = HasStarTwelve(draw, game);
     return outcome;
 }
 

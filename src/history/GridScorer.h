@@ -56,7 +56,9 @@ class TTodaysRanksCache {
 // Scores draws against the grids. For each value, the set of grids holding it
 // as a bit mask (36 grids, 36 bits); a draw then counts, for every grid at
 // once, its shared numbers and stars in bit-sliced counters, and each rank
-// of its period takes the grids whose counts it names.
+// of its period takes the grids whose counts it names. The grids are read
+// under EuroMillionsRules, a draw under the rules of the period given with
+// it (GameRulesIn), kept here: never under the core's GameRules.
 class TGridScorer {
   public:
     explicit TGridScorer(std::span<const SoftwareUtils::TCombination> grids);
@@ -71,6 +73,7 @@ class TGridScorer {
         std::uint8_t Numbers = 0, Stars = 0, Rank = 0, TodaysRank = 0;
     };
     struct TPeriodRules {
+        SoftwareUtils::TGameRules Game; // where a draw of the period has its values
         std::array<TRankRule, SoftwareUtils::MostPrizeRanks> Ranks{}; // best first
         std::size_t Count = 0;
     };

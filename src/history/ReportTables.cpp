@@ -43,7 +43,8 @@ constexpr std::size_t DrawTextMost = CombinationPositions * 6;
 // of a number or a star, which the core writes.
 char *PutWholeDrawText(char *at, const TCombination &draw, std::size_t &width)
 {
-    const TGameRules &rules = GameRules;
+    // Draws and grids have their values at the same places in every period.
+    const TGameRules &rules = EuroMillionsRules;
     const auto whole = [&](unsigned first, unsigned last) {
         if (first == 0 || first > last)
             return false;
@@ -94,7 +95,7 @@ void AppendDrawText(std::string &out, const TCombination &draw)
     }
     // A draw short of a number or a star, as the core writes it.
     out.resize(size);
-    out += Utf8FromWindows1252(TrimText(CombinationText(draw)));
+    out += Utf8FromWindows1252(TrimText(CombinationText(draw, EuroMillionsRules)));
 }
 
 TCell RankCellOf(std::uint8_t rank)

@@ -12,12 +12,15 @@ using namespace SoftwareUtils;
 
 namespace {
 
+// The rules of the draws of `day`'s period.
+TGameRules RulesOn(std::chrono::sys_days day) { return GameRulesIn(GamePeriodOn(day)); }
+
 // The numbers, then the stars, each in increasing order, a byte each: never
 // 0, every value being 1 or more.
-std::uint64_t NumbersKey(const TCombination &draw)
+std::uint64_t NumbersKey(const TCombination &draw, const TGameRules &rules)
 {
     std::array<std::uint8_t, 7> values{};
-    std::copy(draw.begin() + GameRules.FirstNumberPos, draw.begin() + GameRules.LastStarPos + 1,
+    std::copy(draw.begin() + rules.FirstNumberPos, draw.begin() + rules.LastStarPos + 1,
               values.begin());
     std::sort(values.begin(), values.begin() + 5);
     std::sort(values.begin() + 5, values.end());
@@ -58,7 +61,8 @@ TSeenDraws::TSlot *TSeenDraws::Slot(std::chrono::sys_days day, bool make)
 TSeen TSeenDraws::Insert(const THistoryDraw &draw)
 {
     TSlot &slot = *Slot(*draw.Day, true);
-    const std::uint64_t numbers = NumbersKey(draw.Draw), payouts = PayoutsKey(draw);
+    const std::uint64_t numbers = NumbersKey(draw.Draw, RulesOn(*draw.Day)),
+                        payouts = PayoutsKey(draw);
     if (slot.Numbers == 0) {
         slot = {numbers, payouts, 0};
         return TSeen::New;
@@ -90,10 +94,11 @@ std::string TSeenDraws::DrawOn(std::chrono::sys_days day) const
     const TSlot *slot = const_cast<TSeenDraws *>(this)->Slot(day, false);
     if (slot == nullptr || slot->Numbers == 0)
         return {};
+    const TGameRules rules = RulesOn(day);
     TCombination draw{};
-    for (unsigned i = GameRules.LastStarPos; i >= GameRules.FirstNumberPos; --i)
-        draw[i] = static_cast<std::uint8_t>(slot->Numbers >> (8 * (GameRules.LastStarPos - i)));
-    return Utf8FromWindows1252(TrimText(CombinationText(draw)));
+    for (unsigned i = rules.LastStarPos; i >= rules.FirstNumberPos; --i)
+        draw[i] = static_cast<std::uint8_t>(slot->Numbers >> (8 * (rules.LastStarPos - i)));
+    return Utf8FromWindows1252(TrimText(CombinationText(draw, rules)));
 }
 
 std::string TSeenDraws::Conflict(TSeen seen, const THistoryDraw &draw) const

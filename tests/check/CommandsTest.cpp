@@ -1,5 +1,6 @@
 #include "check/Commands.h"
 #include "RunSupport.h"
+#include "core/SoftwareUtils.h"
 #include "history/Table.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,39 @@ TEST(Commands, ADrawWithStarTwelveIsCheckedAndSaysNoGridCarriesIt)
                                   "faites pour les étoiles 1 à 11.\n"))
         << run.out;
     EXPECT_EQ(RunWith({"01 03 25 38 47 01 11"}).out.find("étoile 12"), std::string::npos);
+}
+
+// The checking commands set the core's rules themselves, before any work:
+// whatever it held before, the same bytes.
+TEST(Commands, CheckingCommandsSetTheirRulesWhateverTheCoreHeld)
+{
+    const std::vector<std::vector<std::string_view>> commands = {
+        {"--csv", "01 03 25 38 47 01 12"},
+        {"01 03 25 38 47 01 02"},
+        {"01 03 25 38 47 01 13"},
+        {"--guarantee", "--csv"},
+    };
+    // The guarantee's last line gives its time.
+    const auto run = [](const std::vector<std::string_view> &arguments) {
+        RunResult result = RunWith(arguments);
+        if (arguments.front() == "--guarantee")
+            result.out.erase(result.out.rfind('\n', result.out.size() - 2));
+        return result;
+    };
+    std::vector<RunResult> expected;
+    for (const auto &arguments : commands)
+        expected.push_back(run(arguments));
+    for (const SoftwareUtils::TGameRules &held :
+         {SoftwareUtils::TGameRules{},
+          SoftwareUtils::TGameRules{1, 5, 6, 6, 2, 0, 1, 49, 1, 10, 6}})
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            SoftwareUtils::GameRules = held;
+            const RunResult got = run(commands[i]);
+            EXPECT_EQ(got.exitCode, expected[i].exitCode) << commands[i].back();
+            EXPECT_EQ(got.out, expected[i].out) << commands[i].back();
+            EXPECT_EQ(got.err, expected[i].err) << commands[i].back();
+        }
+    SoftwareUtils::GameRules = {};
 }
 
 TEST(Commands, UnlistedPrizesAreMarkedInText)

@@ -1,5 +1,7 @@
 // History mode end to end, on small archives in each of the operator's
 // layouts (tests/data/archives/README.md says where each comes from).
+#include "check/HistoryRun.h"
+#include "../history/GridsTestSupport.h"
 #include "../history/HistorySupport.h"
 #include "RunSupport.h"
 #include "check/CommandSupport.h"
@@ -123,6 +125,34 @@ TEST(HistoryRun, ReadsEachLayoutWithTheRulesOfItsDate)
     EXPECT_EQ(RunWith({"--history", Archive2004}).err,
               std::string("carlune-check: ") + Archive2004 +
                   ":3: etoile_2 hors de 1 à 9 : « 10 » ; ligne sautée\n");
+}
+
+// The history mode reads and scores each draw by the rules of its date, on
+// the archive of each period, whatever the core's GameRules hold: the same
+// bytes, whether run as the program runs it or alone.
+TEST(HistoryRun, GivesTheSameBytesWhateverTheCoreHolds)
+{
+    const std::vector<std::string_view> arguments = {"--csv",     "--history", Archive2004,
+                                                     Archive2011, Archive2016, Archive2020};
+    const RunResult expected = RunWith(arguments);
+    ASSERT_EQ(expected.exitCode, ExitChecked) << expected.err;
+    ASSERT_NE(expected.out.find("3;27/09/2016;49-48-46-45-44 ¤10 ¤12;12;1;6,70;oui"),
+              std::string::npos)
+        << expected.out;
+    const auto parsed = ParseArguments(arguments);
+    const TCommand &command = std::get<TCommand>(parsed);
+    for (const HistoryTest::TOtherRules &other : HistoryTest::OtherGameRules) {
+        const HistoryTest::TRulesHeld held(other.Rules);
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(CheckHistory(command, {in, out, err}, HistoryTest::Today()), ExitChecked)
+            << other.Name;
+        EXPECT_EQ(out.str(), expected.out) << other.Name;
+        EXPECT_EQ(err.str(), expected.err) << other.Name;
+        const RunResult run = RunWith(arguments);
+        EXPECT_EQ(run.out, expected.out) << other.Name;
+        EXPECT_EQ(run.err, expected.err) << other.Name;
+    }
 }
 
 TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)

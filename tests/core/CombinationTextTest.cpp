@@ -124,6 +124,38 @@ TEST_F(ComparisonAndTexts, CombinationTextSkipsZerosAndClosesWithFourSpaces)
     EXPECT_EQ(CombinationText(Comb({1, 3, 25, 38, 47, 1, 2})).size(), 27u);
 }
 
+// The text and star 12 by the rules given, whatever GameRules hold.
+TEST_F(ComparisonAndTexts, TextAndStarTwelveFollowTheRulesGiven)
+{
+    constexpr TGameRules OneStar{1, 5, 6, 6, 2, 0, 1, 49, 1, 10, 6};
+    constexpr TGameRules ThreeStars{1, 5, 6, 8, 2, 0, 1, 50, 1, 12, 8};
+    struct Case {
+        const char *name;
+        TGameRules given, held;
+        TCombination combination;
+        std::string text;
+        bool starTwelve;
+    };
+    const std::vector<Case> cases = {
+        {"EuroMillions, one star held", EuroMillionsRules, OneStar,
+         Comb({1, 3, 25, 38, 47, 1, 12, 12}), "01-03-25-38-47 *01 *12     ", true},
+        {"EuroMillions, none held", EuroMillionsRules, TGameRules{},
+         Comb({1, 3, 25, 38, 47, 12, 2}), "01-03-25-38-47 *12 *02     ", true},
+        {"one star, EuroMillions held", OneStar, EuroMillionsRules, Comb({1, 3, 25, 38, 47, 1, 12}),
+         "01-03-25-38-47 *01     ", false},
+        {"three stars, EuroMillions held", ThreeStars, EuroMillionsRules,
+         Comb({1, 3, 25, 38, 47, 1, 2, 12}), "01-03-25-38-47 *01 *02 *12     ", true},
+    };
+    for (const Case &c : cases) {
+        GameRules = c.held;
+        EXPECT_EQ(Readable(CombinationText(c.combination, c.given)), c.text) << c.name;
+        EXPECT_EQ(HasStarTwelve(c.combination, c.given), c.starTwelve) << c.name;
+        GameRules = c.given;
+        EXPECT_EQ(Readable(CombinationText(c.combination)), c.text) << c.name;
+        EXPECT_EQ(HasStarTwelve(c.combination), c.starTwelve) << c.name;
+    }
+}
+
 TEST_F(ComparisonAndTexts, DisplayTextParsesBackToItsPositions)
 {
     TCombination back;

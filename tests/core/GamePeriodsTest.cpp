@@ -30,6 +30,10 @@ TEST(GamePeriods, EachDateHasTheStarsAndPriceInForce)
         EXPECT_EQ(period.HighestStar, c.highestStar) << c.date.time_since_epoch().count();
         EXPECT_EQ(period.Ranks.size(), c.ranks) << c.date.time_since_epoch().count();
         EXPECT_EQ(GridPriceCents(c.date), c.priceCents) << c.date.time_since_epoch().count();
+        // The period's rules: the window's, with the stars of the date.
+        TGameRules rules = EuroMillionsRules;
+        rules.HighestStar = static_cast<std::uint8_t>(c.highestStar);
+        EXPECT_TRUE(GameRulesIn(period) == rules) << c.date.time_since_epoch().count();
     }
     EXPECT_EQ(FirstDrawDate(), Day(2004, 2, 13));
     EXPECT_EQ(&CurrentGamePeriod(), &GamePeriods().back());

@@ -3,6 +3,7 @@
 // byte for byte those of carlune-check.
 #include "history-window/HistoryDocument.h"
 #include "ReadDocument.h"
+#include "core/GamePeriods.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,10 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
 Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
+Q_DECLARE_METATYPE(SoftwareUtils::TGameRules)
 
 using namespace HistoryWindow;
 
@@ -175,6 +179,69 @@ class HistoryDocumentTest : public QObject {
         QCOMPARE(draws.Rows.front(),
                  (QStringList{"2", "19/05/2026", "mardi", "12-20-45-38-02 ¤05 ¤02", "13", "1",
                               "4,30 €", "non", ""}));
+    }
+
+    // The document reads and scores each draw by the rules of its date, on
+    // the archive of each period, whatever the core's GameRules hold when it
+    // is read and its tables made: the tables of the window's rules.
+    void scoresByThePeriodsRulesWhateverTheCoreHolds_data()
+    {
+        QTest::addColumn<SoftwareUtils::TGameRules>("held");
+        QTest::newRow("no rules set") << SoftwareUtils::TGameRules{};
+        QTest::newRow("one star") << SoftwareUtils::TGameRules{1, 5, 6, 6, 2, 0, 1, 49, 1, 10, 6};
+        QTest::newRow("three stars")
+            << SoftwareUtils::TGameRules{1, 5, 6, 8, 2, 0, 1, 50, 1, 12, 8};
+        QTest::newRow("the stars of 2004")
+            << SoftwareUtils::GameRulesIn(SoftwareUtils::GamePeriodOn(
+                   std::chrono::sys_days(std::chrono::year(2004) / std::chrono::February / 13)));
+    }
+    void scoresByThePeriodsRulesWhateverTheCoreHolds()
+    {
+        QFETCH(SoftwareUtils::TGameRules, held);
+        const QList<TTableKind> kinds = {TTableKind::Draws, TTableKind::Ranks, TTableKind::Years,
+                                         TTableKind::Grids, TTableKind::Skipped};
+        const auto tables = [&] {
+            QList<QVector<QStringList>> all;
+            const auto document = Read(ArchiveLayouts);
+            if (!document)
+                return all;
+            for (const TTableKind kind : kinds)
+                all.push_back(document->Table(kind, WholeHistory()).Rows);
+            all.push_back({{document->Summary(WholeHistory())}});
+            return all;
+        };
+        SoftwareUtils::GameRules = SoftwareUtils::GameRulesIn(SoftwareUtils::CurrentGamePeriod());
+        const QList<QVector<QStringList>> expected = tables();
+        SoftwareUtils::GameRules = held;
+        const QList<QVector<QStringList>> got = tables();
+        SoftwareUtils::GameRules = {};
+        QCOMPARE(got.size(), kinds.size() + 1);
+        for (qsizetype i = 0; i < got.size(); ++i)
+            QCOMPARE(got[i], expected[i]);
+
+        // Each period's rank tables and stars: 12 ranks and stars 1 to 9 until
+        // 9 May 2011, 13 ranks from then, star 12 from 27 September 2016.
+        const struct {
+            const char *date, *draw, *bestRank, *starTwelve;
+        } rows[] = {
+            {"13/02/2004", "16-29-32-36-41 ¤07 ¤09", "12", "non"},
+            {"07/05/2010", "01-03-25-38-49 ¤05 ¤09", "6", "non"},
+            {"10/05/2011", "01-03-25-38-49 ¤05 ¤09", "7", "non"},
+            {"13/05/2011", "01-21-32-40-44 ¤01 ¤11", "8", "non"},
+            {"23/09/2016", "42-14-39-16-49 ¤09 ¤03", "10", "non"},
+            {"27/09/2016", "49-48-46-45-44 ¤10 ¤12", "12", "oui"},
+            {"19/05/2026", "12-20-45-38-02 ¤05 ¤02", "13", "non"},
+        };
+        for (const auto &row : rows) {
+            const auto found =
+                std::find_if(got.front().begin(), got.front().end(), [&](const QStringList &cells) {
+                    return cells.value(1) == QLatin1String(row.date);
+                });
+            QVERIFY2(found != got.front().end(), row.date);
+            QCOMPARE(found->value(3), QString::fromUtf8(row.draw));
+            QCOMPARE(found->value(4), QString::fromUtf8(row.bestRank));
+            QCOMPARE(found->value(7), QString::fromUtf8(row.starTwelve));
+        }
     }
 
     void initTestCase()

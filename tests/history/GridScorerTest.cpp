@@ -120,4 +120,57 @@ TEST_F(GridScorer, AgreesWithEachGridCountedAlone)
     }
 }
 
+// Draws of each period scored under the rules of their period, whatever the
+// core's GameRules hold: the outcome the window's rules give, the best rank
+// and star 12 as the period has them.
+TEST_F(GridScorer, ScoresUnderThePeriodsRulesWhateverTheCoreHolds)
+{
+    struct Case {
+        std::string name;
+        std::string draw;
+        sys_days date;
+        unsigned bestRank;
+        bool starTwelve;
+    };
+    const std::vector<Case> cases = {
+        // Stars 1 to 9: grid 17 finds 36 41 and star 9, rank 12 of 12.
+        {"2004, stars 1 to 9", "16 29 32 36 41 07 09", sys_days(2004y / February / 13), 12, false},
+        {"2010, stars 1 to 9", "01 03 25 38 49 05 09", sys_days(2010y / May / 7), 6, false},
+        // Stars 1 to 11: grid 10 finds 2 + 2, rank 8.
+        {"2011, stars 1 to 11", "01 21 32 40 44 01 11", sys_days(2011y / May / 13), 8, false},
+        {"2016, stars 1 to 11", "42 14 39 16 49 09 03", sys_days(2016y / September / 23), 10,
+         false},
+        // Stars 1 to 12.
+        {"2016, stars 1 to 12", "49 48 46 45 44 10 12", sys_days(2016y / September / 27), 12, true},
+        {"2026, rank 1", "01 03 25 38 47 01 02", sys_days(2026y / May / 19), 1, false},
+    };
+    const auto outcomes = [&] {
+        const TGridScorer scorer(Grids);
+        std::vector<TDrawOutcome> all;
+        for (const Case &c : cases) {
+            TCombination draw;
+            ParseCombination(c.draw, draw);
+            all.push_back(scorer.Check(draw, GamePeriodOn(c.date)));
+        }
+        return all;
+    };
+    const std::vector<TDrawOutcome> expected = outcomes();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(expected[i].BestRank, cases[i].bestRank) << cases[i].name;
+        EXPECT_EQ(expected[i].StarTwelve, cases[i].starTwelve) << cases[i].name;
+    }
+    for (const HistoryTest::TOtherRules &other : HistoryTest::OtherGameRules) {
+        const HistoryTest::TRulesHeld held(other.Rules);
+        const std::vector<TDrawOutcome> got = outcomes();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const std::string name = cases[i].name + ", " + other.Name;
+            EXPECT_EQ(got[i].BestRank, expected[i].BestRank) << name;
+            EXPECT_EQ(got[i].GridsByRank, expected[i].GridsByRank) << name;
+            EXPECT_EQ(got[i].WinsByRank, expected[i].WinsByRank) << name;
+            EXPECT_EQ(got[i].WinsByTodaysRank, expected[i].WinsByTodaysRank) << name;
+            EXPECT_EQ(got[i].StarTwelve, expected[i].StarTwelve) << name;
+        }
+    }
+}
+
 } // namespace

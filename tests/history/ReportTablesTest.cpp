@@ -48,6 +48,39 @@ TEST_F(ReportTables, DrawTextIsTheCoresInUtf8)
     EXPECT_EQ(DrawText(Draw({12, 20, 45, 38, 2, 5, 2})), "12-20-45-38-02 ¤05 ¤02");
 }
 
+// A draw's text and row are those of the window's rules whatever the core's
+// GameRules hold: five numbers, then two stars, in every period.
+TEST_F(ReportTables, DrawTextAndRowKeepFiveNumbersAndTwoStarsWhateverTheCoreHolds)
+{
+    const std::vector<std::pair<std::vector<unsigned>, std::string>> cases = {
+        {{12, 20, 45, 38, 2, 5, 2}, "12-20-45-38-02 ¤05 ¤02"},
+        {{1, 3, 25, 38, 47, 1, 12}, "01-03-25-38-47 ¤01 ¤12"},
+        {{1, 2, 3, 4, 5, 6}, "01-02-03-04-05 ¤06"},
+        {{255, 2, 3, 4, 5, 6, 7}, "255-02-03-04-05 ¤06 ¤07"},
+    };
+    const auto rows = [&] {
+        TDrawRowWriter writer(TFormat::Text, std::vector<std::string>{"a.csv"});
+        std::string out;
+        for (const auto &[values, text] : cases) {
+            THistoryDraw draw;
+            draw.Line = 2;
+            draw.Date = "19/05/2026";
+            draw.Draw = Draw(values);
+            writer.Append(out, TScoredDraw{draw, CurrentGamePeriod(), {}, 430, 0, std::nullopt});
+        }
+        return out;
+    };
+    const std::string expected = rows();
+    for (const HistoryTest::TOtherRules &other : HistoryTest::OtherGameRules) {
+        const HistoryTest::TRulesHeld held(other.Rules);
+        for (const auto &[values, text] : cases)
+            EXPECT_EQ(DrawText(Draw(values)), text) << other.Name;
+        EXPECT_EQ(rows(), expected) << other.Name;
+    }
+    for (const auto &[values, text] : cases)
+        EXPECT_NE(expected.find(text), std::string::npos) << text;
+}
+
 // The grids that won, from the engine's outcome alone, are those that share
 // a prize's numbers and stars with the draw under the rules of its date.
 TEST_F(ReportTables, GridWinsAreTheGridsSharingAPrize)

@@ -1,6 +1,8 @@
 #include "history/SeenDraws.h"
 #include "GridsTestSupport.h"
 
+#include "core/GamePeriods.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,6 +81,43 @@ TEST_F(SeenDraws, KeepsAMarkBesideEachDay)
     EXPECT_EQ(seen.Mark(first), 0u);
     EXPECT_EQ(seen.Mark(later + days(3)), 0u);
     EXPECT_EQ(seen.DrawOn(first), "01-02-03-04-05 ¤01 ¤02");
+}
+
+// The draws of each period told apart and written back by the rules of
+// their period, whatever the core's GameRules hold: a second star differing
+// is another draw.
+TEST_F(SeenDraws, ReadsEachDrawByTheRulesOfItsPeriodWhateverTheCoreHolds)
+{
+    struct Case {
+        sys_days day;
+        std::string first, second;
+        TSeen seen;
+        std::string drawOn;
+    };
+    const std::vector<Case> cases = {
+        {2004y / February / 13, "16 29 32 36 41 07 09", "41 36 32 29 16 09 07", TSeen::Again,
+         "16-29-32-36-41 ¤07 ¤09"},
+        {2011y / May / 13, "01 21 32 40 44 01 11", "01 21 32 40 44 01 10", TSeen::OtherNumbers,
+         "01-21-32-40-44 ¤01 ¤11"},
+        {2016y / September / 27, "49 48 46 45 44 10 12", "44 45 46 48 49 12 10", TSeen::Again,
+         "44-45-46-48-49 ¤10 ¤12"},
+        {2026y / May / 19, "12 20 45 38 02 05 02", "12 20 45 38 01 05 02", TSeen::OtherNumbers,
+         "02-12-20-38-45 ¤02 ¤05"},
+    };
+    std::vector<HistoryTest::TOtherRules> rules = HistoryTest::OtherGameRules;
+    rules.push_back({"the window's rules", EuroMillionsRules});
+    for (const HistoryTest::TOtherRules &other : rules) {
+        const HistoryTest::TRulesHeld held(other.Rules);
+        TSeenDraws seen;
+        for (const Case &c : cases) {
+            const std::string name = DateText(c.day) + ", " + other.Name;
+            EXPECT_EQ(seen.Insert(DrawOf({c.first, UnknownPayout, TSeen::New}, c.day)), TSeen::New)
+                << name;
+            EXPECT_EQ(seen.Insert(DrawOf({c.second, UnknownPayout, c.seen}, c.day)), c.seen)
+                << name;
+            EXPECT_EQ(seen.DrawOn(c.day), c.drawOn) << name;
+        }
+    }
 }
 
 } // namespace
