@@ -805,13 +805,11 @@ QString MainWindow::ExportChartPng(const QString &path) const
 {
     if (!FDocument)
         return tr("Aucun historique n'est ouvert.");
-    MoneyChart chart(&HistoryDocument::AmountText);
-    chart.SetSeries(FChart->Series());
-    chart.resize(900, 500);
-    // Made whole in memory first: the writer puts it in place, or nothing.
+    // The chart as the SVG export lays it out, at its size. Made whole in
+    // memory first: the writer puts it in place, or nothing.
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !chart.grab().save(&buffer, "PNG"))
+    if (!buffer.open(QIODevice::WriteOnly) || !ChartImage(FChart->Series()).save(&buffer, "PNG"))
         return tr("Impossible de faire l'image PNG du graphique.");
     return WriteFile(path, bytes, FDocument->Paths(), "le graphique");
 }
