@@ -12,7 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QImage>
 #include <QSettings>
 
 #include <string>
@@ -52,15 +52,6 @@ QString WriteFile(const QString &path, const QByteArray &bytes, const QStringLis
     }
 }
 
-// The chart's picture that the PNG holds.
-QPixmap ChartImage(const TChartSeries &series)
-{
-    MoneyChart chart(&HistoryDocument::AmountText);
-    chart.SetSeries(series);
-    chart.resize(900, 500);
-    return chart.grab();
-}
-
 } // namespace
 
 QString Exports::WriteTable(const HistoryDocument *document, const TPeriod &period,
@@ -86,8 +77,9 @@ QString Exports::WriteChartPng(const HistoryDocument *document, const TChartSeri
 {
     if (document == nullptr)
         return NoHistoryOpen();
-    // Made whole in memory first: the writer puts it in place, or nothing.
-    const QPixmap image = ChartImage(series);
+    // The chart as the SVG export lays it out, at its size. Made whole in
+    // memory first: the writer puts it in place, or nothing.
+    const QImage image = ChartImage(series);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))

@@ -149,9 +149,12 @@ class HistoryDocument::TData {
     static TChartSeries Series(const TFigures &figures)
     {
         TChartSeries series;
-        for (const TMonthTotals &month : MonthlySeries(figures.Totals.Money).Months)
+        const CarluneHistory::TChartSeries engine = MonthlySeries(figures.Totals.Money);
+        for (const TMonthTotals &month : engine.Months)
             series.Months.push_back({MonthName(month), month.Month / 12, month.Month % 12 + 1,
                                      month.Stake, month.Winnings, month.WinningsKnown});
+        series.DatedDraws = engine.Dated.Draws;
+        series.UndatedDraws = figures.Totals.Money.Total.Draws - engine.Dated.Draws;
         return series;
     }
 

@@ -1,37 +1,65 @@
 #include "history-window/MoneyChart.h"
 
+#include "history/ChartLayout.h"
+
 #include <QHelpEvent>
-#include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace HistoryWindow {
 
 namespace {
 
-const QColor StakeColour(0xc0, 0x39, 0x2b);
-const QColor WinningsColour(0x1e, 0x6f, 0xb8);
+using CarluneHistory::TChartLayout;
+using CarluneHistory::TChartStyle;
+using CarluneHistory::TChartText;
 
-// A round step for the vertical axis: 1, 2 or 5 times a power of ten, so
-// that about four lines cover `top` cents.
-std::int64_t AxisStep(std::int64_t top)
+QColor Colour(std::uint32_t rgb) { return QColor(QRgb(0xff000000u | rgb)); }
+
+// The pen of an SVG stroke: butt ends and mitred joins, as SVG draws them
+// unless told (SVG 1.1, "Painting", stroke-linecap, stroke-linejoin,
+// stroke-miterlimit).
+QPen Stroke(std::uint32_t rgb, double width)
 {
-    for (std::int64_t power = 100;; power *= 10)
-        for (const std::int64_t factor : {1, 2, 5})
-            if (top / (power * factor) <= 5)
-                return power * factor;
+    QPen pen(Colour(rgb), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(4);
+    return pen;
 }
 
-// The vertical axis' top: the highest amount, up to the round line above it,
-// so that the top of the curves stands under a labelled line.
-std::int64_t AxisTop(std::int64_t highest)
+QFont ChartFont(double size, bool bold)
 {
-    const std::int64_t top = std::max<std::int64_t>(highest, 100);
-    const std::int64_t step = AxisStep(top);
-    return (top + step - 1) / step * step;
+    QFont font(QStringLiteral("sans-serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(size));
+    font.setBold(bold);
+    return font;
+}
+
+void PaintText(QPainter &painter, const TChartText &text)
+{
+    const QString content = QString::fromStdString(text.Text);
+    const double width = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(content);
+    const double shift = text.Anchor == CarluneHistory::TAnchor::Start    ? 0
+                         : text.Anchor == CarluneHistory::TAnchor::Middle ? width / 2
+                                                                          : width;
+    painter.drawText(QPointF(text.X - shift, text.Y), content);
+}
+
+// The chart laid out at the widget's size.
+TChartLayout WidgetLayout(const TChartSeries &series, const QSize &size)
+{
+    return CarluneHistory::LayOutMoneyChart(EngineSeries(series), series.UndatedDraws, size.width(),
+                                            size.height());
+}
+
+// The scale the layout is painted at: 1, or less when the widget is smaller
+// than its texts need.
+double Scale(const TChartLayout &layout, const QSize &size)
+{
+    return std::min({1.0, size.width() / layout.Width, size.height() / layout.Height});
 }
 
 } // namespace
@@ -42,6 +70,110 @@ int TChartSeries::KnownMonths() const
         return !month.WinningsKnown;
     });
     return static_cast<int>(unknown - Months.begin());
+}
+
+CarluneHistory::TChartSeries EngineSeries(const TChartSeries &series)
+{
+    // As the engine's MonthlySeries makes them: each month from the totals
+    // before it, at its start, to its own, at its end.
+    CarluneHistory::TChartSeries engine;
+    std::int64_t stake = 0, winnings = 0;
+    for (const TChartMonth &month : series.Months) {
+        const int index = month.Year * 12 + month.Month - 1;
+        if (engine.Points.empty() || engine.Points.back().Month != index)
+            engine.Points.push_back({index, stake, winnings});
+        stake = month.Stake;
+        winnings = month.Winnings;
+        engine.Points.push_back({index + 1, stake, winnings});
+        engine.Months.push_back({index, stake, winnings, month.WinningsKnown});
+    }
+    engine.Dated.Draws = series.DatedDraws;
+    engine.Dated.Stake = stake;
+    engine.Dated.Winnings = winnings;
+    engine.Dated.UnknownWinnings = series.KnownMonths() < series.Months.size() ? 1 : 0;
+    return engine;
+}
+
+void PaintChart(QPainter &painter, const TChartLayout &layout)
+{
+    using S = TChartStyle;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(QRectF(0, 0, layout.Width, layout.Height), Colour(S::Background));
+    painter.setBrush(Qt::NoBrush);
+    const QPen ink(Colour(S::Ink));
+    const QFont font = ChartFont(S::FontSize, false);
+
+    painter.setFont(ChartFont(S::TitleSize, true));
+    painter.setPen(ink);
+    PaintText(painter, layout.Title);
+    painter.setFont(font);
+    PaintText(painter, layout.Period);
+
+    for (const CarluneHistory::TAmountLine &line : layout.Amounts) {
+        painter.setPen(Stroke(S::AmountLine, 1));
+        painter.drawLine(QPointF(layout.PlotLeft, line.Y), QPointF(layout.PlotRight(), line.Y));
+        painter.setPen(ink);
+        PaintText(painter, line.Label);
+    }
+    for (const CarluneHistory::TMonthTick &tick : layout.Ticks) {
+        painter.setPen(Stroke(S::MonthLine, 1));
+        painter.drawLine(QPointF(tick.X, layout.PlotTop), QPointF(tick.X, layout.PlotBottom()));
+        painter.setPen(ink);
+        for (const TChartText &label : tick.Labels)
+            PaintText(painter, label);
+    }
+    if (layout.FirstYear)
+        PaintText(painter, *layout.FirstYear);
+
+    painter.setPen(Stroke(S::Frame, 1));
+    painter.drawRect(QRectF(layout.PlotLeft, layout.PlotTop, layout.PlotWidth, layout.PlotHeight));
+
+    for (const CarluneHistory::TChartCurve &curve : layout.Curves) {
+        QVector<QPointF> points;
+        points.reserve(static_cast<qsizetype>(curve.Points.size()));
+        for (const CarluneHistory::TChartXY &point : curve.Points)
+            points.push_back({point.X, point.Y});
+        painter.setPen(Stroke(curve.Colour, S::CurveWidth));
+        painter.drawPolyline(points.constData(), static_cast<int>(points.size()));
+    }
+    if (layout.UnknownFrom) {
+        QPen mark = Stroke(S::Winnings, S::MarkWidth);
+        // In pen widths, as Qt counts dashes.
+        mark.setDashPattern({S::MarkDash / S::MarkWidth, S::MarkGap / S::MarkWidth});
+        painter.setPen(mark);
+        painter.drawLine(QPointF(*layout.UnknownFrom, layout.PlotTop),
+                         QPointF(*layout.UnknownFrom, layout.PlotBottom()));
+    }
+
+    for (const CarluneHistory::TLegendEntry &entry : layout.Legend) {
+        if (entry.Swatch)
+            painter.fillRect(QRectF(entry.SwatchX, entry.SwatchY,
+                                    CarluneHistory::TLegendEntry::SwatchWidth,
+                                    CarluneHistory::TLegendEntry::SwatchHeight),
+                             Colour(*entry.Swatch));
+        painter.setPen(ink);
+        PaintText(painter, entry.Label);
+    }
+    painter.restore();
+}
+
+TChartLayout ImageLayout(const TChartSeries &series)
+{
+    return CarluneHistory::LayOutMoneyChart(EngineSeries(series), series.UndatedDraws,
+                                            ChartImageSize.width(), ChartImageSize.height());
+}
+
+QImage ChartImage(const TChartSeries &series)
+{
+    const TChartLayout layout = ImageLayout(series);
+    QImage image(static_cast<int>(std::ceil(layout.Width)),
+                 static_cast<int>(std::ceil(layout.Height)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Colour(TChartStyle::Background));
+    QPainter painter(&image);
+    PaintChart(painter, layout);
+    return image;
 }
 
 MoneyChart::MoneyChart(TAmountText amountText, QWidget *parent)
@@ -55,44 +187,27 @@ MoneyChart::MoneyChart(TAmountText amountText, QWidget *parent)
 void MoneyChart::SetSeries(TChartSeries series)
 {
     FSeries = std::move(series);
-    FTop = 0;
-    // Winnings not known are not drawn: they leave the axis alone.
-    for (const TChartMonth &month : FSeries.Months)
-        FTop = std::max({FTop, month.Stake, month.WinningsKnown ? month.Winnings : 0});
     update();
 }
 
 QSize MoneyChart::sizeHint() const { return {640, 360}; }
 QSize MoneyChart::minimumSizeHint() const { return {240, 160}; }
 
-QRectF MoneyChart::PlotRect() const
-{
-    const QFontMetricsF metrics(font());
-    const double left = metrics.horizontalAdvance(FAmountText(AxisTop(FTop))) + 12;
-    const double line = metrics.height();
-    return QRectF(left, line * 2.5, std::max(10.0, width() - left - 16),
-                  std::max(10.0, height() - line * 5));
-}
-
-double MoneyChart::X(int index) const
-{
-    const QRectF plot = PlotRect();
-    const int count = static_cast<int>(FSeries.Months.size());
-    return count <= 1 ? plot.center().x() : plot.left() + plot.width() * index / (count - 1);
-}
-
 int MoneyChart::MonthAt(int x) const
 {
-    const int count = static_cast<int>(FSeries.Months.size());
-    if (count == 0)
+    if (FSeries.Months.isEmpty())
         return -1;
-    const QRectF plot = PlotRect();
-    if (x < plot.left() - 8 || x >= width())
+    const TChartLayout layout = WidgetLayout(FSeries, size());
+    const double at = x / Scale(layout, size());
+    if (at < layout.PlotLeft - 8 || x >= width())
         return -1;
-    if (count == 1)
-        return 0;
-    const double at = (x - plot.left()) / plot.width() * (count - 1);
-    return std::clamp(static_cast<int>(at + 0.5), 0, count - 1);
+    const int month = layout.MonthAt(at);
+    // The last month with draws up to it: months without draws keep its totals.
+    int index = 0;
+    while (index + 1 < FSeries.Months.size() &&
+           FSeries.Months[index + 1].Year * 12 + FSeries.Months[index + 1].Month - 1 <= month)
+        ++index;
+    return index;
 }
 
 QString MoneyChart::MonthText(int index) const
@@ -122,96 +237,17 @@ bool MoneyChart::event(QEvent *event)
 void MoneyChart::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().base());
-    const QRectF plot = PlotRect();
-    const QFontMetricsF metrics(font());
-    painter.setPen(palette().text().color());
+    painter.fillRect(rect(), Colour(TChartStyle::Background));
+    const TChartLayout layout = WidgetLayout(FSeries, size());
+    const double scale = Scale(layout, size());
+    painter.scale(scale, scale);
+    PaintChart(painter, layout);
     if (FSeries.Months.isEmpty()) {
-        painter.drawText(rect(), Qt::AlignCenter, tr("Aucun tirage daté dans la période"));
-        return;
-    }
-    const std::int64_t top = AxisTop(FTop);
-    const std::int64_t step = AxisStep(std::max<std::int64_t>(FTop, 100));
-    const auto y = [&](std::int64_t cents) {
-        return plot.bottom() -
-               plot.height() * static_cast<double>(cents) / static_cast<double>(top);
-    };
-    // The amounts' lines.
-    for (std::int64_t at = 0; at <= top; at += step) {
-        painter.setPen(QPen(palette().mid().color(), 0, at == 0 ? Qt::SolidLine : Qt::DotLine));
-        painter.drawLine(QPointF(plot.left(), y(at)), QPointF(plot.right(), y(at)));
-        painter.setPen(palette().text().color());
-        const QString label = FAmountText(at);
-        painter.drawText(QPointF(plot.left() - 6 - metrics.horizontalAdvance(label),
-                                 y(at) + metrics.ascent() / 2 - 1),
-                         label);
-    }
-    // The years under the axis, each at its first month, spaced so that
-    // they stay clear of each other and, right of the plot's left, of the
-    // amounts.
-    double lastRight = -1e9;
-    for (int i = 0; i < FSeries.Months.size(); ++i) {
-        if (i != 0 && FSeries.Months[i].Year == FSeries.Months[i - 1].Year)
-            continue;
-        const QString year = QString::number(FSeries.Months[i].Year);
-        const double width = metrics.horizontalAdvance(year);
-        const double left = std::clamp(X(i) - width / 2, plot.left(), this->width() - width);
-        if (left < lastRight + 8)
-            continue;
-        painter.drawLine(QPointF(X(i), plot.bottom()), QPointF(X(i), plot.bottom() + 4));
-        painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), year);
-        lastRight = left + width;
-    }
-    // A line through the first `count` months.
-    const auto curve = [&](std::int64_t TChartMonth::*field, int count, const QColor &colour) {
-        QPainterPath path;
-        for (int i = 0; i < count; ++i) {
-            const QPointF point(X(i), y(FSeries.Months[i].*field));
-            if (i == 0)
-                path.moveTo(point);
-            else
-                path.lineTo(point);
-        }
-        painter.setPen(QPen(colour, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        if (count == 1)
-            painter.drawEllipse(QPointF(X(0), y(FSeries.Months[0].*field)), 3, 3);
-    };
-    const int months = static_cast<int>(FSeries.Months.size());
-    const int known = FSeries.KnownMonths();
-    curve(&TChartMonth::Stake, months, StakeColour);
-    curve(&TChartMonth::Winnings, known, WinningsColour);
-    // The first month whose winnings are unknown: a dashed line across the
-    // plot, named at its top, inside the plot. Two pixels wide, as the
-    // curves, it covers a whole column of pixels wherever it falls.
-    if (known < months) {
-        painter.setPen(QPen(WinningsColour, 2, Qt::DashLine));
-        painter.drawLine(QPointF(X(known), plot.top()), QPointF(X(known), plot.bottom()));
-        const QString text = tr("gains inconnus");
-        const double width = metrics.horizontalAdvance(text);
-        const double left =
-            X(known) + 4 + width <= plot.right() ? X(known) + 4 : X(known) - 4 - width;
-        painter.setPen(WinningsColour);
-        painter.drawText(QPointF(std::max(left, plot.left() + 2), plot.top() + metrics.ascent()),
-                         text);
-    }
-    // The legend, above the plot, with the totals.
-    const TChartMonth &last = FSeries.Months.back();
-    double x = plot.left();
-    const double legendY = metrics.height() * 1.2;
-    for (const auto &[colour, text] :
-         {std::pair{StakeColour, tr("Mise cumulée : %1").arg(FAmountText(last.Stake))},
-          std::pair{WinningsColour,
-                    tr("Gains cumulés : %1")
-                        .arg(last.WinningsKnown ? FAmountText(last.Winnings) : tr("inconnus"))}}) {
-        painter.setPen(QPen(colour, 3));
-        painter.drawLine(QPointF(x, legendY - metrics.ascent() / 3),
-                         QPointF(x + 20, legendY - metrics.ascent() / 3));
-        painter.setPen(palette().text().color());
-        painter.drawText(QPointF(x + 26, legendY), text);
-        x += 26 + metrics.horizontalAdvance(text) + 24;
+        painter.setFont(ChartFont(TChartStyle::FontSize, false));
+        painter.setPen(Colour(TChartStyle::Ink));
+        painter.drawText(
+            QRectF(layout.PlotLeft, layout.PlotTop, layout.PlotWidth, layout.PlotHeight),
+            Qt::AlignCenter, tr("Aucun tirage daté dans la période"));
     }
 }
 

@@ -1,16 +1,25 @@
 // The chart of the history's money: the cumulative stake and winnings of the
-// 36 grids, one point a month, painted with QPainter; a tooltip tells each
-// month's figures. Once a winning draw has no payout, the cumulative winnings
-// are unknown: their line stops at the last month they are known, and the
-// months after are marked and told "inconnus".
+// 36 grids, one point a month, painted with QPainter from the history
+// engine's layout, the one carlune-check's SVG is written from; a tooltip
+// tells each month's figures. Once a winning draw has no payout, the
+// cumulative winnings are unknown: their line stops at the start of the
+// first month they are not known, marked there, and they are told "inconnus".
 #pragma once
 
+#include <QImage>
+#include <QPainter>
+#include <QSize>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+
+namespace CarluneHistory {
+struct TChartLayout;
+struct TChartSeries;
+} // namespace CarluneHistory
 
 namespace HistoryWindow {
 
@@ -25,12 +34,27 @@ struct TChartMonth {
 
 struct TChartSeries {
     QVector<TChartMonth> Months; // in order, months without a draw left out
+    unsigned DatedDraws = 0;     // the draws of those months
+    unsigned UndatedDraws = 0;   // named beside the period, not drawn
     // The months, from the first, whose cumulative winnings are known.
     int KnownMonths() const;
 };
 
 // An amount in cents as the window writes it.
 using TAmountText = std::function<QString(std::int64_t cents)>;
+
+// The engine's series of `series`: its months, their points and totals.
+CarluneHistory::TChartSeries EngineSeries(const TChartSeries &series);
+
+// Paints `layout` at the painter's origin, one layout pixel a unit.
+void PaintChart(QPainter &painter, const CarluneHistory::TChartLayout &layout);
+
+// The size of the chart's PNG export.
+inline constexpr QSize ChartImageSize(900, 500);
+// The chart laid out as carlune-check's SVG is, at the PNG's size, and its
+// picture.
+CarluneHistory::TChartLayout ImageLayout(const TChartSeries &series);
+QImage ChartImage(const TChartSeries &series);
 
 class MoneyChart : public QWidget {
     Q_OBJECT
@@ -53,12 +77,8 @@ class MoneyChart : public QWidget {
     bool event(QEvent *event) override;
 
   private:
-    QRectF PlotRect() const;
-    double X(int index) const;
-
     TAmountText FAmountText;
     TChartSeries FSeries;
-    std::int64_t FTop = 0; // the vertical axis' highest amount
 };
 
 } // namespace HistoryWindow

@@ -2,6 +2,7 @@
 // 36 grids, month by month, as an SVG picture.
 #pragma once
 
+#include "history/ChartLayout.h"
 #include "history/HistorySummary.h"
 
 #include <string>
@@ -14,7 +15,8 @@ namespace CarluneHistory {
 // totals of those draws. Texts are UTF-8.
 std::string MoneyChartSvg(const CarluneHistory::THistoryMoney &money);
 
-// "mai 2026" for `month`, year * 12 + month - 1.
-std::string MonthText(int month);
+// The picture of `layout`, with `title` and `description` for screen readers.
+std::string ChartSvg(const TChartLayout &layout, const std::string &title,
+                     const std::string &description);
 
 } // namespace CarluneHistory

@@ -393,7 +393,8 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
     EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
     // Twenty-two years: every other year, on even years. A rank won in 2011
-    // has no payout: no sum of winnings is drawn or told.
+    // has no payout: no sum of winnings is told, and their line stops where
+    // that month begins, marked there.
     for (const char *text :
          {">De février 2004 à mai 2026 : 9 tirages<", ">2006<", ">2016<", ">2026<",
           "Mise cumulée : 738,00 €", "Gains cumulés : inconnus", "Résultat net : inconnu",
@@ -402,15 +403,27 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_EQ(svg.find("perte nette"), std::string::npos);
     // Each of the 5 months with draws, none following another, gives a point
-    // at its start and one at its end, on the stake's line.
-    std::size_t points = 0;
+    // at its start and one at its end, on the stake's line; the winnings'
+    // goes through the 2 months before 2011 and on to its start.
+    std::vector<std::string> lists;
     for (std::size_t at = svg.find("points=\""); at != std::string::npos;
          at = svg.find("points=\"", at + 1)) {
         const std::size_t end = svg.find('"', at + 8);
-        const std::string list = svg.substr(at + 8, end - at - 8);
-        points += static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
+        lists.push_back(svg.substr(at + 8, end - at - 8));
     }
-    EXPECT_EQ(points, 2u * 5u);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(std::count(lists[0].begin(), lists[0].end(), ','), 2 * 5);
+    EXPECT_EQ(std::count(lists[1].begin(), lists[1].end(), ','), 2 * 2 + 1);
+    // The winnings' last point is the stake's fifth, the start of 2011's
+    // month, and the dashed mark stands there.
+    const auto nthPoint = [](const std::string &list, std::size_t n) {
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            at = list.find(' ', at) + 1;
+        return list.substr(at, list.find(',', at) - at);
+    };
+    EXPECT_EQ(nthPoint(lists[1], 4), nthPoint(lists[0], 4));
+    EXPECT_NE(svg.find("<line x1=\"" + nthPoint(lists[0], 4) + "\""), std::string::npos);
 
     // Every payout known: both lines, and the net result told.
     const RunResult known = RunWith({"--history", Archive2020, "--graphique", chart.Path()});
@@ -427,7 +440,9 @@ TEST(HistoryRun, DrawsAChartOfTheMoneyByMonth)
         return count;
     };
     EXPECT_EQ(lines(knownSvg), 2u);
-    EXPECT_EQ(lines(svg), 1u);
+    EXPECT_EQ(knownSvg.find("stroke-dasharray"), std::string::npos);
+    EXPECT_EQ(lines(svg), 2u);
+    EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);
 
     const RunResult unwritable =
         RunWith({"--history", Archive2020, "--graphique", "/no-such-folder/chart.svg"});

@@ -2,6 +2,7 @@
 // of extreme amounts, for the chart's tests.
 #pragma once
 
+#include "history/ChartSeries.h"
 #include "history/HistorySummary.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ struct ChartCase {
     std::vector<std::string> AmountLabels; // empty: not checked
     std::vector<std::string> Legend;
     bool WinningsLine = true; // the winnings drawn beside the stake
+    bool UnknownMark = false; // the month the winnings become unknown marked
 };
 
 inline void FillMoney(const ChartCase &c, CarluneHistory::THistoryMoney &money)
@@ -57,6 +59,16 @@ inline void FillMoney(const ChartCase &c, CarluneHistory::THistoryMoney &money)
         money.Total.UnknownWinnings += m.UnknownWinnings;
     }
     money.Total.Draws += c.UndatedDraws;
+}
+
+// The chart's series of the money of `months` alone.
+inline CarluneHistory::TChartSeries SeriesOf(const std::vector<ChartMonth> &months)
+{
+    ChartCase chart;
+    chart.Months = months;
+    CarluneHistory::THistoryMoney money;
+    FillMoney(chart, money);
+    return CarluneHistory::MonthlySeries(money);
 }
 
 inline const std::string ChartTitle = "Les 36 grilles : mise et gains cumulés par mois";
@@ -167,7 +179,8 @@ inline std::vector<ChartCase> ChartCases()
          {},
          {"Mise cumulée : 180,00 €", "Gains cumulés : 0,00 €", "Résultat net : -180,00 €"}});
     // A rank won in March without its payout: no sum of the winnings is
-    // drawn or told, though those of February and April are known.
+    // told, though those of February and April are known; their line stops
+    // where March begins, marked there.
     {
         ChartCase c{
             "one-unknown",
@@ -180,7 +193,7 @@ inline std::vector<ChartCase> ChartCases()
             {"févr.", "2020", "mars", "avr.", "mai"},
             {"0 €", "500 €", "1 000 €", "1 500 €", "2 000 €", "2 500 €"},
             {"Mise cumulée : 2 250,00 €", "Gains cumulés : inconnus", "Résultat net : inconnu"}};
-        c.WinningsLine = false;
+        c.UnknownMark = true;
         cases.push_back(c);
     }
     cases.push_back({"undated",

@@ -54,11 +54,7 @@ TEST(ChartSeries, SumsEachMonthAndTellsWhereTheWinningsStopBeingKnown)
     };
     for (const SeriesCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        ChartCase chart;
-        chart.Months = c.Months;
-        THistoryMoney money;
-        FillMoney(chart, money);
-        const TChartSeries series = MonthlySeries(money);
+        const TChartSeries series = SeriesOf(c.Months);
         EXPECT_EQ(series.Months, c.Expected);
         // The points drawn end each month on the same totals.
         for (const TMonthTotals &month : series.Months) {

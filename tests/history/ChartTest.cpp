@@ -52,12 +52,17 @@ TEST(Chart, NamesItsPeriodTotalsAndTimeOnEverySpan)
         EXPECT_NE(svg.find(" role=\"img\" aria-labelledby=\"chart-title chart-desc\""),
                   std::string::npos);
         EXPECT_TRUE(svg.ends_with("</svg>\n"));
-        // The stake's line always, the winnings' only when all are known.
-        std::size_t lines = 0;
-        for (std::size_t at = svg.find("<polyline "); at != std::string::npos;
-             at = svg.find("<polyline ", at + 1))
-            ++lines;
-        EXPECT_EQ(lines, c.WinningsLine ? 2u : 1u);
+        // The stake's line always, the winnings' while they are known, and
+        // a dashed mark where they stop being.
+        const auto count = [&](const std::string &what) {
+            std::size_t found = 0;
+            for (std::size_t at = svg.find(what); at != std::string::npos;
+                 at = svg.find(what, at + 1))
+                ++found;
+            return found;
+        };
+        EXPECT_EQ(count("<polyline "), c.WinningsLine ? 2u : 1u);
+        EXPECT_EQ(count(" stroke-dasharray=\""), c.UnknownMark ? 1u : 0u);
 
         // In order: the heading and the period, the amounts (right-aligned
         // on the axis), the months or years, the legend.
