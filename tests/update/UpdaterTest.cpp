@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace CarluneUpdate;
 
 Q_DECLARE_METATYPE(CarluneUpdate::TUpdateReport)
@@ -83,6 +85,7 @@ class UpdaterTest : public QObject {
     void aSiteThatCannotBeUsedLeavesTheStoreAsItWas_data();
     void aSiteThatCannotBeUsedLeavesTheStoreAsItWas();
     void twoUpdatesAtOnce();
+    void progressIsToldAndACancelKeepsTheStore();
 
   private:
     QString Python(const QStringList &arguments);
@@ -519,6 +522,55 @@ void UpdaterTest::twoUpdatesAtOnce()
                  ReadAll(Made(archive.FileName)));
     const TUpdateReport again = Update(store.path(), Base(FPorts["https"]));
     QVERIFY2(again.Ok, qPrintable(again.Error));
+}
+
+void UpdaterTest::progressIsToldAndACancelKeepsTheStore()
+{
+    ResetRoutes();
+    QTemporaryDir store;
+    TArchiveAddresses addresses = ArchiveAddressesBelow(Base(FPorts["https"]));
+    addresses.AuthorityFile = Made("ca.pem");
+    Updater updater(addresses, store.path());
+    updater.SetToday(QDate(2027, 1, 1));
+    QSignalSpy progress(&updater, &Updater::Progress);
+    QSignalSpy finished(&updater, &Updater::Finished);
+    updater.Start();
+    QVERIFY(finished.wait(Patience));
+    QVERIFY(finished.takeFirst().at(0).value<TUpdateReport>().Ok);
+    // Every step told, in order, the current archive's bytes up to its size.
+    QList<int> steps;
+    qint64 currentBytes = 0;
+    for (const QList<QVariant> &told : progress) {
+        if (steps.isEmpty() || steps.back() != told.at(0).toInt())
+            steps.append(told.at(0).toInt());
+        if (told.at(0).toInt() == Updater::Steps() - 1)
+            currentBytes = std::max(currentBytes, told.at(1).toLongLong());
+    }
+    QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(currentBytes, QFileInfo(Made(Current)).size());
+
+    // The current archive sent slowly, the update cancelled once its first
+    // byte came: the store as it was, and the report says so.
+    const QMap<QString, QByteArray> before = Snapshot(store.path());
+    Route(ArchiveFolder + Current, QJsonObject{{"slow", true}});
+    progress.clear();
+    updater.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(progress.begin(), progress.end(),
+                                         [](const QList<QVariant> &told) {
+                                             return told.at(0).toInt() == Updater::Steps() - 1 &&
+                                                    told.at(1).toLongLong() > 0;
+                                         }),
+                             Patience);
+    QVERIFY(finished.isEmpty());
+    updater.Cancel(); // Finished may follow at once, or from the event loop
+    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
+    const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
+    QVERIFY(report.Cancelled);
+    QVERIFY(!report.Ok);
+    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+    QVERIFY(!updater.IsRunning());
+    QCOMPARE(Snapshot(store.path()), before);
+    ResetRoutes();
 }
 
 QTEST_GUILESS_MAIN(UpdaterTest)
