@@ -3,6 +3,7 @@
 #include "history-window/DateEdit.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/ReportTableModel.h"
+#include "history-window/UpdateController.h"
 #include "history/ReplacingFile.h"
 #include "history/Sources.h"
 #include "history/SystemErrors.h"
@@ -339,6 +340,8 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     connect(&FLoader, &HistoryLoader::Refused, this, &MainWindow::LoadRefused);
     connect(&FLoader, &HistoryLoader::Cancelled, this, &MainWindow::LoadCancelled);
 
+    FUpdates = new UpdateController(*this, settings, statusBar(),
+                                    [this](const QString &text) { ShowStatus(text); });
     BuildMenus();
     resize(1000, 700);
 }
@@ -409,8 +412,11 @@ void MainWindow::BuildMenus()
     previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    QMenu *updates = menuBar()->addMenu(tr("&Mises à jour"));
+    updates->addActions(
+        {FUpdates->UpdateAction(), FUpdates->AutomaticAction(), FUpdates->NotifyAction()});
     // A widget's style is not its children's: each menu is given it.
-    for (QMenu *menu : {file, FRecentMenu, edit, view})
+    for (QMenu *menu : {file, FRecentMenu, edit, view, updates})
         menu->setStyle(style);
     UpdateRecentMenu();
 }
@@ -700,7 +706,7 @@ void MainWindow::Refresh()
             const QSignalBlocker blocker(edit);
             edit->setDate(date);
         }
-    ShowSummary(document.Summary(FPeriod, FNewDraws));
+    ShowSummary(FUpdates->WithNews(document.Summary(FPeriod, FNewDraws), document));
     for (std::size_t i = 0; i < TableTabs.size(); ++i)
         FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
     // The columns of the table in view fitted now, the others once shown.

@@ -29,6 +29,7 @@ namespace HistoryWindow {
 
 class MoneyChart;
 class ReportTableModel;
+class UpdateController;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -48,6 +49,8 @@ class MainWindow : public QMainWindow {
     TPeriod Period() const { return FPeriod; }
 
     HistoryLoader &Loader() { return FLoader; }
+    // The update of the archives kept, and its menu.
+    UpdateController &Updates() { return *FUpdates; }
     std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
 
     // The selected rows of the table with the focus, or of the current tab,
@@ -143,6 +146,7 @@ class MainWindow : public QMainWindow {
     QAction *FExportPng = nullptr;
     QString FToSay;
     QString FNote; // for the status bar, with the next news there
+    UpdateController *FUpdates = nullptr;
 };
 
 } // namespace HistoryWindow

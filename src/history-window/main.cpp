@@ -1,5 +1,6 @@
 #include "history-window/GuardedApplication.h"
 #include "history-window/MainWindow.h"
+#include "history-window/UpdateController.h"
 #include "qt-support/StartupMessages.h"
 
 #include <QDateTime>
@@ -22,10 +23,14 @@ int main(int argc, char *argv[])
     HistoryWindow::MainWindow window(settings, QDateTime::currentDateTimeUtc().date());
     window.show();
     const QStringList files = QCoreApplication::arguments().mid(1);
+    // The files asked; else every draw the archives kept hold, since 2004;
+    // else the files of the last opening. Nothing is fetched unless the
+    // player said yes: asked once, when no file was asked.
     if (!files.isEmpty())
         window.Open(files);
-    else
+    else if (!window.Updates().OpenKept())
         window.ReopenLast();
+    window.Updates().StartUp(files.isEmpty());
     if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     // A reading still stuck opening its file (a FIFO with no writer, a hung
