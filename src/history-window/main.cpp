@@ -30,9 +30,10 @@ int main(int argc, char *argv[])
         window.Open(files);
     else if (!window.Updates().OpenKept())
         window.ReopenLast();
-    window.Updates().StartUp(files.isEmpty());
+    // Queued first, the end of a start-up measure comes before the question.
     if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    window.Updates().StartUp(files.isEmpty());
     // A reading still stuck opening its file (a FIFO with no writer, a hung
     // network folder) keeps the program neither from ending nor waiting: the
     // loader leaves its thread running, and the end of the process ends it,
