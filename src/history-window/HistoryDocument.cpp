@@ -508,4 +508,17 @@ QString HistoryDocument::AmountText(std::int64_t cents)
     return Text(CarluneHistory::AmountText(cents, TFormat::Text));
 }
 
+std::optional<TDrawNews> HistoryDocument::DrawNews(const QDate &date) const
+{
+    const TData &data = *FData;
+    const auto found = std::find(data.Dates.begin(), data.Dates.end(), date);
+    if (!date.isValid() || found == data.Dates.end())
+        return std::nullopt;
+    const TBookRecord &record =
+        data.Book.Records[static_cast<std::size_t>(found - data.Dates.begin())];
+    const TScoredDraw scored = record.Scored();
+    return TDrawNews{date, static_cast<int>(GridWins(scored).size()), scored.Winnings,
+                     DateOf(record.Draw.ClaimBy)};
+}
+
 } // namespace HistoryWindow

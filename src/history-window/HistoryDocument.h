@@ -42,6 +42,14 @@ struct TFileDates {
 // a date, so that a date names its row.
 using TNewDraws = QSet<QDate>;
 
+// What the 36 grids did on one draw, for the news of an update.
+struct TDrawNews {
+    QDate Date;
+    int WinningGrids = 0;
+    std::optional<std::int64_t> Winnings; // cents; none when a payout is unknown
+    QDate ClaimBy;                        // the archive's last day to claim; invalid when none
+};
+
 class HistoryDocument {
   public:
     class TData;
@@ -90,6 +98,9 @@ class HistoryDocument {
     // How many times a period's figures were summed through the engine: once
     // for all that one period shows.
     std::size_t FiguresMade() const;
+
+    // The draw of `date`, as the grids scored it; none when no draw has it.
+    std::optional<TDrawNews> DrawNews(const QDate &date) const;
 
     // An amount as carlune-check writes it for people: "9 680,10 €".
     static QString AmountText(std::int64_t cents);

@@ -10,6 +10,7 @@
 #include "history-window/RowsText.h"
 #include "history-window/SpokenCells.h"
 #include "history-window/SummaryLabel.h"
+#include "history-window/UpdateController.h"
 #include "history-window/WindowTexts.h"
 #include "history/Sources.h"
 #include "qt-support/AccessibleFactory.h"
@@ -110,6 +111,8 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             SetPeriod(period);
     });
 
+    FUpdates = new UpdateController(*this, settings, statusBar(),
+                                    [this](const QString &text) { FNews.Show(text); });
     BuildMenus();
     resize(1000, 700);
 }
@@ -162,8 +165,11 @@ void MainWindow::BuildMenus()
     previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_PageUp),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    QMenu *updates = menuBar()->addMenu(tr("&Mises à jour"));
+    updates->addActions(
+        {FUpdates->UpdateAction(), FUpdates->AutomaticAction(), FUpdates->NotifyAction()});
     // A widget's style is not its children's: each menu is given it.
-    for (QMenu *menu : {file, recent, edit, view})
+    for (QMenu *menu : {file, recent, edit, view, updates})
         menu->setStyle(style);
 }
 
@@ -263,7 +269,10 @@ void MainWindow::SetPeriod(const TPeriod &period)
         Refresh();
 }
 
-QString MainWindow::SummaryText() const { return FDocument->Summary(FPeriod, FNewDraws); }
+QString MainWindow::SummaryText() const
+{
+    return FUpdates->WithNews(FDocument->Summary(FPeriod, FNewDraws), *FDocument);
+}
 
 void MainWindow::Refresh()
 {

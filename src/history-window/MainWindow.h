@@ -29,6 +29,7 @@ namespace HistoryWindow {
 class MoneyChart;
 class ReportTableModel;
 class SummaryLabel;
+class UpdateController;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -48,6 +49,8 @@ class MainWindow : public QMainWindow {
     TPeriod Period() const { return FPeriod; }
 
     HistoryLoader &Loader() { return FReading.Loader(); }
+    // The update of the archives kept, and its menu.
+    UpdateController &Updates() { return *FUpdates; }
     std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
 
     // The selected rows of the table with the focus, or of the current tab,
@@ -115,6 +118,7 @@ class MainWindow : public QMainWindow {
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;
+    UpdateController *FUpdates = nullptr;
 };
 
 } // namespace HistoryWindow

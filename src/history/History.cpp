@@ -22,6 +22,10 @@ constexpr std::size_t ShownCharacters = 40;
 const std::array<std::string_view, DrawValues> ValueNames = {
     "boule_1", "boule_2", "boule_3", "boule_4", "boule_5", "etoile_1", "etoile_2"};
 constexpr std::string_view DateName = "date_de_tirage";
+// The claim's last day, in every layout of the operator's archives since 2004
+// (the header of euromillions_202002.csv as published, and the other layouts
+// in tests/data/archives/), written as the draw's date is.
+constexpr std::string_view ClaimName = "date_de_forclusion";
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t NoColumn = static_cast<std::size_t>(-1);
 
@@ -178,6 +182,7 @@ std::string PayoutName(std::size_t rank, bool suffixed)
 // One archive's columns, found by name.
 struct TLayout {
     std::size_t DateColumn = 0;
+    std::size_t ClaimColumn = NoColumn;
     std::array<std::size_t, DrawValues> ValueColumns{};
     std::array<std::size_t, MostPrizeRanks> PayoutColumns{};
     std::size_t LeastFields = 0;
@@ -212,6 +217,9 @@ struct TLayout {
             if (column != NoColumn)
                 layout.UsedFields = std::max(layout.UsedFields, column + 1);
         }
+        layout.ClaimColumn = find(ClaimName);
+        if (layout.ClaimColumn != NoColumn)
+            layout.UsedFields = std::max(layout.UsedFields, layout.ClaimColumn + 1);
         layout.UsedFields = std::max(layout.UsedFields, layout.LeastFields);
         return layout;
     }
@@ -367,6 +375,11 @@ class THistoryReader::TState {
                                " n'est pas un montant : " + Quoted(text));
             draw.PayoutCents[r] = *cents;
         }
+        // A claim date that does not read is left unknown: the draw stays.
+        draw.ClaimBy.reset();
+        if (FLayout.ClaimColumn < FFields.size())
+            if (const std::optional<TDate> claim = DrawDate(FFields[FLayout.ClaimColumn]))
+                draw.ClaimBy = claim->Day;
         Emit(values, texts, period, *date);
     }
 

@@ -30,6 +30,10 @@ struct THistoryDraw {
     // What one winner of each rank of the draw's period was paid, in cents,
     // index rank - 1; UnknownPayout where the file gives none.
     std::array<std::int64_t, SoftwareUtils::MostPrizeRanks> PayoutCents{};
+    // The last day the draw's winnings may be claimed: the archive's column
+    // date_de_forclusion, where its layout has one and the cell reads as a
+    // date; none for a plain line.
+    std::optional<std::chrono::sys_days> ClaimBy;
 };
 
 // Whether the file gave any payout for `draw`. Inline: it is asked of every

@@ -160,6 +160,7 @@ void Fetcher::Send(const QUrl &url)
     connect(FReply, &QNetworkReply::metaDataChanged, this, &Fetcher::OnMetaData);
     connect(FReply, &QNetworkReply::readyRead, this, &Fetcher::OnReadyRead);
     connect(FReply, &QNetworkReply::finished, this, &Fetcher::Done);
+    connect(FReply, &QNetworkReply::downloadProgress, this, &Fetcher::Progress);
 }
 
 void Fetcher::Abort() { Fail(QStringLiteral("demande annulée")); }

@@ -71,6 +71,9 @@ class Fetcher : public QObject {
     void Abort();
 
   signals:
+    // Bytes received of the answer under way, and those it announced (-1
+    // when it announced none); a redirect starts again from 0.
+    void Progress(qint64 received, qint64 total);
     void Finished(const CarluneUpdate::TFetchResult &result);
 
   private:

@@ -16,6 +16,8 @@ std::chrono::sys_days DaysOf(const QDate &date)
     return sys_days{year(date.year()) / month(unsigned(date.month())) / day(unsigned(date.day()))};
 }
 
+QString CancelledText() { return QStringLiteral("mise à jour annulée"); }
+
 QString Text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 QStringList Dates(const std::vector<TArchiveDraw> &draws)
@@ -38,16 +40,31 @@ Updater::Updater(const TArchiveAddresses &addresses, const QString &storeFolder,
         else
             ArchiveFetched(result);
     });
+    connect(FFetcher, &Fetcher::Progress, this, [this](qint64 received, qint64 total) {
+        emit Progress(FOnPage ? 0 : int(FNext) + 1, received, total);
+    });
 }
 
 Updater::~Updater() = default;
 
 void Updater::SetLimits(const TFetchLimits &limits) { FFetcher->SetLimits(limits); }
 
+int Updater::Steps() { return int(KnownArchives().size()) + 1; }
+
+void Updater::Cancel()
+{
+    if (!FRunning || FCancelled)
+        return;
+    FCancelled = true;
+    // The fetcher's Finished follows, and ends the update.
+    FFetcher->Abort();
+}
+
 void Updater::Start()
 {
     Q_ASSERT(!FRunning);
     FRunning = true;
+    FCancelled = false;
     FReport = {};
     FNext = 0;
     FUrls.clear();
@@ -59,12 +76,15 @@ void Updater::Start()
         return End(FStore.Error());
     FStore.Load();
     FOnPage = true;
+    emit Progress(0, 0, -1);
     FFetcher->Get(FAddresses.Page);
 }
 
 void Updater::PageFetched(const TFetchResult &result)
 {
     FOnPage = false;
+    if (FCancelled)
+        return End(CancelledText());
     if (result.Outcome != TFetchResult::TOutcome::Body)
         return End(QStringLiteral("la page des résultats est illisible : %1").arg(result.Error));
     const QList<QUrl> links = ArchiveLinks(result.Body, result.Url, FAddresses.AcceptedOrigins);
@@ -99,6 +119,7 @@ void Updater::NextArchive()
             const TStoreEntry entry = FStore.Entry(known.FileName);
             kept = {entry.ETag, entry.LastModified};
         }
+        emit Progress(int(FNext) + 1, 0, -1);
         FFetcher->Get(FUrls[FNext], kept);
         return;
     }
@@ -107,6 +128,8 @@ void Updater::NextArchive()
 
 void Updater::ArchiveFetched(const TFetchResult &result)
 {
+    if (FCancelled)
+        return End(CancelledText());
     const TKnownArchive &known = KnownArchives()[FNext];
     TArchiveReport archive{known.FileName, TArchiveReport::TOutcome::Failed, {}, {}};
     switch (result.Outcome) {
@@ -179,6 +202,7 @@ void Updater::End(const QString &error)
 {
     FStore.Unlock();
     FReport.Error = error;
+    FReport.Cancelled = FCancelled;
     FReport.Ok = error.isEmpty();
     for (const TArchiveReport &archive : FReport.Archives)
         if (archive.Outcome == TArchiveReport::TOutcome::Refused ||

@@ -35,8 +35,9 @@ struct TArchiveReport {
 };
 
 struct TUpdateReport {
-    bool Ok = false; // every archive kept, unchanged or updated
-    QString Error;   // what stopped the whole update, in French
+    bool Ok = false;        // every archive kept, unchanged or updated
+    bool Cancelled = false; // Cancel() ended it; Error says so
+    QString Error;          // what stopped the whole update, in French
     QList<TArchiveReport> Archives;
     QStringList NewDraws; // of every archive, by date within each
 };
@@ -55,8 +56,18 @@ class Updater : public QObject {
     // Starts the update; Finished follows, once.
     void Start();
     bool IsRunning() const { return FRunning; }
+    // Ends the update under way: the request under way is aborted, what was
+    // kept before it stays, and Finished follows, Cancelled set (from within
+    // Cancel when the request ends at once).
+    void Cancel();
+
+    // The update's steps: the page, then each archive.
+    static int Steps();
 
   signals:
+    // Step `step` of Steps() under way (0 the page), `received` bytes of its
+    // answer's `total` (-1 when not announced).
+    void Progress(int step, qint64 received, qint64 total);
     void Finished(const CarluneUpdate::TUpdateReport &report);
 
   private:
@@ -72,6 +83,7 @@ class Updater : public QObject {
     QDate FToday;
     bool FRunning = false;
     bool FOnPage = false;
+    bool FCancelled = false;
     QList<QUrl> FUrls; // of each known archive, this time
     qsizetype FNext = 0;
     TUpdateReport FReport;

@@ -66,7 +66,8 @@ set(_cases
   "update|history-window/HistoryDocument.h|refused"
   "update|check/Arguments.h|refused"
   "history|update/Store.h|refused"
-  "history-window|update/Store.h|refused")
+  "history-window|update/Store.h|compiles"
+  "window|update/Store.h|refused")
 
 if(NOT EXISTS ${COMPILE_COMMANDS})
   message(FATAL_ERROR "${COMPILE_COMMANDS} is missing: the build must export its compile commands")

@@ -84,7 +84,12 @@ def hear_the_history_window(session, executable):
         packed = zipped(archive, folder)
         refused = Path(folder) / "pas-un-historique.csv"
         refused.write_text("bonjour\n", encoding="utf-8")
-        # Orca's home holds the program's settings too: no file reopened.
+        # Orca's home holds the program's settings too: no file reopened,
+        # and the update's question of a first start answered already.
+        settings = Path(orca.environment()["XDG_CONFIG_HOME"]) / "Carlune"
+        settings.mkdir(parents=True, exist_ok=True)
+        (settings / "CarluneHistorique.conf").write_text(
+            "[mises-a-jour]\nquestion-posee=true\n", encoding="utf-8")
         with program_heard(session, orca, [executable]) as (started, program):
             orca.wait_for_event(started, "window:activate", "frame", WINDOW_TITLE,
                                 timeout=ORCA_START_TIMEOUT)

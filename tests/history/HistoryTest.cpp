@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -175,6 +176,52 @@ TEST_F(History, ReadsPayoutsInEuroCentsAndRefusesOtherAmounts)
               (std::vector<THistoryProblem>{
                   {4, "rapport_du_rang1_Euro_Millions n'est pas un montant : « 12,5x »"},
                   {5, "rapport_du_rang1_Euro_Millions n'est pas un montant : « 1 000,00 »"}}));
+}
+
+// The claim's last day, from the column date_de_forclusion of every layout:
+// the first row of each archive fixture, then rows whose cell is empty or no
+// date (the draw kept, its claim unknown), and a file without the column.
+TEST_F(History, ReadsTheClaimDateWhereTheLayoutHasIt)
+{
+    using namespace std::chrono;
+    const std::string data = CARLUNE_TEST_DATA;
+    const struct {
+        std::string file;
+        std::string date;
+        std::optional<sys_days> claimBy;
+    } archives[] = {
+        {"/archives/euromillions_2004.csv", "13/02/2004", sys_days{2004y / April / 13}},
+        {"/archives/euromillions_2011.csv", "10/05/2011", sys_days{2011y / July / 9}},
+        {"/archives/euromillions_2016.csv", "23/09/2016", sys_days{2016y / November / 22}},
+        {"/archives/euromillions_2020.csv", "19/05/2026", sys_days{2026y / August / 18}},
+    };
+    for (const auto &archive : archives) {
+        const THistory history = ReadHistory(FileContent((data + archive.file).c_str()));
+        ASSERT_FALSE(history.Draws.empty()) << archive.file;
+        const auto found =
+            std::find_if(history.Draws.begin(), history.Draws.end(),
+                         [&](const THistoryDraw &draw) { return draw.Date == archive.date; });
+        ASSERT_NE(found, history.Draws.end()) << archive.file;
+        EXPECT_EQ(found->ClaimBy, archive.claimBy) << archive.file;
+    }
+
+    const THistory odd = ReadHistory("date_de_tirage;date_de_forclusion;boule_1;boule_2;boule_3;"
+                                     "boule_4;boule_5;etoile_1;etoile_2\n"
+                                     "03/01/2017;04/03/2017;1;3;25;38;47;1;2\n"
+                                     "06/01/2017;;1;3;25;38;47;1;2\n"
+                                     "10/01/2017;bientôt;1;3;25;38;47;1;2\n");
+    EXPECT_TRUE(odd.Problems.empty());
+    ASSERT_EQ(odd.Draws.size(), 3u);
+    EXPECT_EQ(odd.Draws[0].ClaimBy, sys_days{2017y / March / 4});
+    EXPECT_EQ(odd.Draws[1].ClaimBy, std::nullopt);
+    EXPECT_EQ(odd.Draws[2].ClaimBy, std::nullopt);
+
+    const THistory without = ReadHistory(Header + "03/01/2017;1;3;25;38;47;1;2\n");
+    ASSERT_EQ(without.Draws.size(), 1u);
+    EXPECT_EQ(without.Draws[0].ClaimBy, std::nullopt);
+    const THistory plain = ReadHistory("03/01/2017 1 3 25 38 47 1 2\n");
+    ASSERT_EQ(plain.Draws.size(), 1u);
+    EXPECT_EQ(plain.Draws[0].ClaimBy, std::nullopt);
 }
 
 TEST_F(History, ReportsMalformedPlainLines)

@@ -3,6 +3,7 @@
 // results page in the operator's shape and ZIPs of tests/data. Each case
 // says what the store holds after it.
 #include "update/Updater.h"
+#include "ArchiveSite.h"
 #include "update/Acceptance.h"
 
 #include <QCryptographicHash>
@@ -16,31 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace CarluneUpdate;
 
 Q_DECLARE_METATYPE(CarluneUpdate::TUpdateReport)
 
 namespace {
 
-constexpr int Patience = 60'000; // ms: generous, never a measure
-const QString PagePath = QStringLiteral("/jeux-de-tirage/euromillions-my-million/historique");
-const QString ArchiveFolder = QStringLiteral("/static/csv/euromillions/");
-const QString Current = QStringLiteral("euromillions_202002.zip");
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using namespace ArchiveSite;
 
 // Every file of a store but its lock, with its checksum.
 QMap<QString, QByteArray> Snapshot(const QString &folder)
@@ -83,9 +68,9 @@ class UpdaterTest : public QObject {
     void aSiteThatCannotBeUsedLeavesTheStoreAsItWas_data();
     void aSiteThatCannotBeUsedLeavesTheStoreAsItWas();
     void twoUpdatesAtOnce();
+    void progressIsToldAndACancelKeepsTheStore();
 
   private:
-    QString Python(const QStringList &arguments);
     QString Made(const QString &name) const { return FFiles.filePath(name); }
     QString Csv(const QList<QByteArray> &lines, const QString &name);
     void Route(const QString &path, const QJsonObject &route);
@@ -102,15 +87,6 @@ class UpdaterTest : public QObject {
     QList<QByteArray> FCurrentLines; // the current archive's CSV, by line
 };
 
-QString UpdaterTest::Python(const QStringList &arguments)
-{
-    QProcess python;
-    python.start(CARLUNE_PYTHON, QStringList{CARLUNE_ARCHIVE_SERVER} + arguments);
-    if (!python.waitForFinished(Patience) || python.exitCode() != 0)
-        return QString::fromUtf8(python.readAllStandardError()) + python.errorString();
-    return {};
-}
-
 QString UpdaterTest::Csv(const QList<QByteArray> &lines, const QString &name)
 {
     WriteAll(Made(name), lines.join('\n') + '\n');
@@ -123,13 +99,7 @@ void UpdaterTest::initTestCase()
     QVERIFY(FFiles.isValid());
     QCOMPARE(Python({"certs", FFiles.path()}), QString());
     const QString data = QStringLiteral(CARLUNE_TEST_DATA);
-    const QList<std::pair<QString, QString>> archives = {
-        {"euromillions_200402.zip", data + "/archives/euromillions_2004.csv"},
-        {"euromillions_201105.zip", data + "/archives/euromillions_2011.csv"},
-        {"euromillions_201402.zip", data + "/archives/euromillions_2016.csv"},
-        {"euromillions_201609.zip", data + "/archives/euromillions_2016.csv"},
-        {"euromillions_201902.zip", data + "/archives/euromillions_2020.csv"},
-        {Current, data + "/euromillions_202002.csv"}};
+    const QList<std::pair<QString, QString>> archives = Archives(data);
     for (const auto &[zip, csv] : archives)
         QCOMPARE(Python({"zip", Made(zip), csv}), QString());
 
@@ -165,21 +135,8 @@ void UpdaterTest::initTestCase()
     const QByteArray whole = ReadAll(Made(Current));
     WriteAll(Made("cut.zip"), whole.left(whole.size() / 2));
 
-    FSite.setProgram(CARLUNE_PYTHON);
-    FSite.setArguments({CARLUNE_ARCHIVE_SERVER, "serve", FFiles.path()});
-    FSite.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    connect(&FSite, &QProcess::readyReadStandardOutput, this, [this] {
-        while (FSite.canReadLine())
-            FLines.append(QString::fromUtf8(FSite.readLine()).trimmed());
-    });
     ResetRoutes();
-    FSite.start();
-    QVERIFY(FSite.waitForStarted(Patience));
-    QTRY_VERIFY_WITH_TIMEOUT(!FLines.isEmpty(), Patience);
-    const QString ports = FLines.takeFirst();
-    QVERIFY2(ports.startsWith("PORTS "), qPrintable(ports));
-    for (const QString &pair : ports.mid(6).split(' '))
-        FPorts.insert(pair.section('=', 0, 0), pair.section('=', 1).toInt());
+    FPorts = Serve(FSite, FFiles.path(), FLines);
     QVERIFY(FPorts.value("https") > 0 && FPorts.value("http") > 0 && FPorts.value("untrusted") > 0);
 
     // The results page: links absolute, root-relative, relative to the page
@@ -208,25 +165,18 @@ void UpdaterTest::initTestCase()
     WriteAll(Made("empty.html"), "<html><body><p>Aucune archive</p></body></html>");
 }
 
-void UpdaterTest::cleanupTestCase()
-{
-    FSite.closeWriteChannel(); // the server ends when its input closes
-    if (!FSite.waitForFinished(Patience))
-        FSite.kill();
-}
+void UpdaterTest::cleanupTestCase() { End(FSite); }
 
 void UpdaterTest::ResetRoutes()
 {
-    FRoutes = {{PagePath, QJsonObject{{"file", "page.html"}}}};
-    for (const TKnownArchive &archive : KnownArchives())
-        FRoutes.insert(ArchiveFolder + archive.FileName, QJsonObject{{"file", archive.FileName}});
-    WriteAll(Made("routes.json"), QJsonDocument(FRoutes).toJson());
+    FRoutes = WholeSite();
+    WriteRoutes(FFiles.path(), FRoutes);
 }
 
 void UpdaterTest::Route(const QString &path, const QJsonObject &route)
 {
     FRoutes.insert(path, route);
-    WriteAll(Made("routes.json"), QJsonDocument(FRoutes).toJson());
+    WriteRoutes(FFiles.path(), FRoutes);
 }
 
 TUpdateReport UpdaterTest::Update(const QString &store, const QUrl &base,
@@ -519,6 +469,55 @@ void UpdaterTest::twoUpdatesAtOnce()
                  ReadAll(Made(archive.FileName)));
     const TUpdateReport again = Update(store.path(), Base(FPorts["https"]));
     QVERIFY2(again.Ok, qPrintable(again.Error));
+}
+
+void UpdaterTest::progressIsToldAndACancelKeepsTheStore()
+{
+    ResetRoutes();
+    QTemporaryDir store;
+    TArchiveAddresses addresses = ArchiveAddressesBelow(Base(FPorts["https"]));
+    addresses.AuthorityFile = Made("ca.pem");
+    Updater updater(addresses, store.path());
+    updater.SetToday(QDate(2027, 1, 1));
+    QSignalSpy progress(&updater, &Updater::Progress);
+    QSignalSpy finished(&updater, &Updater::Finished);
+    updater.Start();
+    QVERIFY(finished.wait(Patience));
+    QVERIFY(finished.takeFirst().at(0).value<TUpdateReport>().Ok);
+    // Every step told, in order, the current archive's bytes up to its size.
+    QList<int> steps;
+    qint64 currentBytes = 0;
+    for (const QList<QVariant> &told : progress) {
+        if (steps.isEmpty() || steps.back() != told.at(0).toInt())
+            steps.append(told.at(0).toInt());
+        if (told.at(0).toInt() == Updater::Steps() - 1)
+            currentBytes = std::max(currentBytes, told.at(1).toLongLong());
+    }
+    QCOMPARE(steps, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(currentBytes, QFileInfo(Made(Current)).size());
+
+    // The current archive sent slowly, the update cancelled once its first
+    // byte came: the store as it was, and the report says so.
+    const QMap<QString, QByteArray> before = Snapshot(store.path());
+    Route(ArchiveFolder + Current, QJsonObject{{"slow", true}});
+    progress.clear();
+    updater.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(progress.begin(), progress.end(),
+                                         [](const QList<QVariant> &told) {
+                                             return told.at(0).toInt() == Updater::Steps() - 1 &&
+                                                    told.at(1).toLongLong() > 0;
+                                         }),
+                             Patience);
+    QVERIFY(finished.isEmpty());
+    updater.Cancel(); // Finished may follow at once, or from the event loop
+    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
+    const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
+    QVERIFY(report.Cancelled);
+    QVERIFY(!report.Ok);
+    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+    QVERIFY(!updater.IsRunning());
+    QCOMPARE(Snapshot(store.path()), before);
+    ResetRoutes();
 }
 
 QTEST_GUILESS_MAIN(UpdaterTest)
