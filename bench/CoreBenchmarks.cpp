@@ -4,9 +4,15 @@
 
 #include "core/BuiltInCombinations.h"
 #include "core/CheckRun.h"
+#include "core/GamePeriods.h"
+#include "core/Odds.h"
 #include "core/SoftwareUtils.h"
 
 #include <benchmark/benchmark.h>
+
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
 using namespace SoftwareUtils;
 
@@ -89,5 +95,31 @@ void ListTheGrids(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.grids.size()));
 }
 BENCHMARK(ListTheGrids);
+
+// The odds of the 36 grids under today's rules, every draw counted; the
+// peak memory of the whole process beside it, in kibibytes.
+void CountTodaysOdds(benchmark::State &state)
+{
+    TGameRules rules = EuroMillionsRules;
+    rules.HighestStar = CurrentGamePeriod().HighestStar;
+    GameRules = rules;
+    std::vector<TOddsGrid> grids;
+    for (const TCombination &grid : BuiltInGrids())
+        grids.push_back(OddsGridOf(grid, rules));
+    const TOddsGame game = OddsGameOf(CurrentGamePeriod(), rules);
+    std::uint64_t draws = 0;
+    for (auto _ : state) {
+        const TOddsTable table = CountOdds(game, grids);
+        draws = table.Draws;
+        benchmark::DoNotOptimize(table.DrawsByWinners.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(draws));
+#if defined(__unix__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_kib"] = static_cast<double>(usage.ru_maxrss);
+#endif
+}
+BENCHMARK(CountTodaysOdds)->Unit(benchmark::kMillisecond);
 
 } // namespace

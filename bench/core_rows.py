@@ -17,6 +17,7 @@ MEASURES = {
     "ReadMixedFile/100000": ("Reading a 100,000-line mixed file", "lines"),
     "CompareWithTheGrids": ("CompareCombinations, a draw with the 36 grids", "grids"),
     "ListTheGrids": ("ListedGrids, a draw with the 36 grids", "grids"),
+    "CountTodaysOdds": ("CountOdds, today's 139,838,160 draws with the 36 grids", "draws"),
 }
 
 
@@ -38,6 +39,10 @@ def main(path):
     for name, (measure, item) in MEASURES.items():
         run = runs[name]
         print(row(measure, duration_text(cpu_seconds(run)), rate_text(run, item)))
+    peak = runs["CountTodaysOdds"].get("peak_kib")
+    if peak is not None:
+        print(row("Peak memory of the core benchmarks after CountOdds", f"{peak / 1024:.1f} MiB",
+                  "the whole process's resident peak (getrusage)"))
     print(growth_row(runs, "ParseLongText/10000000", "ParseLongText/1000000",
                      "Growth of ParseCombination, 10 MB / 1 MB", 10, "about 10"))
     print(growth_row(runs, "ReadMixedFile/100000", "ReadBuiltInFile",

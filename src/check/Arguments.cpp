@@ -21,12 +21,24 @@ constexpr std::string_view GuaranteeOption = "--garantie";
 constexpr std::string_view PriceOption = "--prix";
 constexpr std::string_view ChartOption = "--graphique";
 constexpr std::string_view TableOption = "--tableau";
+constexpr std::string_view OddsOption = "--chances";
 
 // Earlier names, kept since scripts use them.
 constexpr std::string_view HistoryAlias = "--history";
 constexpr std::string_view GuaranteeAlias = "--guarantee";
 
-enum class TOptionId { History, Price, Chart, Table, Guarantee, Csv, Spreadsheet, Help, Version };
+enum class TOptionId {
+    History,
+    Price,
+    Chart,
+    Table,
+    Guarantee,
+    Odds,
+    Csv,
+    Spreadsheet,
+    Help,
+    Version
+};
 
 struct TOption {
     TOptionId Id;
@@ -37,7 +49,7 @@ struct TOption {
 
 // Every option, in the order --aide lists them: the reader knows them by
 // these names, and the help says them from here.
-constexpr std::array<TOption, 9> Options = {{
+constexpr std::array<TOption, 10> Options = {{
     {TOptionId::History, "", HistoryOption, HistoryAlias, "FICHIER...",
      "vérifie chaque tirage d'un ou plusieurs historiques (« - » : l'entrée standard, une "
      "fois) : les archives de l'opérateur depuis 2004 (séparées par « ; », colonnes "
@@ -62,6 +74,12 @@ constexpr std::array<TOption, 9> Options = {{
      "gains, son meilleur tirage), annees ou comptes"},
     {TOptionId::Guarantee, "", GuaranteeOption, GuaranteeAlias, "",
      "calcule la garantie des grilles sur tous les ensembles de cinq numéros de 1 à 50"},
+    {TOptionId::Odds, "", OddsOption, "", "",
+     "calcule les chances des grilles à un tirage, comptées sur tous les tirages possibles "
+     "des règles de chaque période du jeu (celles d'aujourd'hui d'abord) : chaque rang, le "
+     "nombre de grilles gagnantes, la chance de ne rien gagner, à côté de 36 grilles "
+     "différentes prises au hasard ; avec --historique, le gain moyen par tirage d'après les "
+     "rapports moyens de l'historique, et sa part de la mise (--prix : le prix d'une grille)"},
     {TOptionId::Csv, "", "--csv", "", "",
      "écrit des tableaux séparés par « ; » pour les scripts (RFC 4180, virgule décimale)"},
     {TOptionId::Spreadsheet, "", "--tableur", "", "",
@@ -120,16 +138,20 @@ class TArgumentReader {
         }
         if (FError)
             return TUsageError{*FError};
-        if (FCommand.Mode == TMode::History && FCommand.HistoryPaths.empty() &&
-            FCommand.DrawWords.empty())
+        const bool readsHistory =
+            FCommand.Mode == TMode::History || (FCommand.Mode == TMode::Odds && FHistoryGiven);
+        if (readsHistory && FCommand.HistoryPaths.empty() && FCommand.DrawWords.empty())
             return TUsageError{std::string(HistoryOption) + " demande un nom de fichier"};
         // Every word after --history names one more file.
-        if (FCommand.Mode == TMode::History) {
+        if (readsHistory) {
             FCommand.HistoryPaths.insert(FCommand.HistoryPaths.end(), FCommand.DrawWords.begin(),
                                          FCommand.DrawWords.end());
             FCommand.DrawWords.clear();
         }
-        if (FCommand.Mode != TMode::History && !FHistoryOnly.empty())
+        if (FCommand.Mode == TMode::Odds && !FReportOnly.empty())
+            return TUsageError{FReportOnly + " ne va pas avec " + std::string(OddsOption)};
+        if (FCommand.Mode != TMode::History && FCommand.Mode != TMode::Odds &&
+            !FHistoryOnly.empty())
             return TUsageError{FHistoryOnly + " ne sert qu'avec " + std::string(HistoryOption)};
         if (std::count(FCommand.HistoryPaths.begin(), FCommand.HistoryPaths.end(), "-") > 1)
             return TUsageError{"« - » (l'entrée standard) ne peut être lu qu'une fois"};
@@ -167,6 +189,13 @@ class TArgumentReader {
         case TOptionId::Guarantee:
             SetMode(TMode::Guarantee, GuaranteeOption);
             break;
+        case TOptionId::Odds:
+            // --historique before --chances gives the payouts' history too.
+            if (FCommand.Mode == TMode::History)
+                FCommand.Mode = TMode::Odds;
+            else
+                SetMode(TMode::Odds, OddsOption);
+            break;
         case TOptionId::History:
             History(value);
             break;
@@ -174,10 +203,10 @@ class TArgumentReader {
             Price(value.value_or("")), FHistoryOnly = PriceOption;
             break;
         case TOptionId::Chart:
-            Chart(value.value_or("")), FHistoryOnly = ChartOption;
+            Chart(value.value_or("")), FHistoryOnly = FReportOnly = ChartOption;
             break;
         case TOptionId::Table:
-            Table(value.value_or("")), FHistoryOnly = TableOption;
+            Table(value.value_or("")), FHistoryOnly = FReportOnly = TableOption;
             break;
         case TOptionId::Help:
         case TOptionId::Version:
@@ -211,7 +240,8 @@ class TArgumentReader {
     {
         ++FAt;
         FOptionsEnded = true;
-        if (FCommand.Mode != TMode::History)
+        FHistoryGiven = true;
+        if (FCommand.Mode != TMode::History && FCommand.Mode != TMode::Odds)
             SetMode(TMode::History, HistoryOption);
     }
 
@@ -219,7 +249,8 @@ class TArgumentReader {
     {
         if (!path || path->empty())
             return Fail(std::string(HistoryOption) + " demande un nom de fichier");
-        if (FCommand.Mode != TMode::History)
+        FHistoryGiven = true;
+        if (FCommand.Mode != TMode::History && FCommand.Mode != TMode::Odds)
             SetMode(TMode::History, HistoryOption);
         FCommand.HistoryPaths.emplace_back(*path);
     }
@@ -268,7 +299,14 @@ class TArgumentReader {
 
     std::string_view ModeOption() const
     {
-        return FCommand.Mode == TMode::History ? HistoryOption : GuaranteeOption;
+        switch (FCommand.Mode) {
+        case TMode::History:
+            return HistoryOption;
+        case TMode::Odds:
+            return OddsOption;
+        default:
+            return GuaranteeOption;
+        }
     }
 
     void Fail(std::string message)
@@ -281,6 +319,8 @@ class TArgumentReader {
     std::size_t FAt = 0;
     TCommand FCommand;
     std::string FHistoryOnly; // the last option that needs --historique
+    std::string FReportOnly;  // the last option of a history's report only
+    bool FHistoryGiven = false;
     std::optional<std::string> FError;
     bool FOptionsEnded = false;
 };
@@ -374,6 +414,8 @@ std::string HelpText()
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
                       [--graphique IMAGE.svg] --historique FICHIER...
    ou : carlune-check [--csv | --tableur] --garantie
+   ou : carlune-check [--csv | --tableur] [--prix EUROS] --chances
+                      [--historique FICHIER...]
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 
 Sans option, vérifie le tirage donné : cinq numéros puis deux étoiles, en

@@ -15,7 +15,7 @@ namespace CarluneCheck {
 
 using CarluneHistory::TFormat;
 
-enum class TMode { Draw, History, Guarantee, Help, Version };
+enum class TMode { Draw, History, Guarantee, Odds, Help, Version };
 
 // The tables of a history's report: all of them, or the one --tableau names.
 enum class TTablePick { All, Draws, Ranks, Grids, Years, Counts };
@@ -30,7 +30,8 @@ struct TCommand {
     // --tableur: the CSV with a UTF-8 byte order mark and CR LF line ends.
     bool Spreadsheet = false;
     TTablePick Table = TTablePick::All;
-    // "-" stands for standard input.
+    // "-" stands for standard input. With --chances, the payouts' history,
+    // if any.
     std::vector<std::string> HistoryPaths;
     // --prix: one price for every draw, in cents; else the price of each date.
     std::optional<std::int64_t> GridPriceCents;

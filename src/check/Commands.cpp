@@ -4,6 +4,7 @@
 #include "check/GuaranteeRun.h"
 #include "check/HistoryRun.h"
 #include "check/Log.h"
+#include "check/OddsRun.h"
 #include "core/GamePeriods.h"
 #include "history/Money.h"
 #include "history/SpreadsheetOutput.h"
@@ -38,6 +39,8 @@ int RunMode(const TCommand &command, TStreams streams)
         return CheckHistory(command, streams, Today());
     case TMode::Guarantee:
         return CheckGuarantee(command, streams);
+    case TMode::Odds:
+        return CheckOdds(command, streams, Today());
     case TMode::Draw:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +93,39 @@ TEST(Arguments, ReadsTheModesAndTheDraw)
     }
 }
 
+// --chances, alone or with the history of its payouts, in either order; the
+// words after --historique are its files, as in the history mode.
+TEST(Arguments, ReadsTheOddsAndTheirHistory)
+{
+    struct TOddsCase {
+        std::vector<std::string_view> arguments;
+        TFormat format;
+        std::vector<std::string> historyPaths;
+        std::optional<std::int64_t> price;
+    };
+    const std::vector<TOddsCase> cases = {
+        {{"--chances"}, TFormat::Text, {}, std::nullopt},
+        {{"--csv", "--chances"}, TFormat::Csv, {}, std::nullopt},
+        {{"--chances", "--tableur"}, TFormat::Csv, {}, std::nullopt},
+        {{"--chances", "--historique", "a.csv", "b.csv"}, TFormat::Text, {"a.csv", "b.csv"}, {}},
+        {{"--historique", "a.csv", "--chances", "b.csv"}, TFormat::Text, {"a.csv", "b.csv"}, {}},
+        {{"--chances", "--history=-"}, TFormat::Text, {"-"}, std::nullopt},
+        {{"--chances", "--historique", "--", "-a.csv"}, TFormat::Text, {"-a.csv"}, std::nullopt},
+        {{"--chances", "--prix", "2"}, TFormat::Text, {}, 200},
+        {{"--prix=3", "--historique", "a", "--chances"}, TFormat::Text, {"a"}, 300},
+    };
+    for (const TOddsCase &c : cases) {
+        const auto parsed = Parse(c.arguments);
+        const auto *command = std::get_if<TCommand>(&parsed);
+        ASSERT_NE(command, nullptr) << c.arguments.size() << " arguments";
+        EXPECT_EQ(command->Mode, TMode::Odds);
+        EXPECT_EQ(command->Format, c.format);
+        EXPECT_EQ(command->HistoryPaths, c.historyPaths);
+        EXPECT_TRUE(command->DrawWords.empty());
+        EXPECT_EQ(command->GridPriceCents, c.price);
+    }
+}
+
 TEST(Arguments, ReadsThePriceAndTheChart)
 {
     const std::vector<std::pair<std::vector<std::string_view>, std::int64_t>> cases = {
@@ -164,6 +198,13 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
          "999999999999 »"},
         {{"--history", "a", "--graphique="}, "--graphique demande un nom de fichier"},
         {{"1", "--guarantee"}, "un tirage ne s'ajoute pas à --garantie"},
+        {{"1", "--chances"}, "un tirage ne s'ajoute pas à --chances"},
+        {{"--chances", "--garantie"}, "--chances et --garantie ne vont pas ensemble"},
+        {{"--garantie", "--chances"}, "--garantie et --chances ne vont pas ensemble"},
+        {{"--chances", "--historique"}, "--historique demande un nom de fichier"},
+        {{"--chances", "--historique", "a", "--tableau", "rangs"},
+         "--tableau ne va pas avec --chances"},
+        {{"--chances", "--graphique", "g.svg"}, "--graphique ne va pas avec --chances"},
         {{"--csv", "--history"}, "--historique demande un nom de fichier"},
         {{"--historique", "a", "--tableau", "mois"},
          "--tableau demande tirages, rangs, grilles, annees ou comptes : « mois »"},
@@ -198,7 +239,7 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
     EXPECT_TRUE(help.starts_with("Usage : carlune-check"));
     for (const char *part :
          {"--historique FICHIER", "--prix EUROS", "de 0,10 à\n", "10,00", "--graphique IMAGE.svg",
-          "--garantie", "--csv", "--tableur", "--tableau TABLEAU", "-h, --aide", "/?",
+          "--garantie", "--chances", "--csv", "--tableur", "--tableau TABLEAU", "-h, --aide", "/?",
           "-V, --version", "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
           "\n      --  ", "\n  1 ", "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
