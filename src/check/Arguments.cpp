@@ -21,12 +21,26 @@ constexpr std::string_view GuaranteeOption = "--garantie";
 constexpr std::string_view PriceOption = "--prix";
 constexpr std::string_view ChartOption = "--graphique";
 constexpr std::string_view TableOption = "--tableau";
+constexpr std::string_view KeptHistoryOption = "--historique-garde";
+constexpr std::string_view UpdateOption = "--mettre-a-jour";
 
 // Earlier names, kept since scripts use them.
 constexpr std::string_view HistoryAlias = "--history";
 constexpr std::string_view GuaranteeAlias = "--guarantee";
 
-enum class TOptionId { History, Price, Chart, Table, Guarantee, Csv, Spreadsheet, Help, Version };
+enum class TOptionId {
+    History,
+    KeptHistory,
+    Price,
+    Chart,
+    Table,
+    Guarantee,
+    Update,
+    Csv,
+    Spreadsheet,
+    Help,
+    Version
+};
 
 struct TOption {
     TOptionId Id;
@@ -37,7 +51,7 @@ struct TOption {
 
 // Every option, in the order --aide lists them: the reader knows them by
 // these names, and the help says them from here.
-constexpr std::array<TOption, 9> Options = {{
+constexpr std::array<TOption, 11> Options = {{
     {TOptionId::History, "", HistoryOption, HistoryAlias, "FICHIER...",
      "vérifie chaque tirage d'un ou plusieurs historiques (« - » : l'entrée standard, une "
      "fois) : les archives de l'opérateur depuis 2004 (séparées par « ; », colonnes "
@@ -47,6 +61,9 @@ constexpr std::array<TOption, 9> Options = {{
      "les règles de sa date ; un tirage lu deux fois ne compte qu'une fois ; une date future, "
      "un jour sans tirage ou un second tirage à la même date est une ligne sautée. Un rang "
      "gagné sans son rapport des gains est « inconnu », jamais compté pour zéro"},
+    {TOptionId::KeptHistory, "", KeptHistoryOption, "", "",
+     "lit comme historique les archives de l'opérateur que --mettre-a-jour a gardées, "
+     "avant les FICHIERs donnés ; sans rien demander au réseau"},
     {TOptionId::Price, "", PriceOption, "", "EUROS",
      "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
      "prix en vigueur à chaque date"},
@@ -62,6 +79,11 @@ constexpr std::array<TOption, 9> Options = {{
      "gains, son meilleur tirage), annees ou comptes"},
     {TOptionId::Guarantee, "", GuaranteeOption, GuaranteeAlias, "",
      "calcule la garantie des grilles sur tous les ensembles de cinq numéros de 1 à 50"},
+    {TOptionId::Update, "", UpdateOption, "", "",
+     "télécharge les archives des tirages de l'opérateur (HTTPS, certificat vérifié), les "
+     "vérifie et garde celles qui gardent chaque tirage déjà gardé, puis dit ce qu'elle a "
+     "fait et ce que les 36 grilles ont gagné à chaque nouveau tirage ; en cas d'échec, les "
+     "archives gardées restent telles quelles. C'est la seule commande qui va sur le réseau"},
     {TOptionId::Csv, "", "--csv", "", "",
      "écrit des tableaux séparés par « ; » pour les scripts (RFC 4180, virgule décimale)"},
     {TOptionId::Spreadsheet, "", "--tableur", "", "",
@@ -121,7 +143,7 @@ class TArgumentReader {
         if (FError)
             return TUsageError{*FError};
         if (FCommand.Mode == TMode::History && FCommand.HistoryPaths.empty() &&
-            FCommand.DrawWords.empty())
+            FCommand.DrawWords.empty() && !FCommand.KeptHistory)
             return TUsageError{std::string(HistoryOption) + " demande un nom de fichier"};
         // Every word after --history names one more file.
         if (FCommand.Mode == TMode::History) {
@@ -135,6 +157,10 @@ class TArgumentReader {
             return TUsageError{"« - » (l'entrée standard) ne peut être lu qu'une fois"};
         if (FCommand.Mode != TMode::Draw && !FCommand.DrawWords.empty())
             return TUsageError{"un tirage ne s'ajoute pas à " + std::string(ModeOption())};
+        // The update's report is in words, for a person or a log.
+        if (FCommand.Mode == TMode::Update && FCommand.Format != TFormat::Text)
+            return TUsageError{std::string(UpdateOption) + " écrit son compte rendu en mots, " +
+                               "sans --csv ni --tableur"};
         return FCommand;
     }
 
@@ -169,6 +195,14 @@ class TArgumentReader {
             break;
         case TOptionId::History:
             History(value);
+            break;
+        case TOptionId::KeptHistory:
+            if (FCommand.Mode != TMode::History)
+                SetMode(TMode::History, KeptHistoryOption);
+            FCommand.KeptHistory = true;
+            break;
+        case TOptionId::Update:
+            SetMode(TMode::Update, UpdateOption);
             break;
         case TOptionId::Price:
             Price(value.value_or("")), FHistoryOnly = PriceOption;
@@ -264,12 +298,11 @@ class TArgumentReader {
             return Fail(std::string(ModeOption()) + " et " + std::string(option) +
                         " ne vont pas ensemble");
         FCommand.Mode = mode;
+        FModeOption = option;
     }
 
-    std::string_view ModeOption() const
-    {
-        return FCommand.Mode == TMode::History ? HistoryOption : GuaranteeOption;
-    }
+    // The option that set the mode.
+    std::string_view ModeOption() const { return FModeOption; }
 
     void Fail(std::string message)
     {
@@ -281,6 +314,7 @@ class TArgumentReader {
     std::size_t FAt = 0;
     TCommand FCommand;
     std::string FHistoryOnly; // the last option that needs --historique
+    std::string_view FModeOption;
     std::optional<std::string> FError;
     bool FOptionsEnded = false;
 };
@@ -373,7 +407,10 @@ std::string HelpText()
     return R"(Usage : carlune-check [--csv | --tableur] [NUMÉRO]...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
                       [--graphique IMAGE.svg] --historique FICHIER...
+   ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
+                      [--graphique IMAGE.svg] --historique-garde [FICHIER]...
    ou : carlune-check [--csv | --tableur] --garantie
+   ou : carlune-check --mettre-a-jour
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 
 Sans option, vérifie le tirage donné : cinq numéros puis deux étoiles, en
@@ -385,11 +422,16 @@ numéro et deux étoiles) sans être listées, marquées « non ».
 
 )" + OptionsHelp() +
            R"(
+Réseau : seule --mettre-a-jour va sur le réseau, et seulement quand elle est
+donnée ; aucune autre commande ne s'y connecte jamais.
+
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)
   1  erreur d'utilisation, fichier illisible ou qui n'est pas un historique,
-     montants trop grands, mémoire insuffisante ou écriture impossible
+     montants trop grands, mémoire insuffisante ou écriture impossible ; mise
+     à jour échouée ou incomplète (les archives gardées restent telles
+     quelles), ou déjà en cours
   2  tirage refusé, ou nombre trop grand
 )";
 }

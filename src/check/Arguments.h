@@ -15,7 +15,7 @@ namespace CarluneCheck {
 
 using CarluneHistory::TFormat;
 
-enum class TMode { Draw, History, Guarantee, Help, Version };
+enum class TMode { Draw, History, Guarantee, Update, Help, Version };
 
 // The tables of a history's report: all of them, or the one --tableau names.
 enum class TTablePick { All, Draws, Ranks, Grids, Years, Counts };
@@ -32,6 +32,9 @@ struct TCommand {
     TTablePick Table = TTablePick::All;
     // "-" stands for standard input.
     std::vector<std::string> HistoryPaths;
+    // --historique-garde: the archives kept by --mettre-a-jour are read
+    // first, before HistoryPaths.
+    bool KeptHistory = false;
     // --prix: one price for every draw, in cents; else the price of each date.
     std::optional<std::int64_t> GridPriceCents;
     std::string ChartPath; // --graphique; empty: no chart

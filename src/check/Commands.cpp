@@ -25,7 +25,30 @@ std::chrono::sys_days Today()
     return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
 }
 
-int RunMode(const TCommand &command, TStreams streams)
+constexpr std::string_view NoUpdateMessage =
+    "ce carlune-check a été construit sans la mise à jour des archives (le module Network de "
+    "Qt manquait)";
+
+int CheckKeptHistory(const TCommand &command, TStreams streams, const TKeptArchiveCommands &kept)
+{
+    TLog log(streams.Err);
+    if (!kept.Paths) {
+        log.Write(NoUpdateMessage);
+        return ExitFailure;
+    }
+    auto paths = kept.Paths(streams.Err);
+    if (const auto *problem = std::get_if<std::string>(&paths)) {
+        log.Write(*problem);
+        return ExitFailure;
+    }
+    TCommand withKept = command;
+    std::vector<std::string> &all = std::get<std::vector<std::string>>(paths);
+    all.insert(all.end(), command.HistoryPaths.begin(), command.HistoryPaths.end());
+    withKept.HistoryPaths = std::move(all);
+    return CheckHistory(withKept, streams, Today());
+}
+
+int RunMode(const TCommand &command, TStreams streams, const TKeptArchiveCommands &kept)
 {
     switch (command.Mode) {
     case TMode::Help:
@@ -35,7 +58,15 @@ int RunMode(const TCommand &command, TStreams streams)
         streams.Out << VersionText();
         return ExitChecked;
     case TMode::History:
+        if (command.KeptHistory)
+            return CheckKeptHistory(command, streams, kept);
         return CheckHistory(command, streams, Today());
+    case TMode::Update:
+        if (!kept.Update) {
+            TLog(streams.Err).Write(NoUpdateMessage);
+            return ExitFailure;
+        }
+        return kept.Update(streams);
     case TMode::Guarantee:
         return CheckGuarantee(command, streams);
     case TMode::Draw:
@@ -44,9 +75,9 @@ int RunMode(const TCommand &command, TStreams streams)
     return CheckOneDraw(command, streams);
 }
 
-int RunWritten(const TCommand &command, TStreams streams)
+int RunWritten(const TCommand &command, TStreams streams, const TKeptArchiveCommands &kept)
 {
-    const int code = RunMode(command, streams);
+    const int code = RunMode(command, streams, kept);
     streams.Out.flush();
     CheckWritten(streams.Out);
     return code;
@@ -54,7 +85,7 @@ int RunWritten(const TCommand &command, TStreams streams)
 
 } // namespace
 
-int RunCommand(const TCommand &command, TStreams streams)
+int RunCommand(const TCommand &command, TStreams streams, const TKeptArchiveCommands &kept)
 {
     // The window's rules, with today's stars 1 to 12 (the window keeps 11),
     // set once for the whole command.
@@ -62,13 +93,13 @@ int RunCommand(const TCommand &command, TStreams streams)
     GameRules.HighestStar = CurrentGamePeriod().HighestStar;
     try {
         if (!command.Spreadsheet)
-            return RunWritten(command, streams);
+            return RunWritten(command, streams, kept);
         CarluneHistory::TSpreadsheetBuffer buffer(*streams.Out.rdbuf());
         std::ostream out(&buffer);
         if (!buffer.Start())
             out.setstate(std::ios::badbit);
         CheckWritten(out);
-        return RunWritten(command, {streams.In, out, streams.Err});
+        return RunWritten(command, {streams.In, out, streams.Err}, kept);
     } catch (const EWriteFailed &error) {
         // As grep or cat: the reader of a pipe went away, nothing to say.
         if (!error.PipeClosed())
