@@ -62,8 +62,8 @@ constexpr std::array<TOption, 11> Options = {{
      "un jour sans tirage ou un second tirage à la même date est une ligne sautée. Un rang "
      "gagné sans son rapport des gains est « inconnu », jamais compté pour zéro"},
     {TOptionId::KeptHistory, "", KeptHistoryOption, "", "",
-     "lit comme historique les archives de l'opérateur que --mettre-a-jour a gardées, "
-     "avant les FICHIERs donnés ; sans rien demander au réseau"},
+     "lit comme historique les archives de l'opérateur gardées par la mise à jour "
+     "(--mettre-a-jour), avant les FICHIERs donnés ; sans rien demander au réseau"},
     {TOptionId::Price, "", PriceOption, "", "EUROS",
      "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
      "prix en vigueur à chaque date"},
@@ -80,7 +80,7 @@ constexpr std::array<TOption, 11> Options = {{
     {TOptionId::Guarantee, "", GuaranteeOption, GuaranteeAlias, "",
      "calcule la garantie des grilles sur tous les ensembles de cinq numéros de 1 à 50"},
     {TOptionId::Update, "", UpdateOption, "", "",
-     "télécharge les archives des tirages de l'opérateur (HTTPS, certificat vérifié), les "
+     "télécharge les archives des tirages de l'opérateur (HTTPS, serveur authentifié), les "
      "vérifie et garde celles qui gardent chaque tirage déjà gardé, puis dit ce qu'elle a "
      "fait et ce que les 36 grilles ont gagné à chaque nouveau tirage ; en cas d'échec, les "
      "archives gardées restent telles quelles. C'est la seule commande qui va sur le réseau"},
