@@ -20,8 +20,8 @@ build=(
   # the Debian package: CPack's dependency computation, Debian's hardening flags
   # (dpkg-buildflags), the man pages made from the programs' help (help2man, in
   # French: the locale sources of locales), and where bash completions go
-  # (bash-completion's pkg-config file)
-  dpkg-dev file help2man locales bash-completion
+  # (bash-completion's pkg-config file) and user units go (systemd's)
+  dpkg-dev file help2man locales bash-completion systemd
   # carlune-check reading the operator's ZIP archives and gzip'd files
   libzip-dev zlib1g-dev
 )
@@ -40,7 +40,7 @@ test=(
   # the validators of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   # the Debian package's checks: lintian, hardening-check (devscripts), the man
-  # pages rendered (man -l)
+  # pages rendered (man -l), the user units checked (systemd-analyze, in systemd)
   lintian devscripts man-db
   # the fuzzers
   clang libclang-rt-14-dev

@@ -122,3 +122,18 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/linux/bash-completion/carlune-check
 
 set(CPACK_CARLUNE_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/linux/StripLikeDebian.cmake)
+
+# The draw-night update without a window: a user timer and its service, where
+# systemd looks for the user units the packages give (its pkg-config file's
+# systemduserunitdir, /usr/lib/systemd/user), taken under the install prefix.
+# Neither is enabled by the package: the player turns the timer on
+# (docs/updates.md), since nothing goes to the network before the player said so.
+pkg_get_variable(_systemd_prefix systemd prefix)
+pkg_get_variable(_user_units systemd systemduserunitdir)
+if(NOT _user_units OR NOT _systemd_prefix)
+  message(FATAL_ERROR "no systemd pkg-config file: install the package systemd")
+endif()
+file(RELATIVE_PATH _user_units ${_systemd_prefix} ${_user_units})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/linux/systemd/carlune36-mise-a-jour.service
+              ${CMAKE_CURRENT_SOURCE_DIR}/linux/systemd/carlune36-mise-a-jour.timer
+        DESTINATION ${_user_units})

@@ -8,7 +8,12 @@
 
 cmake_minimum_required(VERSION 3.25)
 
+# tls/: Qt Network's TLS through Windows' Schannel, loaded at run time by
+# carlune-check --mettre-a-jour (Qt 6's TLS backends are plugins).
 set(_plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+if(EXISTS ${QT}/plugins/tls/qschannelbackend.dll)
+  list(APPEND _plugins tls/qschannelbackend.dll)
+endif()
 
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})

@@ -22,6 +22,8 @@ constexpr std::string_view PriceOption = "--prix";
 constexpr std::string_view ChartOption = "--graphique";
 constexpr std::string_view TableOption = "--tableau";
 constexpr std::string_view OddsOption = "--chances";
+constexpr std::string_view KeptHistoryOption = "--historique-garde";
+constexpr std::string_view UpdateOption = "--mettre-a-jour";
 
 // Earlier names, kept since scripts use them.
 constexpr std::string_view HistoryAlias = "--history";
@@ -29,11 +31,13 @@ constexpr std::string_view GuaranteeAlias = "--guarantee";
 
 enum class TOptionId {
     History,
+    KeptHistory,
     Price,
     Chart,
     Table,
     Guarantee,
     Odds,
+    Update,
     Csv,
     Spreadsheet,
     Help,
@@ -49,7 +53,7 @@ struct TOption {
 
 // Every option, in the order --aide lists them: the reader knows them by
 // these names, and the help says them from here.
-constexpr std::array<TOption, 10> Options = {{
+constexpr std::array<TOption, 12> Options = {{
     {TOptionId::History, "", HistoryOption, HistoryAlias, "FICHIER...",
      "vérifie chaque tirage d'un ou plusieurs historiques (« - » : l'entrée standard, une "
      "fois) : les archives de l'opérateur depuis 2004 (séparées par « ; », colonnes "
@@ -59,6 +63,9 @@ constexpr std::array<TOption, 10> Options = {{
      "les règles de sa date ; un tirage lu deux fois ne compte qu'une fois ; une date future, "
      "un jour sans tirage ou un second tirage à la même date est une ligne sautée. Un rang "
      "gagné sans son rapport des gains est « inconnu », jamais compté pour zéro"},
+    {TOptionId::KeptHistory, "", KeptHistoryOption, "", "",
+     "lit comme historique les archives de l'opérateur gardées par la mise à jour "
+     "(--mettre-a-jour), avant les FICHIERs donnés ; sans rien demander au réseau"},
     {TOptionId::Price, "", PriceOption, "", "EUROS",
      "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
      "prix en vigueur à chaque date"},
@@ -80,6 +87,11 @@ constexpr std::array<TOption, 10> Options = {{
      "nombre de grilles gagnantes, la chance de ne rien gagner, à côté de 36 grilles "
      "différentes prises au hasard ; avec --historique, le gain moyen par tirage d'après les "
      "rapports moyens de l'historique, et sa part de la mise (--prix : le prix d'une grille)"},
+    {TOptionId::Update, "", UpdateOption, "", "",
+     "télécharge les archives des tirages de l'opérateur (HTTPS, serveur authentifié), les "
+     "vérifie et garde celles qui gardent chaque tirage déjà gardé, puis dit ce qu'elle a "
+     "fait et ce que les 36 grilles ont gagné à chaque nouveau tirage ; en cas d'échec, les "
+     "archives gardées restent telles quelles. C'est la seule commande qui va sur le réseau"},
     {TOptionId::Csv, "", "--csv", "", "",
      "écrit des tableaux séparés par « ; » pour les scripts (RFC 4180, virgule décimale)"},
     {TOptionId::Spreadsheet, "", "--tableur", "", "",
@@ -140,7 +152,8 @@ class TArgumentReader {
             return TUsageError{*FError};
         const bool readsHistory =
             FCommand.Mode == TMode::History || (FCommand.Mode == TMode::Odds && FHistoryGiven);
-        if (readsHistory && FCommand.HistoryPaths.empty() && FCommand.DrawWords.empty())
+        if (readsHistory && FCommand.HistoryPaths.empty() && FCommand.DrawWords.empty() &&
+            !FCommand.KeptHistory)
             return TUsageError{std::string(HistoryOption) + " demande un nom de fichier"};
         // Every word after --history names one more file.
         if (readsHistory) {
@@ -157,6 +170,10 @@ class TArgumentReader {
             return TUsageError{"« - » (l'entrée standard) ne peut être lu qu'une fois"};
         if (FCommand.Mode != TMode::Draw && !FCommand.DrawWords.empty())
             return TUsageError{"un tirage ne s'ajoute pas à " + std::string(ModeOption())};
+        // The update's report is in words, for a person or a log.
+        if (FCommand.Mode == TMode::Update && FCommand.Format != TFormat::Text)
+            return TUsageError{std::string(UpdateOption) + " écrit son compte rendu en mots, " +
+                               "sans --csv ni --tableur"};
         return FCommand;
     }
 
@@ -192,12 +209,21 @@ class TArgumentReader {
         case TOptionId::Odds:
             // --historique before --chances gives the payouts' history too.
             if (FCommand.Mode == TMode::History)
-                FCommand.Mode = TMode::Odds;
+                FCommand.Mode = TMode::Odds, FModeOption = OddsOption, FHistoryGiven = true;
             else
                 SetMode(TMode::Odds, OddsOption);
             break;
         case TOptionId::History:
             History(value);
+            break;
+        case TOptionId::KeptHistory:
+            FHistoryGiven = true;
+            if (FCommand.Mode != TMode::History && FCommand.Mode != TMode::Odds)
+                SetMode(TMode::History, KeptHistoryOption);
+            FCommand.KeptHistory = true;
+            break;
+        case TOptionId::Update:
+            SetMode(TMode::Update, UpdateOption);
             break;
         case TOptionId::Price:
             Price(value.value_or("")), FHistoryOnly = PriceOption;
@@ -295,19 +321,11 @@ class TArgumentReader {
             return Fail(std::string(ModeOption()) + " et " + std::string(option) +
                         " ne vont pas ensemble");
         FCommand.Mode = mode;
+        FModeOption = option;
     }
 
-    std::string_view ModeOption() const
-    {
-        switch (FCommand.Mode) {
-        case TMode::History:
-            return HistoryOption;
-        case TMode::Odds:
-            return OddsOption;
-        default:
-            return GuaranteeOption;
-        }
-    }
+    // The option that set the mode.
+    std::string_view ModeOption() const { return FModeOption; }
 
     void Fail(std::string message)
     {
@@ -321,6 +339,7 @@ class TArgumentReader {
     std::string FHistoryOnly; // the last option that needs --historique
     std::string FReportOnly;  // the last option of a history's report only
     bool FHistoryGiven = false;
+    std::string_view FModeOption;
     std::optional<std::string> FError;
     bool FOptionsEnded = false;
 };
@@ -413,9 +432,12 @@ std::string HelpText()
     return R"(Usage : carlune-check [--csv | --tableur] [NUMÉRO]...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
                       [--graphique IMAGE.svg] --historique FICHIER...
+   ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
+                      [--graphique IMAGE.svg] --historique-garde [FICHIER]...
    ou : carlune-check [--csv | --tableur] --garantie
    ou : carlune-check [--csv | --tableur] [--prix EUROS] --chances
                       [--historique FICHIER...]
+   ou : carlune-check --mettre-a-jour
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 
 Sans option, vérifie le tirage donné : cinq numéros puis deux étoiles, en
@@ -427,11 +449,16 @@ numéro et deux étoiles) sans être listées, marquées « non ».
 
 )" + OptionsHelp() +
            R"(
+Réseau : seule --mettre-a-jour va sur le réseau, et seulement quand elle est
+donnée ; aucune autre commande ne s'y connecte jamais.
+
 Codes de sortie :
   0  vérification faite (les lignes illisibles d'un historique sont signalées
      sur la sortie d'erreur et sautées)
   1  erreur d'utilisation, fichier illisible ou qui n'est pas un historique,
-     montants trop grands, mémoire insuffisante ou écriture impossible
+     montants trop grands, mémoire insuffisante ou écriture impossible ; mise
+     à jour échouée ou incomplète (les archives gardées restent telles
+     quelles), ou déjà en cours
   2  tirage refusé, ou nombre trop grand
 )";
 }

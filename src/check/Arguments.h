@@ -15,7 +15,7 @@ namespace CarluneCheck {
 
 using CarluneHistory::TFormat;
 
-enum class TMode { Draw, History, Guarantee, Odds, Help, Version };
+enum class TMode { Draw, History, Guarantee, Odds, Update, Help, Version };
 
 // The tables of a history's report: all of them, or the one --tableau names.
 enum class TTablePick { All, Draws, Ranks, Grids, Years, Counts };
@@ -33,6 +33,9 @@ struct TCommand {
     // "-" stands for standard input. With --chances, the payouts' history,
     // if any.
     std::vector<std::string> HistoryPaths;
+    // --historique-garde: the archives kept by --mettre-a-jour are read
+    // first, before HistoryPaths.
+    bool KeptHistory = false;
     // --prix: one price for every draw, in cents; else the price of each date.
     std::optional<std::int64_t> GridPriceCents;
     std::string ChartPath; // --graphique; empty: no chart

@@ -2,6 +2,9 @@
 #include "check/Commands.h"
 #include "check/Console.h"
 #include "check/Log.h"
+#ifdef CARLUNE_CHECK_UPDATE
+#include "check/update/UpdateRun.h"
+#endif
 
 #include <csignal>
 #include <iostream>
@@ -26,7 +29,12 @@ int main(int argc, char *argv[])
         const auto parsed = ParseArguments(arguments);
         if (const auto *error = std::get_if<TUsageError>(&parsed))
             return ReportUsageError(*error, std::cerr);
-        return RunCommand(std::get<TCommand>(parsed), {std::cin, std::cout, std::cerr});
+#ifdef CARLUNE_CHECK_UPDATE
+        const TKeptArchiveCommands kept = CarluneCheckUpdate::KeptArchiveCommands();
+#else
+        const TKeptArchiveCommands kept;
+#endif
+        return RunCommand(std::get<TCommand>(parsed), {std::cin, std::cout, std::cerr}, kept);
     } catch (const std::bad_alloc &) {
         TLog(std::cerr).Write(OutOfMemoryMessage);
         return ExitFailure;

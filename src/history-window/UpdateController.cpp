@@ -3,6 +3,7 @@
 #include "history-window/MainWindow.h"
 #include "history-window/Notifications.h"
 #include "update/ArchiveAddresses.h"
+#include "update/KeptArchives.h"
 #include "update/Schedule.h"
 #include "update/Store.h"
 
@@ -73,7 +74,7 @@ std::optional<TInstant> InstantOf(const QVariant &value)
 UpdateController::UpdateController(MainWindow &window, QSettings &settings, QStatusBar *statusBar,
                                    std::function<void(const QString &)> tell)
     : QObject(&window), FWindow(window), FSettings(settings), FTell(std::move(tell)),
-      FStoreFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
+      FStoreFolder(DefaultStoreFolder()),
       FNotifier(new DesktopNotifier(this))
 {
     FUpdateNow = new QAction(tr("&Mettre à jour les tirages"), this);

@@ -36,8 +36,8 @@ class UpdateController : public QObject {
     Q_OBJECT
   public:
     // `tell` shows a text in the window's status bar and says it to screen
-    // readers. The store is QStandardPaths::AppDataLocation's until
-    // SetStoreFolder.
+    // readers. The store is the one carlune-check and its timer keep
+    // (DefaultStoreFolder) until SetStoreFolder.
     UpdateController(MainWindow &window, QSettings &settings, QStatusBar *statusBar,
                      std::function<void(const QString &)> tell);
     ~UpdateController() override;

@@ -126,6 +126,40 @@ TEST(Arguments, ReadsTheOddsAndTheirHistory)
     }
 }
 
+// --historique-garde reads the archives kept, before any file named with it
+// or after --historique; --mettre-a-jour is a mode of its own.
+TEST(Arguments, ReadsTheKeptArchivesAndTheUpdate)
+{
+    struct TCase {
+        std::vector<std::string_view> arguments;
+        TMode mode;
+        bool kept;
+        std::vector<std::string> historyPaths;
+    };
+    const std::vector<TCase> cases = {
+        {{"--historique-garde"}, TMode::History, true, {}},
+        {{"--csv", "--historique-garde", "--tableau", "annees"}, TMode::History, true, {}},
+        {{"--historique-garde", "a.txt", "b.csv"}, TMode::History, true, {"a.txt", "b.csv"}},
+        {{"--historique", "a", "--historique-garde"}, TMode::History, true, {"a"}},
+        {{"--historique-garde", "--historique", "a"}, TMode::History, true, {"a"}},
+        {{"--historique-garde", "--", "-a"}, TMode::History, true, {"-a"}},
+        {{"--historique", "a"}, TMode::History, false, {"a"}},
+        {{"--historique-garde", "--chances"}, TMode::Odds, true, {}},
+        {{"--chances", "--historique-garde", "a"}, TMode::Odds, true, {"a"}},
+        {{"--mettre-a-jour"}, TMode::Update, false, {}},
+        {{"--mettre-a-jour", "--aide"}, TMode::Help, false, {}},
+    };
+    for (const TCase &c : cases) {
+        const auto parsed = Parse(c.arguments);
+        const auto *command = std::get_if<TCommand>(&parsed);
+        ASSERT_NE(command, nullptr) << c.arguments.front();
+        EXPECT_EQ(command->Mode, c.mode) << c.arguments.front();
+        EXPECT_EQ(command->KeptHistory, c.kept) << c.arguments.front();
+        EXPECT_EQ(command->HistoryPaths, c.historyPaths) << c.arguments.front();
+        EXPECT_TRUE(command->DrawWords.empty());
+    }
+}
+
 TEST(Arguments, ReadsThePriceAndTheChart)
 {
     const std::vector<std::pair<std::vector<std::string_view>, std::int64_t>> cases = {
@@ -220,6 +254,17 @@ TEST(Arguments, RefusesWhatDoesNotGoTogether)
         {{"--historique", "a", "--graphique=-"},
          "--graphique - : le graphique ne s'écrit pas sur la sortie standard, qui reçoit le "
          "rapport ; pour un fichier nommé « - », écrivez ./-"},
+        {{"--mettre-a-jour", "1"}, "un tirage ne s'ajoute pas à --mettre-a-jour"},
+        {{"--mettre-a-jour", "--historique", "a"},
+         "--mettre-a-jour et --historique ne vont pas ensemble"},
+        {{"--historique-garde", "--garantie"},
+         "--historique-garde et --garantie ne vont pas ensemble"},
+        {{"--garantie", "--historique-garde"},
+         "--garantie et --historique-garde ne vont pas ensemble"},
+        {{"--mettre-a-jour", "--tableau", "rangs"}, "--tableau ne sert qu'avec --historique"},
+        {{"--csv", "--mettre-a-jour"},
+         "--mettre-a-jour écrit son compte rendu en mots, sans --csv ni --tableur"},
+        {{"--historique-garde=a"}, "option inconnue : --historique-garde=a"},
         // What the user typed comes back on one line, its controls escaped.
         {{"--bo\ngus\x1b[2J"}, "option inconnue : '--bo'$'\\n''gus'$'\\033''[2J'"},
         {{"--historique", "a", "--tableau", "rangs\r"},
@@ -237,11 +282,28 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
 {
     const std::string help = HelpText();
     EXPECT_TRUE(help.starts_with("Usage : carlune-check"));
-    for (const char *part :
-         {"--historique FICHIER", "--prix EUROS", "de 0,10 à\n", "10,00", "--graphique IMAGE.svg",
-          "--garantie", "--chances", "--csv", "--tableur", "--tableau TABLEAU", "-h, --aide", "/?",
-          "-V, --version", "--history, --guarantee et --help", "Codes de sortie", "\n  0 ",
-          "\n      --  ", "\n  1 ", "\n  2 "})
+    for (const char *part : {"--historique FICHIER",
+                             "--prix EUROS",
+                             "de 0,10 à\n",
+                             "10,00",
+                             "--graphique IMAGE.svg",
+                             "--garantie",
+                             "--chances",
+                             "--csv",
+                             "--tableur",
+                             "--tableau TABLEAU",
+                             "-h, --aide",
+                             "/?",
+                             "-V, --version",
+                             "--history, --guarantee et --help",
+                             "Codes de sortie",
+                             "\n  0 ",
+                             "--historique-garde",
+                             "--mettre-a-jour",
+                             "seule --mettre-a-jour va sur le réseau",
+                             "\n      --  ",
+                             "\n  1 ",
+                             "\n  2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // The chart's rules, wherever the help wraps them.
     std::string words;

@@ -326,3 +326,58 @@ TEST(Commands, AFileNameWithASemicolonStaysInItsField)
 }
 
 } // namespace
+
+namespace {
+
+// The archives kept, as a program built with the update hands them over:
+// here a file of the tests' data for the store, and an update that says it ran.
+TEST(Commands, TheKeptArchivesCommandsAreThoseTheProgramGives)
+{
+    using namespace CarluneCheck;
+    const std::string example = CARLUNE_TEST_DATA "/euromillions_202002.csv";
+    auto run = [](const std::vector<std::string_view> &arguments,
+                  const TKeptArchiveCommands &kept) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int code =
+            RunCommand(std::get<TCommand>(ParseArguments(arguments)), {in, out, err}, kept);
+        return RunResult{code, out.str(), err.str()};
+    };
+    // Built without the update: both say so.
+    for (const auto &arguments : {std::vector<std::string_view>{"--mettre-a-jour"},
+                                  std::vector<std::string_view>{"--historique-garde"}}) {
+        const RunResult none = run(arguments, {});
+        EXPECT_EQ(none.exitCode, ExitFailure);
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.err, "carlune-check: ce carlune-check a été construit sans la mise à jour "
+                            "des archives (le module Network de Qt manquait)\n");
+    }
+    TKeptArchiveCommands kept;
+    kept.Update = [](TStreams streams) {
+        streams.Out << "mise à jour\n";
+        return ExitChecked;
+    };
+    kept.Paths = [&](std::ostream &) {
+        return std::variant<std::vector<std::string>, std::string>(
+            std::vector<std::string>{example});
+    };
+    EXPECT_EQ(run({"--mettre-a-jour"}, kept).out, "mise à jour\n");
+    // The kept archives first, then the files given: the report of both given.
+    const std::string plain = CARLUNE_TEST_DATA "/history-example.txt";
+    const RunResult both = run({"--csv", "--historique-garde", plain}, kept);
+    const RunResult given = RunWith({"--csv", "--historique", example, plain});
+    EXPECT_EQ(both.exitCode, given.exitCode);
+    EXPECT_EQ(both.out, given.out);
+    EXPECT_EQ(both.err, given.err);
+    EXPECT_NE(both.out, RunWith({"--csv", "--historique", plain, example}).out);
+    // No archive kept: the reason, and nothing read.
+    kept.Paths = [](std::ostream &) {
+        return std::variant<std::vector<std::string>, std::string>(std::string("aucune archive"));
+    };
+    const RunResult missing = run({"--historique-garde"}, kept);
+    EXPECT_EQ(missing.exitCode, ExitFailure);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "carlune-check: aucune archive\n");
+}
+
+} // namespace

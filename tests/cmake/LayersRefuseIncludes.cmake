@@ -15,6 +15,7 @@ set(_source_of_window src/window/MainForm.cpp)
 set(_source_of_app src/app/main.cpp)
 set(_source_of_history-window src/history-window/HistoryDocument.cpp)
 set(_source_of_update src/update/Store.cpp)
+set(_source_of_check-update src/check/update/UpdateRun.cpp)
 
 # part | header included | compiles or refused
 set(_cases
@@ -67,7 +68,13 @@ set(_cases
   "update|check/Arguments.h|refused"
   "history|update/Store.h|refused"
   "history-window|update/Store.h|compiles"
-  "window|update/Store.h|refused")
+  "window|update/Store.h|refused"
+  "check|update/Store.h|refused"
+  "check|QObject|refused"
+  "check-update|update/Updater.h|compiles"
+  "check-update|check/Commands.h|compiles"
+  "check-update|QWidget|refused"
+  "check-update|window/components/Label.h|refused")
 
 if(NOT EXISTS ${COMPILE_COMMANDS})
   message(FATAL_ERROR "${COMPILE_COMMANDS} is missing: the build must export its compile commands")

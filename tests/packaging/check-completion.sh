@@ -75,7 +75,7 @@ for option in $options; do
     fail "the completion offers $option, which carlune-check refuses"
   fi
 done
-expect "carlune-check --hi" --historique
+expect "carlune-check --hi" --historique --historique-garde
 
 # --tableau: the names the program's own refusal lists, no more and no fewer.
 refusal=$("$check" --tableau '?' --historique /dev/null 2>&1 || true)

@@ -12,8 +12,10 @@ maps to {"file": NAME} (with an ETag and Last-Modified, 304 when they
 match), {"status": CODE}, {"redirect": URL} ({https} and {http} replaced by
 the ports), {"length": N} (announced, then a few bytes), {"slow": true} (one
 byte a second), {"cut": NAME} (half the file, then the connection closed).
-It prints its ports, then one line per request, and ends when its standard
-input closes or after ten minutes.
+A "file" route with {"hold": NAME} waits, a minute at most, until DIR/NAME
+exists before it answers. It prints its ports, then one line per request
+("REQ ..."), "HOLD path" when a request waits, "SENT path" once a file's
+body is sent, and ends when its standard input closes or after ten minutes.
 """
 import email.utils
 import hashlib
@@ -100,6 +102,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if route is None:
             route = {"status": 404}
         if "file" in route or "cut" in route:
+            if "hold" in route:
+                print(f"HOLD {self.path}", flush=True)
+                release = os.path.join(self.root, route["hold"])
+                for _ in range(600):  # bounded: a minute at most
+                    if os.path.exists(release):
+                        break
+                    time.sleep(0.1)
             path = os.path.join(self.root, route.get("file") or route["cut"])
             with open(path, "rb") as file:
                 body = file.read()
@@ -117,6 +126,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.connection.shutdown(socket.SHUT_RDWR)
                 return
             self.wfile.write(body)
+            self.wfile.flush()
+            print(f"SENT {self.path}", flush=True)
         elif "status" in route:
             body = b"<html><body>erreur</body></html>"
             self.headers_of(route["status"], len(body), "text/html")
