@@ -187,7 +187,8 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
                 QList<int>{numbers ? fact.Found.NumbersFound : fact.Found.StarsFound});
         if (fact.Kind != TCellKind::Draw)
             return {};
-        const SoftwareUtils::TGameRules &rules = SoftwareUtils::GameRules;
+        // Draws and grids have their values at the same places in every period.
+        const SoftwareUtils::TGameRules &rules = SoftwareUtils::EuroMillionsRules;
         return QVariant::fromValue(
             numbers ? Positions(fact.Draw, rules.FirstNumberPos, rules.LastNumberPos)
                     : Positions(fact.Draw, rules.FirstStarPos, rules.LastStarPos));
