@@ -11,8 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QSettings>
 
 #include <string>

@@ -73,8 +73,7 @@ std::optional<TInstant> InstantOf(const QVariant &value)
 UpdateController::UpdateController(MainWindow &window, QSettings &settings, QStatusBar *statusBar,
                                    std::function<void(const QString &)> tell)
     : QObject(&window), FWindow(window), FSettings(settings), FTell(std::move(tell)),
-      FStoreFolder(DefaultStoreFolder()),
-      FNotifier(new DesktopNotifier(this))
+      FStoreFolder(DefaultStoreFolder()), FNotifier(new DesktopNotifier(this))
 {
     FUpdateNow = new QAction(tr("&Mettre à jour les tirages"), this);
     FUpdateNow->setObjectName(QStringLiteral("MettreAJour"));
