@@ -27,7 +27,7 @@ THistorySources::THistorySources(std::vector<std::string> paths, std::istream &s
 
 THistorySources::~THistorySources() = default;
 
-void THistorySources::CheckInput(std::size_t index)
+std::vector<std::unique_ptr<THistoryText>> THistorySources::OpenInput(std::size_t index)
 {
     const std::string &path = FPaths[index];
     const bool standardInput = path == StandardInputPath;
@@ -53,25 +53,49 @@ void THistorySources::CheckInput(std::size_t index)
         if (regular)
             FSizes[index] = std::filesystem::file_size(file, error);
     }
-    const auto add = [&](std::unique_ptr<THistoryText> text) {
-        FTextNames.push_back(text->Name());
-        FTextInputs.push_back(index);
-        FTexts.push_back(std::move(text));
-    };
+    std::vector<std::unique_ptr<THistoryText>> texts;
     const std::string_view start = raw->Start(SignatureSize);
     if (IsZip(start)) {
         if (!regular)
             throw EUnreadable(name, 0,
                               "une archive ZIP se lit dans un fichier, pas dans un flux : "
                               "enregistrez-la d'abord");
-        for (std::unique_ptr<THistoryText> &text : ZipTexts(name, raw->Release(), read, FWork))
-            add(std::move(text));
+        texts = ZipTexts(name, raw->Release(), read, FWork);
     } else if (IsGzip(start)) {
-        add(std::make_unique<TCheckedText>(name, std::make_shared<TGzipBytes>(name, raw, FWork),
-                                           FWork));
+        texts.push_back(std::make_unique<TCheckedText>(
+            name, std::make_shared<TGzipBytes>(name, raw, FWork), FWork));
     } else {
-        add(std::make_unique<TCheckedText>(name, raw, FWork));
+        texts.push_back(std::make_unique<TCheckedText>(name, raw, FWork));
     }
+    return texts;
+}
+
+void THistorySources::CheckInput(std::size_t index)
+{
+    std::vector<std::unique_ptr<THistoryText>> texts = OpenInput(index);
+    // Past the first inputs, each is closed once checked and opened again
+    // to be read, so that any number of files reads under the open-file
+    // limit (one file each, and 512 streams on Windows).
+    const bool reopened = index >= KeptOpenMost && FPaths[index] != StandardInputPath;
+    for (std::unique_ptr<THistoryText> &text : texts) {
+        FTextNames.push_back(text->Name());
+        FTextInputs.push_back(index);
+        FTexts.push_back(reopened ? nullptr : std::move(text));
+    }
+}
+
+void THistorySources::Reopen(std::size_t index)
+{
+    std::vector<std::unique_ptr<THistoryText>> texts = OpenInput(index);
+    std::size_t at = FNextText;
+    for (std::unique_ptr<THistoryText> &text : texts) {
+        // The input must still hold the texts its check found.
+        if (at == FTexts.size() || FTextInputs[at] != index || FTextNames[at] != text->Name())
+            throw EUnreadable(text->Name(), 0, "le fichier a changé depuis sa vérification");
+        FTexts[at++] = std::move(text);
+    }
+    if (at < FTexts.size() && FTextInputs[at] == index)
+        throw EUnreadable(FTextNames[at], 0, "le fichier a changé depuis sa vérification");
 }
 
 void THistorySources::Check()
@@ -109,6 +133,8 @@ std::unique_ptr<THistoryText> THistorySources::Next()
     if (!more)
         return nullptr;
     FInput = FTextInputs[FNextText];
+    if (!FTexts[FNextText])
+        Reopen(FInput);
     std::unique_ptr<THistoryText> text = std::move(FTexts[FNextText++]);
     text->Handed();
     FReading.store(FInput);

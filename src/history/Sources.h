@@ -53,8 +53,9 @@ class THistoryText {
 // The texts of a list of inputs. Each input is opened once, by Check, and
 // its texts' starts checked then; the texts are then read from there, and
 // each input closes once its last text is read. Between the check and its
-// reading every input stays open, one file each, a ZIP's CSV members each
-// with its inflater: the open-file limit bounds how many are given at once.
+// reading the first KeptOpenMost inputs stay open, one file each, a ZIP's
+// CSV members each with its inflater; the later ones are closed once
+// checked and opened again, and checked again, to be read.
 class THistorySources {
   public:
     // `paths` in UTF-8; "-" reads `standardInput`.
@@ -87,8 +88,14 @@ class THistorySources {
     // text's start checked once, every compressed text inflated once.
     const TSourcesWork &Work() const { return FWork; }
 
+    static constexpr std::size_t KeptOpenMost = 64;
+
   private:
+    // The texts of an input, their starts checked.
+    std::vector<std::unique_ptr<THistoryText>> OpenInput(std::size_t index);
     void CheckInput(std::size_t index);
+    // Opens again an input closed after its check, into its texts' places.
+    void Reopen(std::size_t index);
 
     std::vector<std::string> FPaths;
     std::istream &FStandardInput;

@@ -2,10 +2,15 @@
 // each read back whole, or refused with its reason; each opened, checked and
 // inflated once.
 #include "history/Sources.h"
+#include "history/ShellQuoting.h"
 
 #include "SourcesTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -53,6 +58,67 @@ TEST_F(SourcesTest, EachInputOpenedCheckedAndInflatedOnce)
         for (const auto &[text, bytes] : read.Texts)
             EXPECT_TRUE(bytes == big || bytes == Csv) << text;
     }
+}
+
+// Any number of files reads under the open-file limit: past the first
+// ones, each file is closed once checked and opened again to be read.
+TEST_F(SourcesTest, AnyNumberOfFilesReadsUnderTheOpenFileLimit)
+{
+    const std::size_t count = 3 * THistorySources::KeptOpenMost;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < count; ++i)
+        paths.push_back(Write("f" + std::to_string(i) + ".csv", Csv));
+#ifndef _WIN32
+    // Room for what the process holds already and the files kept open, not
+    // for every file: the open files are counted in /proc/self/fd.
+    const auto held =
+        static_cast<rlim_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit lowered = before;
+    lowered.rlim_cur = held + THistorySources::KeptOpenMost + 16;
+    ASSERT_LT(lowered.rlim_cur, held + count);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+#endif
+    std::istringstream in;
+    THistorySources sources(paths, in);
+    const TRead read = ReadAll(sources);
+#ifndef _WIN32
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+#endif
+    ASSERT_EQ(read.Refused, "");
+    ASSERT_EQ(read.Texts.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(read.Texts[i].first, ShownOnOneLine(paths[i]));
+        EXPECT_EQ(read.Texts[i].second, Csv) << i;
+    }
+    // The first files were opened once, the others twice.
+    EXPECT_EQ(sources.Work().Opened, count + (count - THistorySources::KeptOpenMost));
+}
+
+// A file closed after its check that no longer holds the texts checked is
+// refused when it is read, not read as something else.
+TEST_F(SourcesTest, AFileChangedAfterItsCheckIsRefused)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i <= THistorySources::KeptOpenMost; ++i)
+        paths.push_back(Write("f" + std::to_string(i) + ".csv", Csv));
+    std::istringstream in;
+    THistorySources sources(paths, in);
+    sources.Check();
+    // The last one, closed once checked, becomes an archive of two texts.
+    std::filesystem::remove(paths.back());
+    Zip(paths.back(), {{"a.csv", Csv}, {"b.csv", Csv}});
+    std::size_t read = 0;
+    try {
+        while (sources.Next())
+            ++read;
+        FAIL() << "the changed file was read";
+    } catch (const EUnreadable &refusal) {
+        EXPECT_EQ(refusal.Reason(), "le fichier a changé depuis sa vérification");
+    }
+    EXPECT_EQ(read, THistorySources::KeptOpenMost);
 }
 
 // An input refused at the check leaves nothing to read, not even the
