@@ -111,7 +111,7 @@ std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::
     TBookLog log(book);
     THistoryEngine engine(checks, std::nullopt, sink, log);
     const TReadingWatch watch{[&](std::size_t text) { log.StartText(text); },
-                              [&] {
+                              [&](std::size_t /* bytes */) {
                                   if (progress)
                                       progress(sources.Progress());
                               }};

@@ -229,7 +229,7 @@ namespace {
 // A text whose reading is told after each chunk.
 class TWatchedText final : public THistoryText {
   public:
-    TWatchedText(THistoryText &text, const std::function<void()> &read)
+    TWatchedText(THistoryText &text, const std::function<void(std::size_t bytes)> &read)
         : THistoryText(text.Name()), FText(text), FRead(read)
     {
     }
@@ -237,13 +237,13 @@ class TWatchedText final : public THistoryText {
     std::size_t Read(char *buffer, std::size_t size) override
     {
         const std::size_t got = FText.Read(buffer, size);
-        FRead();
+        FRead(got);
         return got;
     }
 
   private:
     THistoryText &FText;
-    const std::function<void()> &FRead;
+    const std::function<void(std::size_t bytes)> &FRead;
 };
 
 } // namespace

@@ -125,10 +125,12 @@ struct TReadingRefusal {
 };
 
 // What a reader is told as ReadTexts goes: a text starting, by its place
-// among THistorySources::TextNames, and each chunk read. Either may be empty.
+// among THistorySources::TextNames, and each chunk read, by its bytes as
+// the text gives them (inflated). Either may be empty; either may throw to
+// end the reading.
 struct TReadingWatch {
     std::function<void(std::size_t text)> TextStarted;
-    std::function<void()> ChunkRead;
+    std::function<void(std::size_t bytes)> ChunkRead;
 };
 
 // Opens every input of `sources` and checks each of its texts' start, before

@@ -23,28 +23,6 @@ constexpr std::string_view ZipSignature{"PK\x03\x04", 4};
 struct TTooLarge {};
 
 // A text whose bytes are counted as they are inflated.
-class TBoundedText final : public THistoryText {
-  public:
-    TBoundedText(THistoryText &text, std::uint64_t &inflated, std::uint64_t most)
-        : THistoryText(text.Name()), FText(text), FInflated(inflated), FMost(most)
-    {
-    }
-
-    std::size_t Read(char *buffer, std::size_t size) override
-    {
-        const std::size_t got = FText.Read(buffer, size);
-        FInflated += got;
-        if (FInflated > FMost)
-            throw TTooLarge{};
-        return got;
-    }
-
-  private:
-    THistoryText &FText;
-    std::uint64_t &FInflated;
-    std::uint64_t FMost;
-};
-
 class TDrawCollector final : public TRecordSink {
   public:
     void Record(const TScoredDraw &scored) override
@@ -111,15 +89,19 @@ ReadArchive(const std::string &path, std::chrono::sys_days today, std::uint64_t 
     std::istringstream noStandardInput;
     THistorySources sources({path}, noStandardInput);
     std::uint64_t inflated = 0;
+    // The bound counts what the archive's texts give, inflated: a ZIP that
+    // expands past it is given up at once.
+    const TReadingWatch watch{{}, [&](std::size_t bytes) {
+                                  inflated += bytes;
+                                  if (inflated > mostInflated)
+                                      throw TTooLarge{};
+                              }};
     try {
         sources.Check();
         THistoryEngine engine(checks, std::nullopt, collector, log);
-        while (const std::unique_ptr<THistoryText> text = sources.Next()) {
-            TBoundedText bounded(*text, inflated, mostInflated);
-            if (std::optional<std::string> refusal = engine.Read(bounded))
-                return TArchiveRefusal{log.Words().empty() ? *refusal
-                                                           : log.Words() + " ; " + *refusal};
-        }
+        if (std::optional<TReadingRefusal> refusal = ReadTexts(sources, engine, watch))
+            return TArchiveRefusal{log.Words().empty() ? refusal->Message
+                                                       : log.Words() + " ; " + refusal->Message};
         engine.Finish();
     } catch (const EUnreadable &refusal) {
         return TArchiveRefusal{refusal.Reason()};

@@ -190,10 +190,11 @@ TEST_F(HistoryEngine, ReadsEveryTextInTurnToTheFirstRefused)
         TSink sink;
         THistoryEngine engine({HistoryTest::Today(), false}, std::nullopt, sink, sink);
         std::vector<std::size_t> started;
-        std::size_t chunks = 0;
+        std::size_t chunks = 0, bytes = 0;
         const std::optional<TReadingRefusal> refusal =
             ReadTexts(sources, engine,
-                      {[&](std::size_t text) { started.push_back(text); }, [&] { ++chunks; }});
+                      {[&](std::size_t text) { started.push_back(text); },
+                       [&](std::size_t read) { ++chunks, bytes += read; }});
         engine.Finish();
         ASSERT_EQ(refusal.has_value(), c.Refused.has_value()) << all;
         if (refusal) {
@@ -203,6 +204,11 @@ TEST_F(HistoryEngine, ReadsEveryTextInTurnToTheFirstRefused)
         }
         EXPECT_EQ(started, c.Started) << all;
         EXPECT_GE(chunks, started.size()) << all;
+        // Every byte of the texts started, told as it was read.
+        std::size_t startedBytes = 0;
+        for (const std::size_t text : started)
+            startedBytes += c.Inputs[text].size();
+        EXPECT_EQ(bytes, startedBytes) << all;
         EXPECT_EQ(sink.Records == 0, c.Started.size() == 1) << all;
     }
 }
