@@ -179,6 +179,13 @@ QProcess *UpdateRunTest::Start(const QString &data, const QStringList &arguments
     environment.insert("XDG_DATA_HOME", data);
     environment.insert("CARLUNE_UPDATE_BASE", QStringLiteral("https://127.0.0.1:%1/").arg(FPort));
     environment.insert("CARLUNE_UPDATE_CA", Made("ca.pem"));
+    // In the sanitizer build, about one run in ten of carlune-check ends
+    // with a leak report of OpenSSL's own allocations (CRYPTO_zalloc, 984
+    // bytes), whose stack the fast unwinding cannot follow, and which 114
+    // runs with the full unwinding never showed: its exit code would fail
+    // cases that test the store. The leak check of the update's code is
+    // HistoryUpdateTests', which runs it in its own process.
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
     process->setProcessEnvironment(environment);
     process->start(CARLUNE_CHECK_PROGRAM, arguments);
     return process;
@@ -360,7 +367,10 @@ void UpdateRunTest::aFailureLeavesTheStoreAsItWas()
     Routes({{"file", Current}});
     QTemporaryDir data;
     const QString store = StoreOf(data.path());
-    QCOMPARE(Run(data.path(), {"--mettre-a-jour"}).Exit, 0);
+    {
+        const TRun run = Run(data.path(), {"--mettre-a-jour"});
+        QVERIFY2(run.Exit == 0, qPrintable(run.Out + run.Err));
+    }
     const QMap<QString, QByteArray> before = Files(store);
 
     Routes(current);
@@ -394,7 +404,10 @@ void UpdateRunTest::killedWhileStoringLeavesOneWholeCopy()
     Routes({{"file", Current}});
     QTemporaryDir data;
     const QString store = StoreOf(data.path());
-    QCOMPARE(Run(data.path(), {"--mettre-a-jour"}).Exit, 0);
+    {
+        const TRun run = Run(data.path(), {"--mettre-a-jour"});
+        QVERIFY2(run.Exit == 0, qPrintable(run.Out + run.Err));
+    }
     const QByteArray old = ReadAll(QDir(store).filePath(Current));
 
     Routes(current);
@@ -428,7 +441,10 @@ void UpdateRunTest::twoUpdatesAtOnce()
     Routes({{"file", Current}});
     QTemporaryDir data;
     const QString store = StoreOf(data.path());
-    QCOMPARE(Run(data.path(), {"--mettre-a-jour"}).Exit, 0);
+    {
+        const TRun run = Run(data.path(), {"--mettre-a-jour"});
+        QVERIFY2(run.Exit == 0, qPrintable(run.Out + run.Err));
+    }
 
     // The first holds the store while the server holds its answer.
     QFile::remove(Made("release"));
@@ -444,7 +460,7 @@ void UpdateRunTest::twoUpdatesAtOnce()
     QVERIFY(WriteAll(Made("release"), "go"));
     const TRun ended = Finish(first);
     QFile::remove(Made("release"));
-    QCOMPARE(ended.Exit, 0);
+    QVERIFY2(ended.Exit == 0, qPrintable(ended.Out + ended.Err));
     QVERIFY(ended.Out.contains(" : reçue et gardée, 1 nouveau tirage\n"));
     QCOMPARE(ReadAll(QDir(store).filePath(Current)), ReadAll(Made("plus.zip")));
     QVERIFY(Whole(store));
@@ -477,7 +493,10 @@ void UpdateRunTest::aFullDiskLeavesTheStoreAsItWas()
                          QString::fromUtf8(mount.readAllStandardError()).trimmed()));
     const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {data.path()}); });
     Routes({{"file", Current}});
-    QCOMPARE(Run(data.path(), {"--mettre-a-jour"}).Exit, 0);
+    {
+        const TRun run = Run(data.path(), {"--mettre-a-jour"});
+        QVERIFY2(run.Exit == 0, qPrintable(run.Out + run.Err));
+    }
     const QMap<QString, QByteArray> before = Files(store);
 
     // Every block taken, then the new copy asked.
@@ -495,7 +514,8 @@ void UpdateRunTest::aFullDiskLeavesTheStoreAsItWas()
     QCOMPARE(Files(store), before);
 
     QVERIFY(QFile::remove(data.path() + "/filler"));
-    QCOMPARE(Run(data.path(), {"--mettre-a-jour"}).Exit, 0);
+    const TRun freed = Run(data.path(), {"--mettre-a-jour"});
+    QVERIFY2(freed.Exit == 0, qPrintable(freed.Out + freed.Err));
     QCOMPARE(ReadAll(QDir(store).filePath(Current)), ReadAll(Made("plus.zip")));
     QVERIFY(Whole(store));
 }
