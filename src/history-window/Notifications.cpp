@@ -30,8 +30,8 @@ bool DesktopNotifier::ShowOnBus([[maybe_unused]] const QString &title,
     if (!bus.isConnected())
         return false;
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints,
-    // expire_timeout), as the Desktop Notifications Specification 1.2 gives it
-    // (specifications.freedesktop.org/notification-spec). The body is plain
+    // expire_timeout), as freedesktop.org's notification protocol 1.2 has it
+    // (its published D-Bus interface, org.freedesktop.Notifications). The body is plain
     // text: its markup, where a server reads some, escaped.
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),

@@ -32,15 +32,15 @@ findings=$(cd "$scratch" && XDG_RUNTIME_DIR=$scratch/run MANPATH=$prefix/share/m
 
 # The next two elapses from a winter and a summer day, in UTC: 21:30 in Paris is
 # 20:30 UTC in winter, 19:30 UTC in summer.
-spec=$(sed -n 's/^OnCalendar=//p' "$timer")
+calendar=$(sed -n 's/^OnCalendar=//p' "$timer")
 elapses() {
-  TZ=UTC systemd-analyze calendar --iterations=2 --base-time="$1" "$spec" |
+  TZ=UTC systemd-analyze calendar --iterations=2 --base-time="$1" "$calendar" |
     sed -n 's/^ *\(Next elapse\|Iter. #2\): //p' | tr '\n' '|'
 }
 [[ $(elapses '2026-12-16 00:00 UTC') == 'Fri 2026-12-18 20:30:00 UTC|Tue 2026-12-22 20:30:00 UTC|' ]] ||
-  fail "$spec in winter: $(elapses '2026-12-16 00:00 UTC')"
+  fail "$calendar in winter: $(elapses '2026-12-16 00:00 UTC')"
 [[ $(elapses '2026-07-01 00:00 UTC') == 'Fri 2026-07-03 19:30:00 UTC|Tue 2026-07-07 19:30:00 UTC|' ]] ||
-  fail "$spec in summer: $(elapses '2026-07-01 00:00 UTC')"
+  fail "$calendar in summer: $(elapses '2026-07-01 00:00 UTC')"
 
 has() { grep -qxF "$2" "$1" || fail "$(basename "$1") lacks $2"; }
 has "$timer" "Persistent=true"
