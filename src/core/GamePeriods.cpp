@@ -131,6 +131,24 @@ std::string DateText(sys_days date)
            std::to_string(static_cast<int>(ymd.year()));
 }
 
+std::optional<sys_days> DateOfText(std::string_view text)
+{
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/')
+        return std::nullopt;
+    unsigned fields[3] = {};
+    const std::size_t starts[3] = {0, 3, 6}, lengths[3] = {2, 2, 4};
+    for (std::size_t f = 0; f < 3; ++f)
+        for (std::size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            fields[f] = fields[f] * 10 + static_cast<unsigned>(text[i] - '0');
+        }
+    const year_month_day date{year(static_cast<int>(fields[2])), month(fields[1]), day(fields[0])};
+    if (!date.ok())
+        return std::nullopt;
+    return sys_days(date);
+}
+
 const char *WeekdayName(weekday day)
 {
     static constexpr std::array<const char *, 7> Names = {

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace SoftwareUtils {
 
@@ -44,6 +46,9 @@ bool IsDrawDay(std::chrono::sys_days date);
 
 // dd/mm/yyyy, as the operator's archives write dates.
 std::string DateText(std::chrono::sys_days date);
+// The date DateText writes, read back: two digits, two digits, four digits,
+// separated by "/"; nothing for any other text or a day the calendar lacks.
+std::optional<std::chrono::sys_days> DateOfText(std::string_view text);
 
 // "lundi" to "dimanche".
 const char *WeekdayName(std::chrono::weekday day);
