@@ -1,6 +1,7 @@
 #include "check/Arguments.h"
 
 #include "check/CommandSupport.h"
+#include "core/GamePeriods.h"
 #include "history/Money.h"
 #include "history/ShellQuoting.h"
 #include "history/Utf8.h"
@@ -24,6 +25,9 @@ constexpr std::string_view TableOption = "--tableau";
 constexpr std::string_view OddsOption = "--chances";
 constexpr std::string_view KeptHistoryOption = "--historique-garde";
 constexpr std::string_view UpdateOption = "--mettre-a-jour";
+constexpr std::string_view PlayedOption = "--joue";
+constexpr std::string_view FromOption = "--depuis";
+constexpr std::string_view PauseOption = "--pause";
 
 // Earlier names, kept since scripts use them.
 constexpr std::string_view HistoryAlias = "--history";
@@ -33,6 +37,9 @@ enum class TOptionId {
     History,
     KeptHistory,
     Price,
+    Played,
+    From,
+    Pause,
     Chart,
     Table,
     Guarantee,
@@ -53,7 +60,7 @@ struct TOption {
 
 // Every option, in the order --aide lists them: the reader knows them by
 // these names, and the help says them from here.
-constexpr std::array<TOption, 12> Options = {{
+constexpr std::array<TOption, 15> Options = {{
     {TOptionId::History, "", HistoryOption, HistoryAlias, "FICHIER...",
      "vérifie chaque tirage d'un ou plusieurs historiques (« - » : l'entrée standard, une "
      "fois) : les archives de l'opérateur depuis 2004 (séparées par « ; », colonnes "
@@ -69,6 +76,14 @@ constexpr std::array<TOption, 12> Options = {{
     {TOptionId::Price, "", PriceOption, "", "EUROS",
      "prix d'une grille pour tous les tirages, de 0,10 à 10,00 (2,50) ; sans cette option, le "
      "prix en vigueur à chaque date"},
+    {TOptionId::Played, "", PlayedOption, "", "JOURS",
+     "les tirages joués : tous (sans cette option), mardis ou vendredis. La mise, les gains, "
+     "les tableaux et le graphique ne comptent que les tirages joués ; les autres restent dans "
+     "les lignes des tirages, marqués « non » dans la colonne Joué, avec ce qu'ils auraient "
+     "gagné. Un tirage sans date n'est joué que si tous le sont"},
+    {TOptionId::From, "", FromOption, "", "JJ/MM/AAAA", "les tirages joués commencent ce jour-là"},
+    {TOptionId::Pause, "", PauseOption, "", "JJ/MM/AAAA-JJ/MM/AAAA",
+     "une période sans jouer, du premier jour au dernier, compris ; l'option se répète"},
     {TOptionId::Chart, "", ChartOption, "", "IMAGE.svg",
      "dessine la mise et les gains cumulés, mois par mois ; chaque tirage doit alors être daté. "
      "Le fichier est écrit entier à la fin, ou pas du tout : jamais sur un historique lu (même "
@@ -228,6 +243,15 @@ class TArgumentReader {
         case TOptionId::Price:
             Price(value.value_or("")), FHistoryOnly = PriceOption;
             break;
+        case TOptionId::Played:
+            Played(value.value_or("")), FHistoryOnly = FReportOnly = PlayedOption;
+            break;
+        case TOptionId::From:
+            From(value.value_or("")), FHistoryOnly = FReportOnly = FromOption;
+            break;
+        case TOptionId::Pause:
+            Pause(value.value_or("")), FHistoryOnly = FReportOnly = PauseOption;
+            break;
         case TOptionId::Chart:
             Chart(value.value_or("")), FHistoryOnly = FReportOnly = ChartOption;
             break;
@@ -290,6 +314,34 @@ class TArgumentReader {
                         AmountText(MostGridPriceCents, TFormat::Text) + ", comme 2,50 : « " +
                         ShownOnOneLine(text) + " »");
         FCommand.GridPriceCents = cents;
+    }
+
+    void Played(std::string_view word)
+    {
+        const std::optional<TPlayedDays> days = PlayedDaysOfText(word);
+        if (!days)
+            return Fail(std::string(PlayedOption) + " demande tous, mardis ou vendredis : « " +
+                        ShownOnOneLine(word) + " »");
+        FCommand.Played.SetDays(*days);
+    }
+
+    void From(std::string_view text)
+    {
+        const std::optional<std::chrono::sys_days> day = SoftwareUtils::DateOfText(text);
+        if (!day)
+            return Fail(std::string(FromOption) +
+                        " demande une date jj/mm/aaaa, comme 07/01/2011 : « " +
+                        ShownOnOneLine(text) + " »");
+        FCommand.Played.SetFrom(day);
+    }
+
+    void Pause(std::string_view text)
+    {
+        std::variant<TPause, std::string> pause = PauseOfText(text);
+        if (const auto *reason = std::get_if<std::string>(&pause))
+            return Fail(std::string(PauseOption) + " : " + *reason + " : « " +
+                        ShownOnOneLine(text) + " »");
+        FCommand.Played.AddPause(std::get<TPause>(pause));
     }
 
     void Chart(std::string_view path)
@@ -431,8 +483,10 @@ std::string HelpText()
 {
     return R"(Usage : carlune-check [--csv | --tableur] [NUMÉRO]...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
+                      [--joue JOURS] [--depuis JJ/MM/AAAA] [--pause DU-AU]...
                       [--graphique IMAGE.svg] --historique FICHIER...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
+                      [--joue JOURS] [--depuis JJ/MM/AAAA] [--pause DU-AU]...
                       [--graphique IMAGE.svg] --historique-garde [FICHIER]...
    ou : carlune-check [--csv | --tableur] --garantie
    ou : carlune-check [--csv | --tableur] [--prix EUROS] --chances

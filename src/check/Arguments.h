@@ -1,6 +1,7 @@
 // The command line of carlune-check.
 #pragma once
 
+#include "history/PlayedDraws.h"
 #include "history/Table.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ struct TCommand {
     bool KeptHistory = false;
     // --prix: one price for every draw, in cents; else the price of each date.
     std::optional<std::int64_t> GridPriceCents;
+    // --joue, --depuis and --pause: the draws the player played; by default
+    // every one.
+    CarluneHistory::TPlayedDraws Played;
     std::string ChartPath; // --graphique; empty: no chart
     // The draw's words, UTF-8; none: the draw comes on standard input.
     std::vector<std::string> DrawWords;

@@ -19,7 +19,8 @@ namespace {
 // rows' text: the record's length, then a byte of flags with the best rank,
 // its text when there are several, how far its line is from the last
 // record's, its date when it has one, the draw's numbers and stars, its
-// winning grids and its winnings when known; numbers 7 bits a byte, the
+// winning grids, its winnings when known and, when the rows tell it,
+// whether it was played; numbers 7 bits a byte, the
 // draw's five numbers and two stars in 38 bits when they fit.
 constexpr unsigned RankBits = 0x0F, StarTwelveFlag = 0x10, KnownFlag = 0x20, DatedFlag = 0x40,
                    PackedFlag = 0x80;
@@ -74,9 +75,15 @@ bool Packs(const SoftwareUtils::TCombination &draw)
            draw[7] < 16;
 }
 
+// What the facts of a run hold besides those of every run.
+struct TFactsKept {
+    bool Texts = false;  // several texts are read: each row's is kept
+    bool Played = false; // whether each draw was played is kept
+};
+
 // Appends the facts of `row`; `line`: the line of the record before, made
-// this one's; `texts`: whether several texts are read.
-void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, bool texts)
+// this one's.
+void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, TFactsKept kept)
 {
     // The length's place: one byte, as a record mostly takes.
     const std::size_t start = out.size();
@@ -85,7 +92,7 @@ void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, boo
     out += static_cast<char>((row.BestRank & RankBits) | (row.StarTwelve ? StarTwelveFlag : 0) |
                              (row.Winnings ? KnownFlag : 0) | (row.Date.empty() ? 0 : DatedFlag) |
                              (packed ? PackedFlag : 0));
-    if (texts)
+    if (kept.Texts)
         PutNumber(out, row.Text);
     PutNumber(out, Folded(static_cast<std::int64_t>(row.Line - line)));
     line = row.Line;
@@ -107,6 +114,8 @@ void PutFacts(std::string &out, const TDrawRowFacts &row, std::size_t &line, boo
     PutNumber(out, row.WinningGrids);
     if (row.Winnings)
         PutNumber(out, Folded(*row.Winnings));
+    if (kept.Played)
+        out += static_cast<char>(row.Played ? 1 : 0);
     const std::size_t size = out.size() - start - 1;
     if (size < 0x80) {
         out[start] = static_cast<char>(size);
@@ -139,7 +148,7 @@ std::optional<std::size_t> TakeRecord(std::string_view &in)
 }
 
 // The facts of one record, without its length, as PutFacts wrote them.
-TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
+TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, TFactsKept kept)
 {
     TDrawRowFacts row;
     const auto take = [&](std::size_t size) {
@@ -150,7 +159,7 @@ TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
     const auto flags = static_cast<unsigned char>(take(1).front());
     row.BestRank = static_cast<std::uint8_t>(flags & RankBits);
     row.StarTwelve = (flags & StarTwelveFlag) != 0;
-    if (texts)
+    if (kept.Texts)
         row.Text = TakeNumber(in);
     line += static_cast<std::size_t>(Unfolded(TakeNumber(in)));
     row.Line = line;
@@ -173,6 +182,8 @@ TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
     row.WinningGrids = static_cast<unsigned>(TakeNumber(in));
     if ((flags & KnownFlag) != 0)
         row.Winnings = Unfolded(TakeNumber(in));
+    if (kept.Played)
+        row.Played = take(1) != std::string_view("\0", 1);
     return row;
 }
 
@@ -181,8 +192,8 @@ TDrawRowFacts TakeFacts(std::string_view in, std::size_t &line, bool texts)
 class TRowsBuffer final : public std::streambuf {
   public:
     TRowsBuffer(std::ostream &out, TDrawRowWriter &writer, TLateRecords<std::string> &late,
-                bool texts)
-        : FOut(out), FWriter(writer), FLate(late), FTexts(texts)
+                TFactsKept kept)
+        : FOut(out), FWriter(writer), FLate(late), FKept(kept)
     {
     }
 
@@ -232,7 +243,7 @@ class TRowsBuffer final : public std::streambuf {
     {
         while (const std::optional<std::size_t> size = TakeRecord(held)) {
             FLate.BeforeOnTime([&](const std::string &facts) { WriteLate(facts); });
-            FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine, FTexts));
+            FWriter.Append(FRows, TakeFacts(held.substr(0, *size), FLine, FKept));
             held.remove_prefix(*size);
         }
     }
@@ -241,7 +252,7 @@ class TRowsBuffer final : public std::streambuf {
     {
         std::size_t line = 0;
         if (const std::optional<std::size_t> size = TakeRecord(facts))
-            FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line, FTexts));
+            FWriter.Append(FRows, TakeFacts(facts.substr(0, *size), line, FKept));
     }
 
     bool Flush(std::size_t atLeast)
@@ -256,7 +267,7 @@ class TRowsBuffer final : public std::streambuf {
     std::ostream &FOut;
     TDrawRowWriter &FWriter;
     TLateRecords<std::string> &FLate;
-    bool FTexts;
+    TFactsKept FKept;
     std::string FFacts, FRows; // a record cut short; the rows to write
     std::size_t FLine = 0;
 };
@@ -265,7 +276,8 @@ class TRowsBuffer final : public std::streambuf {
 
 TDrawRows::TDrawRows(const TCommand &command, const std::vector<std::string> &textNames,
                      std::size_t inMemory)
-    : FWriter(command.Format, textNames), FSpool(inMemory), FTexts(textNames.size() > 1)
+    : FWriter(command.Format, textNames, command.Played), FSpool(inMemory),
+      FTexts(textNames.size() > 1), FPlayedColumn(FWriter.PlayedColumn())
 {
 }
 
@@ -275,12 +287,12 @@ void TDrawRows::Record(const TScoredDraw &scored)
     if (scored.LateAfter) {
         std::size_t line = 0;
         std::string facts;
-        PutFacts(facts, row, line, FTexts);
+        PutFacts(facts, row, line, {FTexts, FPlayedColumn});
         FLate.Add(*scored.LateAfter, std::move(facts));
         return;
     }
     FFacts.clear();
-    PutFacts(FFacts, row, FLine, FTexts);
+    PutFacts(FFacts, row, FLine, {FTexts, FPlayedColumn});
     FSpool.Append(FFacts);
 }
 
@@ -290,7 +302,7 @@ void TDrawRows::WriteTo(std::ostream &out)
     FWriter.AppendHeader(header);
     out << header;
     CheckWritten(out);
-    TRowsBuffer rows(out, FWriter, FLate, FTexts);
+    TRowsBuffer rows(out, FWriter, FLate, {FTexts, FPlayedColumn});
     std::ostream facts(&rows);
     try {
         FSpool.WriteTo(facts);
@@ -307,7 +319,8 @@ void TDrawRows::WriteTo(std::ostream &out)
 void WriteHistoryReport(std::ostream &out, const TCommand &command, const THistoryReport &report)
 {
     const auto write = [&](TReportBlock block) {
-        WriteReportBlock(out, block, report, command.Format, command.GridPriceCents);
+        WriteReportBlock(out, block, report, command.Format, command.GridPriceCents,
+                         command.Played);
     };
     switch (command.Table) {
     case TTablePick::Draws:

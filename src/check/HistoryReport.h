@@ -36,6 +36,7 @@ class TDrawRows final : public CarluneHistory::TRecordSink {
     CarluneHistory::TLateRecords<std::string> FLate; // their facts
     std::string FFacts;
     bool FTexts;           // several, named in the rows
+    bool FPlayedColumn;    // the rows tell which draws were played
     std::size_t FLine = 0; // of the last record spooled
 };
 

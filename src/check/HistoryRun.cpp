@@ -36,6 +36,7 @@ int CheckHistory(const TCommand &command, TStreams streams, std::chrono::sys_day
     THistoryTotals totals;
     TRecordSinks sinks = rows ? TRecordSinks{rows.get(), &totals} : TRecordSinks{&totals};
     THistoryEngine engine({today, !command.ChartPath.empty()}, command.GridPriceCents, sinks, log);
+    engine.SetPlayed(command.Played);
     if (const std::optional<TReadingRefusal> refusal = ReadTexts(sources, engine)) {
         log.Write(refusal->Message);
         return ExitFailure;

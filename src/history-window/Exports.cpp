@@ -55,21 +55,22 @@ QString WriteFile(const QString &path, const QByteArray &bytes, const QStringLis
 } // namespace
 
 QString Exports::WriteTable(const HistoryDocument *document, const TPeriod &period,
-                            TExportedTable table, const QString &path)
+                            const CarluneHistory::TPlayedDraws &played, TExportedTable table,
+                            const QString &path)
 {
     if (document == nullptr)
         return NoHistoryOpen();
-    const QByteArray bytes =
-        table ? document->SpreadsheetCsv(*table, period) : document->MonthsCsv(period);
+    const QByteArray bytes = table ? document->SpreadsheetCsv(*table, period, played)
+                                   : document->MonthsCsv(period, played);
     return WriteFile(path, bytes, document->Paths(), "le tableau");
 }
 
 QString Exports::WriteChartSvg(const HistoryDocument *document, const TPeriod &period,
-                               const QString &path)
+                               const CarluneHistory::TPlayedDraws &played, const QString &path)
 {
     if (document == nullptr)
         return NoHistoryOpen();
-    return WriteFile(path, document->ChartSvg(period), document->Paths(), "le graphique");
+    return WriteFile(path, document->ChartSvg(period, played), document->Paths(), "le graphique");
 }
 
 QString Exports::WriteChartPng(const HistoryDocument *document, const TChartSeries &series,

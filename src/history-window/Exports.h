@@ -40,11 +40,13 @@ class Exports {
     {
     }
 
-    // `document` is null when no history is open.
+    // `document` is null when no history is open; the figures count the
+    // draws `played`.
     static QString WriteTable(const HistoryDocument *document, const TPeriod &period,
-                              TExportedTable table, const QString &path);
+                              const CarluneHistory::TPlayedDraws &played, TExportedTable table,
+                              const QString &path);
     static QString WriteChartSvg(const HistoryDocument *document, const TPeriod &period,
-                                 const QString &path);
+                                 const CarluneHistory::TPlayedDraws &played, const QString &path);
     static QString WriteChartPng(const HistoryDocument *document, const TChartSeries &series,
                                  const QString &path);
 

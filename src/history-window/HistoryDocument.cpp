@@ -118,23 +118,24 @@ class HistoryDocument::TData {
         THistoryTotals Totals;
     };
 
-    // The figures of `period`, summed once for all that a period change
-    // shows (the tables, the summary, the chart and its description): those
-    // of the last period asked are kept.
-    std::shared_ptr<const TFigures> Figures(const TPeriod &period) const
+    // The figures of `period` with the draws `played`, summed once for all
+    // that a change shows (the tables, the summary, the chart and its
+    // description): those of the last asked are kept.
+    std::shared_ptr<const TFigures> Figures(const TPeriod &period, const TPlayedDraws &played) const
     {
         const std::lock_guard lock(FLastMutex);
-        if (FLast && FLastPeriod == period)
+        if (FLast && FLastPeriod == period && FLastPlayed == played)
             return FLast;
         auto figures = std::make_shared<TFigures>();
         for (std::size_t i = 0; i < Book.Records.size(); ++i) {
             if (!period.Contains(Dates[i]))
                 continue;
             figures->Records.push_back(i);
-            figures->Totals.Record(Book.Records[i].Scored());
+            figures->Totals.Record(Book.Records[i].Scored(played));
         }
         FLast = std::move(figures);
         FLastPeriod = period;
+        FLastPlayed = played;
         ++FFiguresMade;
         return FLast;
     }
@@ -180,6 +181,7 @@ class HistoryDocument::TData {
     mutable std::mutex FLastMutex; // the loader's thread and the UI's
     mutable std::shared_ptr<const TFigures> FLast;
     mutable TPeriod FLastPeriod;
+    mutable TPlayedDraws FLastPlayed;
     mutable std::size_t FFiguresMade = 0;
 };
 
@@ -265,14 +267,14 @@ QDate HistoryDocument::LastDate() const
 }
 
 TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
-                                    const TNewDraws &newDraws) const
+                                    const TNewDraws &newDraws, const TPlayedDraws &played) const
 {
     const TData &data = *FData;
     switch (kind) {
     case TTableKind::Draws: {
-        TDrawRowWriter rows(TFormat::Text, data.Book.TextNames);
+        TDrawRowWriter rows(TFormat::Text, data.Book.TextNames, played);
         TReportTable table;
-        for (const std::string_view cell : TDrawRowWriter::HeaderCells())
+        for (const std::string_view cell : rows.HeaderCells())
             table.Header.push_back(Text(cell));
         // The day beside the date, and whether the draw is new.
         table.Header.insert(2, QObject::tr("Jour"));
@@ -281,7 +283,7 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
             if (!period.Contains(data.Dates[i]))
                 continue;
             const TBookRecord &record = data.Book.Records[i];
-            table.AddRow(rows.TypedCells(record.Scored()));
+            table.AddRow(rows.TypedCells(record.Scored(played)));
             QStringList &cells = table.Rows.back();
             QVector<TCellFact> &facts = table.Facts.back();
             cells.insert(2, record.Draw.Day
@@ -298,7 +300,7 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
     case TTableKind::Ranks:
     case TTableKind::Years:
     case TTableKind::Grids: {
-        const THistoryReport report = data.Report(*data.Figures(period));
+        const THistoryReport report = data.Report(*data.Figures(period, played));
         if (kind == TTableKind::Ranks)
             return ReportOf(RankTable(report, TFormat::Text), 2);
         if (kind == TTableKind::Years)
@@ -328,15 +330,16 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
     return {};
 }
 
-TChartSeries HistoryDocument::Chart(const TPeriod &period) const
+TChartSeries HistoryDocument::Chart(const TPeriod &period, const TPlayedDraws &played) const
 {
-    return TData::Series(*FData->Figures(period));
+    return TData::Series(*FData->Figures(period, played));
 }
 
-QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraws) const
+QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraws,
+                                 const TPlayedDraws &played) const
 {
     const TData &data = *FData;
-    const auto kept = data.Figures(period);
+    const auto kept = data.Figures(period, played);
     const TData::TFigures &figures = *kept;
     const THistoryMoney &money = figures.Totals.Money;
     const TMoney &total = money.Total;
@@ -352,8 +355,10 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
         if (!last.isValid() || date > last)
             last = date, latest = i;
     }
-    const QString draws = Counted(total.Draws, QObject::tr("tirage"), QObject::tr("tirages"));
-    if (total.Draws == 0) {
+    // The draws of the period, played or not.
+    const auto read = static_cast<unsigned>(figures.Records.size());
+    const QString draws = Counted(read, QObject::tr("tirage"), QObject::tr("tirages"));
+    if (read == 0) {
         // No day lies between them: the dates typed are to be set right,
         // not the history.
         if (period.From.isValid() && period.To.isValid() && period.From > period.To)
@@ -372,6 +377,12 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
                         .arg(AmountText(total.Stake),
                              unknown ? QObject::tr("inconnus") : AmountText(total.Winnings),
                              unknown ? QObject::tr("inconnu") : AmountText(total.Net())));
+    if (!played.EveryDraw())
+        lines.push_back(QObject::tr("Tirages joués : %1, %2 sur %3 ; les autres ne comptent ni "
+                                    "mise ni gains.")
+                            .arg(Text(PlayedText(played)))
+                            .arg(total.Draws)
+                            .arg(read));
     if (money.NoPayouts())
         lines.push_back(QObject::tr("Gains inconnus : %1.").arg(Text(NoPayoutsMessage())));
     else if (unknown)
@@ -380,11 +391,15 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
                             .arg(total.UnknownWinnings)
                             .arg(AmountText(total.Winnings)));
     if (latest) {
-        const TScoredDraw scored = data.Book.Records[*latest].Scored();
+        const TScoredDraw scored = data.Book.Records[*latest].Scored(played);
         const std::vector<TGridWin> wins = GridWins(scored);
         QString text = QObject::tr("Dernier tirage : %1 %2, %3")
                            .arg(Text(SoftwareUtils::WeekdayName(weekday(*scored.Draw.Day))),
                                 Text(scored.Draw.Date), Text(DrawText(scored.Draw.Draw)));
+        // Not played, it counts for nothing: what it would have won is told
+        // as such.
+        if (!scored.Played)
+            text += QObject::tr(", non joué");
         if (wins.empty()) {
             text += QObject::tr(" : aucune grille gagnante.");
         } else {
@@ -407,11 +422,16 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
     }
     if (!newDraws.isEmpty()) {
         TMoney fresh;
+        unsigned freshNotPlayed = 0;
         for (const std::size_t i : figures.Records)
             if (data.IsNew(i, newDraws)) {
-                const TBookRecord &record = data.Book.Records[i];
-                fresh.Add(record.Stake, record.Winnings);
+                const TScoredDraw scored = data.Book.Records[i].Scored(played);
+                if (scored.Played)
+                    fresh.Add(scored.Stake, scored.Winnings);
+                else
+                    ++freshNotPlayed;
             }
+        fresh.Draws += freshNotPlayed;
         lines.push_back(
             QObject::tr("Nouveaux depuis la dernière ouverture : %1, %2 de gains.")
                 .arg(Counted(fresh.Draws, QObject::tr("tirage"), QObject::tr("tirages")),
@@ -421,9 +441,10 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
     return lines.join(u'\n');
 }
 
-QString HistoryDocument::ChartDescription(const TPeriod &period) const
+QString HistoryDocument::ChartDescription(const TPeriod &period, const TPlayedDraws &played) const
 {
-    const CarluneHistory::TChartSeries series = MonthlySeries(FData->Figures(period)->Totals.Money);
+    const CarluneHistory::TChartSeries series =
+        MonthlySeries(FData->Figures(period, played)->Totals.Money);
     const std::vector<TMonthTotals> &months = series.Months;
     if (months.empty())
         return QObject::tr("Aucun tirage daté dans la période.");
@@ -451,30 +472,31 @@ QString HistoryDocument::ChartDescription(const TPeriod &period) const
                         : QObject::tr("leur courbe s'arrête en %1").arg(MonthName(*(unknown - 1))));
 }
 
-QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &period) const
+QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &period,
+                                           const TPlayedDraws &played) const
 {
     const TData &data = *FData;
     return Spreadsheet([&](std::ostream &out) {
         switch (kind) {
         case TTableKind::Draws: {
-            TDrawRowWriter rows(TFormat::Csv, data.Book.TextNames);
+            TDrawRowWriter rows(TFormat::Csv, data.Book.TextNames, played);
             std::string text;
             rows.AppendHeader(text);
             for (std::size_t i = 0; i < data.Book.Records.size(); ++i)
                 if (period.Contains(data.Dates[i]))
-                    rows.Append(text, data.Book.Records[i].Scored());
+                    rows.Append(text, data.Book.Records[i].Scored(played));
             out << text;
             return;
         }
         case TTableKind::Ranks:
         case TTableKind::Years:
         case TTableKind::Grids: {
-            const auto figures = data.Figures(period);
+            const auto figures = data.Figures(period, played);
             WriteReportBlock(out,
                              kind == TTableKind::Ranks   ? TReportBlock::Ranks
                              : kind == TTableKind::Years ? TReportBlock::Years
                                                          : TReportBlock::Grids,
-                             data.Report(*figures), TFormat::Csv, std::nullopt);
+                             data.Report(*figures), TFormat::Csv, std::nullopt, played);
             return;
         }
         case TTableKind::Skipped:
@@ -484,21 +506,21 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
     });
 }
 
-TReportTable HistoryDocument::ChartTable(const TPeriod &period) const
+TReportTable HistoryDocument::ChartTable(const TPeriod &period, const TPlayedDraws &played) const
 {
-    return ReportOf(MonthsTable(Chart(period), TFormat::Text), 0);
+    return ReportOf(MonthsTable(Chart(period, played), TFormat::Text), 0);
 }
 
-QByteArray HistoryDocument::MonthsCsv(const TPeriod &period) const
+QByteArray HistoryDocument::MonthsCsv(const TPeriod &period, const TPlayedDraws &played) const
 {
-    const TChartSeries series = Chart(period);
+    const TChartSeries series = Chart(period, played);
     return Spreadsheet(
         [&](std::ostream &out) { MonthsTable(series, TFormat::Csv).Write(out, TFormat::Csv); });
 }
 
-QByteArray HistoryDocument::ChartSvg(const TPeriod &period) const
+QByteArray HistoryDocument::ChartSvg(const TPeriod &period, const TPlayedDraws &played) const
 {
-    return QByteArray::fromStdString(MoneyChartSvg(FData->Figures(period)->Totals.Money));
+    return QByteArray::fromStdString(MoneyChartSvg(FData->Figures(period, played)->Totals.Money));
 }
 
 std::size_t HistoryDocument::FiguresMade() const { return FData->FiguresMade(); }
@@ -508,7 +530,8 @@ QString HistoryDocument::AmountText(std::int64_t cents)
     return Text(CarluneHistory::AmountText(cents, TFormat::Text));
 }
 
-std::optional<TDrawNews> HistoryDocument::DrawNews(const QDate &date) const
+std::optional<TDrawNews> HistoryDocument::DrawNews(const QDate &date,
+                                                   const TPlayedDraws &played) const
 {
     const TData &data = *FData;
     const auto found = std::find(data.Dates.begin(), data.Dates.end(), date);
@@ -516,9 +539,9 @@ std::optional<TDrawNews> HistoryDocument::DrawNews(const QDate &date) const
         return std::nullopt;
     const TBookRecord &record =
         data.Book.Records[static_cast<std::size_t>(found - data.Dates.begin())];
-    const TScoredDraw scored = record.Scored();
+    const TScoredDraw scored = record.Scored(played);
     return TDrawNews{date, static_cast<int>(GridWins(scored).size()), scored.Winnings,
-                     DateOf(record.Draw.ClaimBy)};
+                     DateOf(record.Draw.ClaimBy), scored.Played};
 }
 
 } // namespace HistoryWindow

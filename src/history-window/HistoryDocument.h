@@ -6,6 +6,7 @@
 #include "history-window/MoneyChart.h"
 #include "history-window/Period.h"
 #include "history-window/ReportTableModel.h"
+#include "history/PlayedDraws.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -48,6 +49,7 @@ struct TDrawNews {
     int WinningGrids = 0;
     std::optional<std::int64_t> Winnings; // cents; none when a payout is unknown
     QDate ClaimBy;                        // the archive's last day to claim; invalid when none
+    bool Played = true;                   // false: nothing counted, Winnings what it would have won
 };
 
 class HistoryDocument {
@@ -76,31 +78,43 @@ class HistoryDocument {
     QDate FirstDate() const;
     QDate LastDate() const;
 
+    // Every figure counts the draws `played` only, as carlune-check's --joue,
+    // --depuis and --pause; the draws' table shows the others too, marked.
+
     // The draws' table marks the rows of `newDraws`.
-    TReportTable Table(TTableKind kind, const TPeriod &period,
-                       const TNewDraws &newDraws = {}) const;
-    TChartSeries Chart(const TPeriod &period) const;
+    TReportTable Table(TTableKind kind, const TPeriod &period, const TNewDraws &newDraws = {},
+                       const CarluneHistory::TPlayedDraws &played = {}) const;
+    TChartSeries Chart(const TPeriod &period,
+                       const CarluneHistory::TPlayedDraws &played = {}) const;
     // The chart's figures, a month a row, as the window's table beside it.
-    TReportTable ChartTable(const TPeriod &period) const;
-    // The summary of the period, one sentence a line.
+    TReportTable ChartTable(const TPeriod &period,
+                            const CarluneHistory::TPlayedDraws &played = {}) const;
+    // The summary of the period, one sentence a line; it says which draws
+    // were played, when not every one.
     // With `newDraws`, a line counts those of the period, the rows marked.
-    QString Summary(const TPeriod &period, const TNewDraws &newDraws = {}) const;
+    QString Summary(const TPeriod &period, const TNewDraws &newDraws = {},
+                    const CarluneHistory::TPlayedDraws &played = {}) const;
     // The chart's description for screen readers: its period and totals.
-    QString ChartDescription(const TPeriod &period) const;
+    QString ChartDescription(const TPeriod &period,
+                             const CarluneHistory::TPlayedDraws &played = {}) const;
 
     // What carlune-check --tableur writes for the table over these draws.
-    QByteArray SpreadsheetCsv(TTableKind kind, const TPeriod &period) const;
+    QByteArray SpreadsheetCsv(TTableKind kind, const TPeriod &period,
+                              const CarluneHistory::TPlayedDraws &played = {}) const;
     // The chart's figures, a month a row, as the other spreadsheets are written.
-    QByteArray MonthsCsv(const TPeriod &period) const;
+    QByteArray MonthsCsv(const TPeriod &period,
+                         const CarluneHistory::TPlayedDraws &played = {}) const;
     // What carlune-check --graphique writes for these draws.
-    QByteArray ChartSvg(const TPeriod &period) const;
+    QByteArray ChartSvg(const TPeriod &period,
+                        const CarluneHistory::TPlayedDraws &played = {}) const;
 
     // How many times a period's figures were summed through the engine: once
     // for all that one period shows.
     std::size_t FiguresMade() const;
 
     // The draw of `date`, as the grids scored it; none when no draw has it.
-    std::optional<TDrawNews> DrawNews(const QDate &date) const;
+    std::optional<TDrawNews> DrawNews(const QDate &date,
+                                      const CarluneHistory::TPlayedDraws &played = {}) const;
 
     // An amount as carlune-check writes it for people: "9 680,10 €".
     static QString AmountText(std::int64_t cents);

@@ -6,6 +6,7 @@
 #include "history-window/MenuBarStyle.h"
 #include "history-window/MoneyChart.h"
 #include "history-window/Pages.h"
+#include "history-window/PlayedDialog.h"
 #include "history-window/ReportTableModel.h"
 #include "history-window/RowsText.h"
 #include "history-window/SpokenCells.h"
@@ -50,8 +51,9 @@ constexpr std::array<TTab, 5> TableTabs = {{
 } // namespace
 
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
-    : QMainWindow(parent), FToday(today), FPeriodBar(today), FNews(this), FReading(this, FNews),
-      FRecent(settings), FExports(this, settings, FNews)
+    : QMainWindow(parent), FSettings(settings), FToday(today), FPeriodBar(today), FNews(this),
+      FReading(this, FNews), FRecent(settings), FExports(this, settings, FNews),
+      FPlayed(PlayedOfSettings(settings))
 {
     // The plain widgets that hold the controls are groupings for screen
     // readers, not unnamed frames.
@@ -154,6 +156,10 @@ void MainWindow::BuildMenus()
         edit->addAction(tr("&Copier les lignes choisies"), this, &MainWindow::CopySelection);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
+    edit->addSeparator();
+    QAction *played = edit->addAction(tr("Tirages &joués…"), this, &MainWindow::ChoosePlayed);
+    played->setObjectName(QStringLiteral("ChoisirTiragesJoues"));
+    played->setShortcut(QKeySequence(tr("Ctrl+J")));
 
     // From any control of the window, as QTabWidget does only from inside
     // its pages, and Ctrl+Page Down too, which a table keeps for itself.
@@ -269,9 +275,24 @@ void MainWindow::SetPeriod(const TPeriod &period)
         Refresh();
 }
 
+void MainWindow::SetPlayed(const CarluneHistory::TPlayedDraws &played)
+{
+    FPlayed = played;
+    SavePlayed(FSettings, played);
+    if (FDocument)
+        Refresh();
+}
+
+void MainWindow::ChoosePlayed()
+{
+    PlayedDialog dialog(FPlayed, FToday, this);
+    if (dialog.exec() == QDialog::Accepted)
+        SetPlayed(dialog.Played());
+}
+
 QString MainWindow::SummaryText() const
 {
-    return FUpdates->WithNews(FDocument->Summary(FPeriod, FNewDraws), *FDocument);
+    return FUpdates->WithNews(FDocument->Summary(FPeriod, FNewDraws, FPlayed), *FDocument);
 }
 
 void MainWindow::Refresh()
@@ -280,13 +301,13 @@ void MainWindow::Refresh()
     FPeriodBar.Show(FPeriod, document.FirstDate(), document.LastDate());
     FSummary->Show(SummaryText());
     for (std::size_t i = 0; i < TableTabs.size(); ++i)
-        FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws));
+        FModels[i]->SetTable(document.Table(TableTabs[i].Kind, FPeriod, FNewDraws, FPlayed));
     // The columns of the table in view fitted now, the others once shown.
     FFitted.fill(false);
     FitShownColumns();
-    FChart->SetSeries(document.Chart(FPeriod));
-    FChart->setAccessibleDescription(document.ChartDescription(FPeriod));
-    FChartModel->SetTable(document.ChartTable(FPeriod));
+    FChart->SetSeries(document.Chart(FPeriod, FPlayed));
+    FChart->setAccessibleDescription(document.ChartDescription(FPeriod, FPlayed));
+    FChartModel->SetTable(document.ChartTable(FPeriod, FPlayed));
     // The months' table shown whole in width beside the chart, its scroll
     // bar beside the columns.
     FChartView->setMinimumWidth(FitColumns(FChartView) + WidthBesideColumns(FChartView));
@@ -342,12 +363,12 @@ void MainWindow::CopySelection() const
 
 QString MainWindow::ExportTable(const QString &path) const
 {
-    return Exports::WriteTable(FDocument.get(), FPeriod, ShownTable(), path);
+    return Exports::WriteTable(FDocument.get(), FPeriod, FPlayed, ShownTable(), path);
 }
 
 QString MainWindow::ExportChartSvg(const QString &path) const
 {
-    return Exports::WriteChartSvg(FDocument.get(), FPeriod, path);
+    return Exports::WriteChartSvg(FDocument.get(), FPeriod, FPlayed, path);
 }
 
 QString MainWindow::ExportChartPng(const QString &path) const

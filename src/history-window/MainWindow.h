@@ -47,6 +47,10 @@ class MainWindow : public QMainWindow {
     bool ReopenLast();
     void SetPeriod(const TPeriod &period);
     TPeriod Period() const { return FPeriod; }
+    // The draws the player played, kept in the settings: every figure counts
+    // them only, at once.
+    void SetPlayed(const CarluneHistory::TPlayedDraws &played);
+    const CarluneHistory::TPlayedDraws &Played() const { return FPlayed; }
 
     HistoryLoader &Loader() { return FReading.Loader(); }
     // The update of the archives kept, and its menu.
@@ -90,12 +94,14 @@ class MainWindow : public QMainWindow {
     // window adds to the document's joins it here.
     QString SummaryText() const;
     void FitShownColumns();
+    void ChoosePlayed();
     void CopySelection() const;
     QTableView *CurrentView() const;
     bool ChartShown() const;
     // The table that the current tab exports.
     TExportedTable ShownTable() const;
 
+    QSettings &FSettings;
     QDate FToday;
     PeriodBar FPeriodBar;
     Announcements FNews;
@@ -105,6 +111,7 @@ class MainWindow : public QMainWindow {
     std::shared_ptr<const HistoryDocument> FDocument;
     TNewDraws FNewDraws;
     TPeriod FPeriod;
+    CarluneHistory::TPlayedDraws FPlayed;
 
     SummaryLabel *FSummary = nullptr;
     QTabWidget *FTabs = nullptr;

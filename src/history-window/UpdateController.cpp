@@ -49,6 +49,13 @@ QString Counted(qsizetype count, const QString &one, const QString &many)
 
 QString WinsText(const TDrawNews &news)
 {
+    // A draw not played counts for nothing; what it would have won is told
+    // as such.
+    if (!news.Played) {
+        TDrawNews played = news;
+        played.Played = true;
+        return QObject::tr("non joué (joué, il aurait donné %1)").arg(WinsText(played));
+    }
     if (news.WinningGrids == 0)
         return QObject::tr("aucune grille gagnante");
     return Counted(news.WinningGrids, QObject::tr("grille gagnante"),
@@ -369,7 +376,7 @@ void UpdateController::Loaded()
     const auto document = FWindow.Document();
     QList<TDrawNews> news;
     for (const QDate &date : FFetched)
-        if (const auto one = document->DrawNews(date))
+        if (const auto one = document->DrawNews(date, FWindow.Played()))
             news.push_back(*one);
     QString text = FEndText;
     const qsizetype first = std::max<qsizetype>(0, news.size() - MostNewsLines);
@@ -384,7 +391,7 @@ QString UpdateController::NewsLine(const TDrawNews &news) const
 {
     QString line =
         tr("Nouveau tirage du %1 : %2").arg(news.Date.toString(DateFormat), WinsText(news));
-    if (news.WinningGrids > 0 && news.ClaimBy.isValid())
+    if (news.Played && news.WinningGrids > 0 && news.ClaimBy.isValid())
         line += tr(", gains à réclamer au plus tard le %1").arg(news.ClaimBy.toString(DateFormat));
     return line + u'.';
 }
@@ -394,7 +401,7 @@ QString UpdateController::WithNews(const QString &summary, const HistoryDocument
     QStringList lines{summary};
     const qsizetype first = std::max<qsizetype>(0, FFetched.size() - MostNewsLines);
     for (qsizetype i = first; i < FFetched.size(); ++i)
-        if (const auto news = document.DrawNews(FFetched[i]))
+        if (const auto news = document.DrawNews(FFetched[i], FWindow.Played()))
             lines.push_back(NewsLine(*news));
     return lines.join(u'\n');
 }

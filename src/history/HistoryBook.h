@@ -26,8 +26,14 @@ struct TBookRecord {
     std::optional<std::int64_t> Winnings;
     std::int64_t Stake = 0;
 
-    // The record again, for any sink; it points into this one.
-    TScoredDraw Scored() const { return {Draw, *Period, Outcome, Winnings, Stake, std::nullopt}; }
+    // The record again, for any sink, marked played or not by `played` (by
+    // default every draw is); it points into this one.
+    TScoredDraw Scored(const TPlayedDraws &played = {}) const
+    {
+        TScoredDraw scored{Draw, *Period, Outcome, Winnings, Stake, std::nullopt};
+        MarkPlayed(scored, played);
+        return scored;
+    }
 };
 
 // A dated draw the engine dropped as a copy of the record of its date, and
@@ -72,7 +78,7 @@ using TBookProgress = std::function<void(const TReadProgress &progress)>;
 
 // Reads `fileNames` in order through the engine, as carlune-check reads its
 // histories: every file checked first, then read; the grids at their price
-// on each date.
+// on each date, every draw played (TBookRecord::Scored marks them again).
 std::variant<THistoryBook, TFileRefusal> ReadHistoryBook(const std::vector<std::string> &fileNames,
                                                          const THistoryChecks &checks,
                                                          const TBookProgress &progress);

@@ -119,6 +119,7 @@ class THistoryEngine::TState final : public THistorySink {
     }
 
     THistoryCounts FCounts;
+    TPlayedDraws FPlayed;
 
   private:
     static constexpr unsigned DrawsBeforeShowing = 1000;
@@ -147,6 +148,7 @@ class THistoryEngine::TState final : public THistorySink {
     {
         TScoredDraw scored = ScoreDraw(FScorer, draw, FGridPriceCents);
         scored.LateAfter = lateAfter;
+        MarkPlayed(scored, FPlayed);
         ++FDraws;
         if (payouts)
             ++FDrawsWithPayouts;
@@ -219,6 +221,8 @@ std::optional<std::string> THistoryEngine::Read(const std::string &path,
         return std::move(refusal->Message);
     return std::nullopt;
 }
+
+void THistoryEngine::SetPlayed(const TPlayedDraws &played) { FState->FPlayed = played; }
 
 void THistoryEngine::Finish() { FState->Finish(); }
 

@@ -32,12 +32,16 @@ class THistoryLog {
     ~THistoryLog() = default;
 };
 
-// The totals of a history: each record added to the tallies, the money and
-// the grids.
+// The totals of a history: each record of a draw played added to the
+// tallies, the money and the grids; the others only counted.
 class THistoryTotals final : public TRecordSink {
   public:
     void Record(const TScoredDraw &scored) override
     {
+        if (!scored.Played) {
+            ++NotPlayed;
+            return;
+        }
         Summary.Add(scored.Outcome);
         Money.Add(scored);
         Grids.Record(scored);
@@ -46,6 +50,7 @@ class THistoryTotals final : public TRecordSink {
     THistorySummary Summary;
     THistoryMoney Money;
     TGridTally Grids;
+    unsigned NotPlayed = 0; // draws read that the player did not play
 };
 
 // One record handed to several sinks, in their order.
@@ -92,6 +97,10 @@ class THistoryEngine {
     ~THistoryEngine();
     THistoryEngine(const THistoryEngine &) = delete;
     THistoryEngine &operator=(const THistoryEngine &) = delete;
+
+    // The draws the player played, marked on each record (MarkPlayed); every
+    // draw until told otherwise.
+    void SetPlayed(const TPlayedDraws &played);
 
     // Reads `text` (history/Sources.h) to its end, as the next file.
     // Nothing, or why it is refused, for the log: unreadable, or no history;

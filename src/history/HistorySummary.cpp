@@ -48,6 +48,14 @@ TScoredDraw ScoreDraw(const TGridScorer &scorer, const THistoryDraw &draw,
     return scored;
 }
 
+void MarkPlayed(TScoredDraw &scored, const TPlayedDraws &played)
+{
+    const std::optional<std::chrono::sys_days> &day = scored.Draw.Day;
+    scored.Played = played.EveryDraw() || (day && played.Played(*day));
+    if (!scored.Played)
+        scored.Stake = 0;
+}
+
 void THistoryMoney::Add(const TScoredDraw &scored)
 {
     const THistoryDraw &draw = scored.Draw;

@@ -7,6 +7,7 @@
 #include "history/GridScorer.h"
 #include "history/History.h"
 #include "history/Money.h"
+#include "history/PlayedDraws.h"
 
 #include <array>
 #include <cstdint>
@@ -47,12 +48,22 @@ struct TScoredDraw {
     const THistoryDraw &Draw;
     const SoftwareUtils::TGamePeriod &Period; // of its date, today's when undated
     TDrawOutcome Outcome;
-    std::optional<std::int64_t> Winnings; // nothing: a rank won has no payout
-    std::int64_t Stake = 0;               // the 36 grids, in cents
+    // What the grids won, or would have won on a draw not played; nothing:
+    // a rank won has no payout.
+    std::optional<std::int64_t> Winnings;
+    std::int64_t Stake = 0; // the 36 grids, in cents; nothing on a draw not played
     // A draw handed over after others read later: how many records came
     // before it was read. Nothing for a draw handed over as it is read.
     std::optional<std::size_t> LateAfter;
+    // Whether the player played it (MarkPlayed): the figures count the draws
+    // played only; the rows show the others too, marked.
+    bool Played = true;
 };
+
+// Marks `scored` played or not by `played`: a draw not played stakes
+// nothing. An undated draw is played only when every draw is, since no day
+// tells whether it was.
+void MarkPlayed(TScoredDraw &scored, const TPlayedDraws &played);
 
 // Where the engine hands each draw it keeps, once.
 class TRecordSink {

@@ -77,8 +77,8 @@ char *PutWholeDrawText(char *at, const TCombination &draw, std::size_t &width)
     return at;
 }
 
-constexpr std::array<std::string_view, TDrawRowWriter::Columns> DrawHeader = {
-    "Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12"};
+constexpr std::array<std::string_view, TDrawRowWriter::Columns + 1> DrawHeader = {
+    "Ligne", "Date", "Tirage", "Meilleur rang", "Grilles gagnantes", "Gains", "Étoile 12", "Joué"};
 
 } // namespace
 
@@ -256,7 +256,7 @@ TTable YearTable(const THistoryReport &report, TFormat format)
 namespace {
 
 void WriteCounts(std::ostream &out, const THistoryReport &report, TFormat format,
-                 std::optional<std::int64_t> gridPriceCents)
+                 std::optional<std::int64_t> gridPriceCents, const TPlayedDraws &played)
 {
     const THistoryMoney &money = report.Totals.Money;
     const unsigned unknown = money.Total.UnknownWinnings;
@@ -269,8 +269,14 @@ void WriteCounts(std::ostream &out, const THistoryReport &report, TFormat format
     }
     out << "Mise : " << GridCount << " grilles par tirage, à "
         << (gridPriceCents ? AmountText(*gridPriceCents, format)
-                           : std::string("son prix à la date du tirage"))
-        << "\nLignes sautées : " << report.Counts.Skipped
+                           : std::string("son prix à la date du tirage"));
+    if (!played.EveryDraw()) {
+        const unsigned draws = money.Total.Draws;
+        out << "\nTirages joués : " << PlayedText(played) << ", " << CountText(draws) << " sur "
+            << CountText(draws + report.Totals.NotPlayed)
+            << " ; les autres ne comptent ni mise ni gains";
+    }
+    out << "\nLignes sautées : " << report.Counts.Skipped
         << "\nTirages lus deux fois, comptés une fois : " << report.Counts.Repeats << '\n';
     if (money.NoPayouts())
         out << "Gains inconnus : " << NoPayoutsMessage() << '\n';
@@ -281,7 +287,8 @@ void WriteCounts(std::ostream &out, const THistoryReport &report, TFormat format
 } // namespace
 
 void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryReport &report,
-                      TFormat format, std::optional<std::int64_t> gridPriceCents)
+                      TFormat format, std::optional<std::int64_t> gridPriceCents,
+                      const TPlayedDraws &played)
 {
     switch (block) {
     case TReportBlock::Ranks:
@@ -294,7 +301,7 @@ void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryRepor
     case TReportBlock::Years:
         return YearTable(report, format).Write(out, format);
     case TReportBlock::Counts:
-        return WriteCounts(out, report, format, gridPriceCents);
+        return WriteCounts(out, report, format, gridPriceCents, played);
     }
 }
 
@@ -305,12 +312,13 @@ TDrawRowFacts DrawRowFacts(const TScoredDraw &scored)
     unsigned winning = 0;
     for (const unsigned wins : outcome.WinsByRank)
         winning += wins;
-    return {draw.File,        draw.Line, draw.Date,       draw.Draw,
-            outcome.BestRank, winning,   scored.Winnings, outcome.StarTwelve};
+    return {draw.File, draw.Line,       draw.Date,          draw.Draw,    outcome.BestRank,
+            winning,   scored.Winnings, outcome.StarTwelve, scored.Played};
 }
 
-TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> textNames)
-    : FFormat(format), FWidths{6, 10, 22, 13, 17, 14, 9}
+TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> textNames,
+                               const TPlayedDraws &played)
+    : FFormat(format), FPlayedColumn(!played.EveryDraw()), FWidths{6, 10, 22, 13, 17, 14, 9, 4}
 {
     // "file:line", the line number given six places.
     if (textNames.size() > 1)
@@ -332,18 +340,17 @@ TDrawRowWriter::TDrawRowWriter(TFormat format, std::span<const std::string> text
         }
 }
 
-std::span<const std::string_view, TDrawRowWriter::Columns> TDrawRowWriter::HeaderCells()
+std::span<const std::string_view> TDrawRowWriter::HeaderCells() const
 {
-    return DrawHeader;
+    return std::span(DrawHeader).first(ColumnCount());
 }
 
 void TDrawRowWriter::AppendHeader(std::string &out) const
 {
-    AppendRow(out, DrawHeader, FWidths, FFormat);
+    AppendRow(out, HeaderCells(), std::span(FWidths).first(ColumnCount()), FFormat);
 }
 
-std::span<const TCell, TDrawRowWriter::Columns>
-TDrawRowWriter::TypedCells(const TScoredDraw &scored)
+std::span<const TCell> TDrawRowWriter::TypedCells(const TScoredDraw &scored)
 {
     const TDrawRowFacts row = DrawRowFacts(scored);
     // Each cell's text written again in place, its room kept from row to row.
@@ -377,16 +384,17 @@ TDrawRowWriter::TypedCells(const TScoredDraw &scored)
     else
         winnings += UnknownAmount;
     set(FTypedCells[6], TCellKind::Text, 0) += row.StarTwelve ? "oui" : "non";
-    return FTypedCells;
+    if (FPlayedColumn)
+        set(FTypedCells[7], TCellKind::Text, 0) += row.Played ? "oui" : "non";
+    return std::span<const TCell>(FTypedCells).first(ColumnCount());
 }
 
-std::span<const std::string_view, TDrawRowWriter::Columns>
-TDrawRowWriter::Cells(const TScoredDraw &scored)
+std::span<const std::string_view> TDrawRowWriter::Cells(const TScoredDraw &scored)
 {
-    const std::span<const TCell, Columns> cells = TypedCells(scored);
-    for (std::size_t i = 0; i < Columns; ++i)
+    const std::span<const TCell> cells = TypedCells(scored);
+    for (std::size_t i = 0; i < cells.size(); ++i)
         FCells[i] = cells[i].Text;
-    return FCells;
+    return std::span<const std::string_view>(FCells).first(cells.size());
 }
 
 void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
@@ -463,6 +471,10 @@ void TDrawRowWriter::Append(std::string &out, const TDrawRowFacts &row)
         next(UnknownAmount.size());
     }
     put(row.StarTwelve ? "oui" : "non");
+    if (FPlayedColumn) {
+        next(3);
+        put(row.Played ? "oui" : "non");
+    }
     *at++ = '\n';
     out.append(begin, at);
 }

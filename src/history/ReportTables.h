@@ -65,9 +65,11 @@ TTable YearTable(const THistoryReport &report, TFormat format);
 enum class TReportBlock { Ranks, Grids, Years, Counts };
 
 // One closing block: its table, and in text the lines that go with it. The
-// counts say the grids cost `gridPriceCents`, or their price on each date.
+// counts say the grids cost `gridPriceCents`, or their price on each date,
+// and which draws were `played`, when not every one.
 void WriteReportBlock(std::ostream &out, TReportBlock block, const THistoryReport &report,
-                      TFormat format, std::optional<std::int64_t> gridPriceCents);
+                      TFormat format, std::optional<std::int64_t> gridPriceCents,
+                      const TPlayedDraws &played);
 
 // What a row of the draws shows: a record's facts, to be kept and written
 // later.
@@ -80,6 +82,7 @@ struct TDrawRowFacts {
     unsigned WinningGrids = 0;
     std::optional<std::int64_t> Winnings; // nothing: unknown
     bool StarTwelve = false;
+    bool Played = true;
 };
 
 TDrawRowFacts DrawRowFacts(const TScoredDraw &scored);
@@ -89,12 +92,15 @@ TDrawRowFacts DrawRowFacts(const TScoredDraw &scored);
 // before the end.
 class TDrawRowWriter {
   public:
+    // Without the column "Joué"; with it, one more.
     static constexpr std::size_t Columns = 7;
 
-    // With more than one text, a row's line is named with its text.
-    TDrawRowWriter(TFormat format, std::span<const std::string> textNames);
+    // With more than one text, a row's line is named with its text. When
+    // the player did not play every draw, a last column "Joué" tells which.
+    TDrawRowWriter(TFormat format, std::span<const std::string> textNames,
+                   const TPlayedDraws &played = {});
 
-    static std::span<const std::string_view, Columns> HeaderCells();
+    std::span<const std::string_view> HeaderCells() const;
     // Appends the header, with its line end.
     void AppendHeader(std::string &out) const;
     // Appends the row, with its line end: the bytes AppendRow writes of its
@@ -102,9 +108,11 @@ class TDrawRowWriter {
     void Append(std::string &out, const TDrawRowFacts &row);
     void Append(std::string &out, const TScoredDraw &scored) { Append(out, DrawRowFacts(scored)); }
     // The cells of the row of `scored`; they last until the next call.
-    std::span<const TCell, Columns> TypedCells(const TScoredDraw &scored);
+    std::span<const TCell> TypedCells(const TScoredDraw &scored);
     // Their texts; they last until the next call.
-    std::span<const std::string_view, Columns> Cells(const TScoredDraw &scored);
+    std::span<const std::string_view> Cells(const TScoredDraw &scored);
+    // Whether the rows have the column "Joué".
+    bool PlayedColumn() const { return FPlayedColumn; }
 
   private:
     // What a row's line starts with, per text: "name:" in text; in CSV the
@@ -116,11 +124,16 @@ class TDrawRowWriter {
         bool Quoted = false;
     };
 
+    static constexpr std::size_t MostColumns = Columns + 1;
+
+    std::size_t ColumnCount() const { return FPlayedColumn ? MostColumns : Columns; }
+
     TFormat FFormat;
+    bool FPlayedColumn;
     std::vector<TLinePrefix> FLinePrefixes;
-    std::array<std::size_t, Columns> FWidths;
-    std::array<TCell, Columns> FTypedCells;
-    std::array<std::string_view, Columns> FCells;
+    std::array<std::size_t, MostColumns> FWidths;
+    std::array<TCell, MostColumns> FTypedCells;
+    std::array<std::string_view, MostColumns> FCells;
     std::string FRow; // where a row is laid out
 };
 

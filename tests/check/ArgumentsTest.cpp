@@ -185,6 +185,53 @@ TEST(Arguments, ReadsThePriceAndTheChart)
     EXPECT_FALSE(std::get<TCommand>(parsed).Spreadsheet);
 }
 
+// --joue, --depuis and --pause, in either form, the pauses joined; refused
+// with the French reason and the usage error's exit code otherwise.
+TEST(Arguments, ReadsTheDrawsPlayed)
+{
+    using namespace CarluneHistory;
+    const auto parsed =
+        Parse({"--historique", "a", "--joue=vendredis", "--depuis", "07/01/2011", "--pause",
+               "01/07/2021-31/07/2021", "--pause=01/08/2021-31/08/2021"});
+    const auto *command = std::get_if<TCommand>(&parsed);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(PlayedText(command->Played),
+              "les vendredis depuis le 07/01/2011, sauf du 01/07/2021 au 31/08/2021");
+    EXPECT_EQ(command->HistoryPaths, std::vector<std::string>{"a"});
+    const auto every = Parse({"--historique", "a"});
+    EXPECT_TRUE(std::get<TCommand>(every).Played.EveryDraw());
+    const auto tuesday = Parse({"--joue", "mardi", "--historique-garde"});
+    ASSERT_TRUE(std::holds_alternative<TCommand>(tuesday));
+    EXPECT_EQ(std::get<TCommand>(tuesday).Played.Days(), TPlayedDays::Tuesdays);
+
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+        {{"--historique", "a", "--joue=lundis"},
+         "--joue demande tous, mardis ou vendredis : « lundis »"},
+        {{"--historique", "a", "--joue"}, "--joue demande tous, mardis ou vendredis : «  »"},
+        {{"--historique", "a", "--depuis", "2021-01-01"},
+         "--depuis demande une date jj/mm/aaaa, comme 07/01/2011 : « 2021-01-01 »"},
+        {{"--historique", "a", "--depuis=31/02/2021"},
+         "--depuis demande une date jj/mm/aaaa, comme 07/01/2011 : « 31/02/2021 »"},
+        {{"--historique", "a", "--pause", "01/07/2021"},
+         "--pause : une pause s'écrit jj/mm/aaaa-jj/mm/aaaa, du premier jour au dernier : « "
+         "01/07/2021 »"},
+        {{"--historique", "a", "--pause=31/08/2021-01/07/2021"},
+         "--pause : une pause finit avant de commencer : du 31/08/2021 au 01/07/2021 : « "
+         "31/08/2021-01/07/2021 »"},
+        {{"--joue=mardis"}, "--joue ne sert qu'avec --historique"},
+        {{"--mettre-a-jour", "--pause=01/07/2021-31/08/2021"},
+         "--pause ne sert qu'avec --historique"},
+        {{"--chances", "--historique", "a", "--depuis=07/01/2011"},
+         "--depuis ne va pas avec --chances"},
+    };
+    for (const auto &[arguments, message] : refused) {
+        const auto result = Parse(arguments);
+        const auto *error = std::get_if<TUsageError>(&result);
+        ASSERT_NE(error, nullptr) << message;
+        EXPECT_EQ(error->Message, message);
+    }
+}
+
 TEST(Arguments, PicksOneTableAndTheSpreadsheetForm)
 {
     const std::vector<std::pair<std::string_view, TTablePick>> cases = {
@@ -300,6 +347,9 @@ TEST(Arguments, HelpNamesEveryOptionAndExitCode)
                              "\n  0 ",
                              "--historique-garde",
                              "--mettre-a-jour",
+                             "--joue JOURS",
+                             "--depuis JJ/MM/AAAA",
+                             "--pause JJ/MM/AAAA-JJ/MM/AAAA",
                              "seule --mettre-a-jour va sur le réseau",
                              "\n      --  ",
                              "\n  1 ",

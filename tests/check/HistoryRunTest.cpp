@@ -192,6 +192,71 @@ TEST(HistoryRun, ReportsTheMoneyPerYearAndInAll)
     EXPECT_NE(priced.out.find("\nMise : 36 grilles par tirage, à 2,50 €\n"), std::string::npos);
 }
 
+// --joue, --depuis and --pause: the stake, the winnings and the tables count
+// the draws played only; every row stays, marked, with what it would have
+// won; the counts say what was played. The figures on the archive of 2020's
+// layout (657 draws at 90,00 € the 36 grids) were worked out from the file
+// with a shell pipe: history/PlayedDrawsTest.cpp says how.
+TEST(HistoryRun, CountsTheDrawsPlayedOnly)
+{
+    const char *const archive = CARLUNE_TEST_DATA "/euromillions_202002.csv";
+    struct TCase {
+        std::vector<std::string_view> Played;
+        const char *Total; // the years' last row
+        unsigned NotPlayed;
+        const char *Said;
+    };
+    const std::vector<TCase> cases = {
+        {{"--joue=mardis"}, "Total;329;29610,00;4943,10;-24666,90", 328, "les mardis, 329 sur 657"},
+        {{"--joue", "vendredis"},
+         "Total;328;29520,00;4737,00;-24783,00",
+         329,
+         "les vendredis, 328 sur 657"},
+        {{"--pause=01/01/2021-31/12/2021"},
+         "Total;552;49680,00;8262,40;-41417,60",
+         105,
+         "tous les tirages, sauf du 01/01/2021 au 31/12/2021, 552 sur 657"},
+        {{"--depuis=01/01/2024"},
+         "Total;249;22410,00;3566,60;-18843,40",
+         408,
+         "tous les tirages depuis le 01/01/2024, 249 sur 657"},
+        {{"--joue=vendredis", "--depuis=01/01/2021", "--pause=01/07/2021-31/08/2021"},
+         "Total;272;24480,00;4011,60;-20468,40",
+         385,
+         "les vendredis depuis le 01/01/2021, sauf du 01/07/2021 au 31/08/2021, 272 sur 657"},
+    };
+    for (const TCase &c : cases) {
+        std::vector<std::string_view> arguments = c.Played;
+        arguments.insert(arguments.end(), {"--csv", "--historique", archive});
+        const RunResult run = RunWith(arguments);
+        ASSERT_EQ(run.exitCode, ExitChecked) << run.err;
+        const std::string years = TableAt(run.out, "Année;Tirages;Mise;Gains;Résultat net");
+        EXPECT_NE(years.find(std::string("\n") + c.Total + "\n"), std::string::npos)
+            << c.Total << "\n"
+            << years;
+        const std::vector<std::string> rows = DrawRows(run.out);
+        EXPECT_EQ(rows.size(), 657u) << c.Total;
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [](const std::string &row) { return row.ends_with(";non"); }),
+                  static_cast<std::ptrdiff_t>(c.NotPlayed))
+            << c.Total;
+        EXPECT_TRUE(run.out.starts_with(
+            "Ligne;Date;Tirage;Meilleur rang;Grilles gagnantes;Gains;Étoile 12;Joué\n"));
+        arguments.erase(arguments.end() - 3); // the text, for the counts' words
+        const RunResult text = RunWith(arguments);
+        EXPECT_NE(text.out.find(std::string("\nMise : 36 grilles par tirage, à son prix à la date "
+                                            "du tirage\nTirages joués : ") +
+                                c.Said + " ; les autres ne comptent ni mise ni gains\n"),
+                  std::string::npos)
+            << text.out.substr(text.out.size() - 400);
+    }
+    // 19/05/2026, a Tuesday, not played on Fridays: its row keeps its 4,30 €.
+    const RunResult fridays = RunWith({"--csv", "--joue=vendredis", "--historique", archive});
+    EXPECT_EQ(DrawRows(fridays.out).front(),
+              "2;19/05/2026;12-20-45-38-02 ¤05 ¤02;13;1;4,30;non;non");
+    EXPECT_EQ(DrawRows(fridays.out)[1], "3;15/05/2026;10-38-43-41-03 ¤02 ¤09;10;5;32,20;non;oui");
+}
+
 TEST(HistoryRun, JoinedArchivesAndRepeatedDrawsGiveOneHistory)
 {
     // cat 2011.csv 2020.csv: the second header stands mid-file.

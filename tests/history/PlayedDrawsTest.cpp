@@ -1,7 +1,10 @@
 #include "history/PlayedDraws.h"
+#include "GridsTestSupport.h"
+#include "history/HistoryEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 using namespace CarluneHistory;
@@ -115,3 +118,111 @@ TEST(PlayedDraws, AMisshapenPauseSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+// The operator's archive of 2020's layout: 657 draws, from 07/02/2020 to
+// 19/05/2026, all at 2,50 € a grid (core/GamePeriods.cpp), 90,00 € the 36.
+const std::string Archive = CARLUNE_TEST_DATA "/euromillions_202002.csv";
+
+class PlayedFigures : public HistoryTest::WithBuiltInGrids {};
+
+} // namespace
+
+// The figures count the draws played only; the records of the others come
+// with their would-be winnings and no stake. The counts and winnings were
+// worked out from the archive itself, not by this engine:
+//   draws:    awk -F';' 'NR>1 && $2 ~ /^MARDI/' euromillions_202002.csv | wc -l
+//             (329 Tuesdays; VENDREDI: 328 Fridays; $3 !~ /\/2021$/: 552 outside
+//             2021; year of $3 >= 2024: 249; Fridays from 2021 outside July and
+//             August 2021: 272)
+//   winnings: the rows of `carlune-check --csv --tableau tirages` over every
+//             draw, their "Gains" summed by the weekday of their date
+//             (`date -d ... +%u`) or by year: 4 943,10 € on Tuesdays,
+//             4 737,00 € on Fridays (9 680,10 € in all), 8 262,40 € outside
+//             2021 (9 680,10 less 2021's 1 417,70), 3 566,60 € from 2024.
+//   stake:    draws x 90,00 €.
+TEST_F(PlayedFigures, StakeAndWinningsCountTheDrawsPlayedOnly)
+{
+    const auto pause = [](std::string_view text) { return std::get<TPause>(PauseOfText(text)); };
+    struct TCase {
+        const char *Name;
+        TPlayedDays Days;
+        std::optional<sys_days> From;
+        std::vector<TPause> Pauses;
+        unsigned Played;
+        std::int64_t Stake, Winnings;
+    };
+    const std::vector<TCase> cases = {
+        {"every draw", TPlayedDays::Every, {}, {}, 657, 5913000, 968010},
+        {"Tuesdays", TPlayedDays::Tuesdays, {}, {}, 329, 2961000, 494310},
+        {"Fridays", TPlayedDays::Fridays, {}, {}, 328, 2952000, 473700},
+        {"a pause of 2021",
+         TPlayedDays::Every,
+         {},
+         {pause("01/01/2021-31/12/2021")},
+         552,
+         4968000,
+         826240},
+        {"from 2024", TPlayedDays::Every, Day(2024, 1, 1), {}, 249, 2241000, 356660},
+        {"Fridays from 2021 but the summer",
+         TPlayedDays::Fridays,
+         Day(2021, 1, 1),
+         {pause("01/07/2021-31/08/2021")},
+         272,
+         2448000,
+         401160},
+    };
+    for (const TCase &c : cases) {
+        TPlayedDraws played;
+        played.SetDays(c.Days);
+        played.SetFrom(c.From);
+        for (const TPause &p : c.Pauses)
+            played.AddPause(p);
+        struct TSink final : TRecordSink, THistoryLog {
+            void Record(const TScoredDraw &scored) override
+            {
+                Totals.Record(scored);
+                if (!scored.Played) {
+                    UnplayedStake += scored.Stake;
+                    UnplayedWinnings += scored.Winnings.value_or(0);
+                }
+            }
+            void Write(std::string_view message) override { ADD_FAILURE() << message; }
+            THistoryTotals Totals;
+            std::int64_t UnplayedStake = 0, UnplayedWinnings = 0;
+        } sink;
+        THistoryEngine engine({Day(2026, 12, 17), false}, std::nullopt, sink, sink);
+        engine.SetPlayed(played);
+        std::ifstream in(Archive, std::ios::binary);
+        ASSERT_FALSE(engine.Read("-", in)) << c.Name;
+        engine.Finish();
+        const TMoney &total = sink.Totals.Money.Total;
+        EXPECT_EQ(total.Draws, c.Played) << c.Name;
+        EXPECT_EQ(sink.Totals.NotPlayed, 657 - c.Played) << c.Name;
+        EXPECT_EQ(total.Stake, c.Stake) << c.Name;
+        EXPECT_EQ(total.Winnings, c.Winnings) << c.Name;
+        EXPECT_EQ(total.Net(), c.Winnings - c.Stake) << c.Name;
+        EXPECT_EQ(sink.Totals.Summary.Usual.Draws + sink.Totals.Summary.StarTwelve.Draws, c.Played)
+            << c.Name;
+        // The draws not played keep what they would have won, and cost nothing.
+        EXPECT_EQ(sink.UnplayedStake, 0) << c.Name;
+        EXPECT_EQ(sink.UnplayedWinnings, 968010 - c.Winnings) << c.Name;
+    }
+}
+
+// An undated draw cannot be placed on a day: it is played only when every
+// draw is.
+TEST_F(PlayedFigures, AnUndatedDrawIsPlayedOnlyWhenEveryDrawIs)
+{
+    const THistoryDraw undated{};
+    const SoftwareUtils::TGamePeriod &period = SoftwareUtils::CurrentGamePeriod();
+    for (const TPlayedDays days : {TPlayedDays::Every, TPlayedDays::Fridays}) {
+        TScoredDraw scored{undated, period, {}, 0, 9000, std::nullopt};
+        TPlayedDraws played;
+        played.SetDays(days);
+        MarkPlayed(scored, played);
+        EXPECT_EQ(scored.Played, days == TPlayedDays::Every);
+        EXPECT_EQ(scored.Stake, days == TPlayedDays::Every ? 9000 : 0);
+    }
+}
