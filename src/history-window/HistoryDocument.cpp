@@ -399,7 +399,7 @@ QString HistoryDocument::Summary(const TPeriod &period, const TNewDraws &newDraw
         // Not played, it counts for nothing: what it would have won is told
         // as such.
         if (!scored.Played)
-            text += QObject::tr(", non joué");
+            text += QObject::tr(", non joué, il aurait donné");
         if (wins.empty()) {
             text += QObject::tr(" : aucune grille gagnante.");
         } else {

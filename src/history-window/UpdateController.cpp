@@ -54,7 +54,7 @@ QString WinsText(const TDrawNews &news)
     if (!news.Played) {
         TDrawNews played = news;
         played.Played = true;
-        return QObject::tr("non joué (joué, il aurait donné %1)").arg(WinsText(played));
+        return QObject::tr("non joué, il aurait donné %1").arg(WinsText(played));
     }
     if (news.WinningGrids == 0)
         return QObject::tr("aucune grille gagnante");

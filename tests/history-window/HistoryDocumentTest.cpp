@@ -18,6 +18,7 @@
 Q_DECLARE_METATYPE(HistoryWindow::TPeriod)
 Q_DECLARE_METATYPE(HistoryWindow::TTableKind)
 Q_DECLARE_METATYPE(SoftwareUtils::TGameRules)
+Q_DECLARE_METATYPE(CarluneHistory::TPlayedDraws)
 
 using namespace HistoryWindow;
 
@@ -45,6 +46,29 @@ TRefusal Refusal(const QStringList &paths)
     if (auto *refusal = std::get_if<TRefusal>(&result))
         return *refusal;
     return {};
+}
+
+// The draws played as carlune-check's options say them, and as the window
+// takes them.
+struct TPlayedChoice {
+    QStringList Options;
+    CarluneHistory::TPlayedDraws Played;
+};
+
+TPlayedChoice PlayedChoice(const QStringList &options)
+{
+    using namespace CarluneHistory;
+    TPlayedChoice choice{options, {}};
+    for (const QString &option : options) {
+        const std::string value = option.section(u'=', 1).toStdString();
+        if (option.startsWith(QLatin1String("--joue=")))
+            choice.Played.SetDays(*PlayedDaysOfText(value));
+        else if (option.startsWith(QLatin1String("--depuis=")))
+            choice.Played.SetFrom(SoftwareUtils::DateOfText(value));
+        else if (option.startsWith(QLatin1String("--pause=")))
+            choice.Played.AddPause(std::get<TPause>(PauseOfText(value)));
+    }
+    return choice;
 }
 
 QByteArray CheckOutput(const QStringList &arguments)
@@ -274,24 +298,42 @@ class HistoryDocumentTest : public QObject {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("year2021");
+        QTest::addColumn<QStringList>("played");
         const QStringList archive{Archive};
+        const QStringList every;
         for (const auto &[kind, table] :
              {std::pair{TTableKind::Ranks, "rangs"}, std::pair{TTableKind::Years, "annees"},
               std::pair{TTableKind::Grids, "grilles"}}) {
-            QTest::addRow("%s", table) << kind << table << archive << false;
-            QTest::addRow("%s, 2021", table) << kind << table << archive << true;
+            QTest::addRow("%s", table) << kind << table << archive << false << every;
+            QTest::addRow("%s, 2021", table) << kind << table << archive << true << every;
             // No payout: what was won is unknown.
-            QTest::addRow("%s, no payout", table) << kind << table << QStringList{FCut} << false;
+            QTest::addRow("%s, no payout", table)
+                << kind << table << QStringList{FCut} << false << every;
+            // The draws played only, within a period too.
+            QTest::addRow("%s, Tuesdays", table)
+                << kind << table << archive << false << QStringList{"--joue=mardis"};
+            QTest::addRow("%s, Fridays of 2021 but the summer", table)
+                << kind << table << archive << true
+                << QStringList{"--joue=vendredis", "--pause=01/07/2021-31/08/2021"};
+            QTest::addRow("%s, from 2024", table)
+                << kind << table << archive << false << QStringList{"--depuis=01/01/2024"};
         }
-        QTest::newRow("draws") << TTableKind::Draws << "tirages" << archive << false;
+        QTest::newRow("draws") << TTableKind::Draws << "tirages" << archive << false << every;
         // Copies with payouts read after those without; undated draws
         // before dated ones held back to the end; the ZIP's member named.
         QTest::newRow("draws, copies")
-            << TTableKind::Draws << "tirages" << QStringList{FCut, Archive} << false;
+            << TTableKind::Draws << "tirages" << QStringList{FCut, Archive} << false << every;
         QTest::newRow("draws, held back")
-            << TTableKind::Draws << "tirages" << QStringList{FPlain, FCut} << false;
+            << TTableKind::Draws << "tirages" << QStringList{FPlain, FCut} << false << every;
         QTest::newRow("draws, ZIP")
-            << TTableKind::Draws << "tirages" << QStringList{FZip, FPlain} << false;
+            << TTableKind::Draws << "tirages" << QStringList{FZip, FPlain} << false << every;
+        // The column « Joué »; undated draws not played.
+        QTest::newRow("draws, Fridays from 2021")
+            << TTableKind::Draws << "tirages" << archive << false
+            << QStringList{"--joue=vendredis", "--depuis=01/01/2021"};
+        QTest::newRow("draws, held back, a pause")
+            << TTableKind::Draws << "tirages" << QStringList{FPlain, FCut} << false
+            << QStringList{"--pause=01/01/2021-31/12/2021"};
     }
     void exportsAreCarluneChecksBytes()
     {
@@ -299,13 +341,56 @@ class HistoryDocumentTest : public QObject {
         QFETCH(QString, table);
         QFETCH(QStringList, files);
         QFETCH(bool, year2021);
+        QFETCH(QStringList, played);
         const auto document = Read(files);
         QVERIFY(document);
+        const TPlayedChoice choice = PlayedChoice(played);
         const QByteArray expected =
-            CheckOutput(QStringList{"--tableur", "--tableau", table, "--historique"} +
-                        (year2021 ? QStringList{FYear2021} : files));
+            CheckOutput(QStringList{"--tableur", "--tableau", table} + choice.Options +
+                        QStringList{"--historique"} + (year2021 ? QStringList{FYear2021} : files));
         QVERIFY2(expected.startsWith("\xEF\xBB\xBF"), expected.constData());
-        QCOMPARE(document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory()), expected);
+        QCOMPARE(
+            document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory(), choice.Played),
+            expected);
+        if (!played.isEmpty())
+            QVERIFY(expected !=
+                    CheckOutput(QStringList{"--tableur", "--tableau", table, "--historique"} +
+                                (year2021 ? QStringList{FYear2021} : files)));
+    }
+
+    // The summary counts the draws played and says which; the draws' table
+    // keeps every row, the others marked « non » with their would-be gains.
+    // Figures: history/PlayedDrawsTest.cpp says how they were worked out.
+    void theSummarySaysTheDrawsPlayed()
+    {
+        const auto document = Read({Archive});
+        QVERIFY(document);
+        const TPlayedChoice fridays = PlayedChoice({"--joue=vendredis"});
+        const QString summary = document->Summary(WholeHistory(), {}, fridays.Played);
+        QVERIFY2(summary.contains("Période : du 04/02/2020 au 19/05/2026, 657 tirages.\n"
+                                  "Mise : 29 520,00 €. Gains : 4 737,00 €. Résultat net : "
+                                  "-24 783,00 €.\nTirages joués : les vendredis, 328 sur 657 ; "
+                                  "les autres ne comptent ni mise ni gains."),
+                 qPrintable(summary));
+        // 19/05/2026 was a Tuesday.
+        QVERIFY2(summary.contains("Dernier tirage : mardi 19/05/2026, 12-20-45-38-02 ¤05 ¤02, non "
+                                  "joué, il aurait donné : 1 grille gagnante, 4,30 €"),
+                 qPrintable(summary));
+        QVERIFY(!document->Summary(WholeHistory()).contains("Tirages joués"));
+        const TReportTable draws =
+            document->Table(TTableKind::Draws, WholeHistory(), {}, fridays.Played);
+        QCOMPARE(draws.Rows.size(), 657);
+        const qsizetype played = draws.Header.indexOf("Joué");
+        QVERIFY(played > 0);
+        QCOMPARE(draws.Rows.front().value(played), "non");
+        QCOMPARE(draws.Rows.front().value(draws.Header.indexOf("Gains")), "4,30 €");
+        QCOMPARE(draws.Rows.at(1).value(played), "oui");
+        QCOMPARE(Cell(document->Table(TTableKind::Years, WholeHistory(), {}, fridays.Played),
+                      "Total", 1),
+                 "328");
+        const std::optional<TDrawNews> news =
+            document->DrawNews(QDate(2026, 5, 19), fridays.Played);
+        QVERIFY(news && !news->Played && news->Winnings == 430);
     }
 
     void unknownWinningsAreSaidSo()
@@ -345,21 +430,27 @@ class HistoryDocumentTest : public QObject {
         QTest::newRow("everything") << QStringList{Archive} << false;
         QTest::newRow("2021") << QStringList{Archive} << true;
         QTest::newRow("a payout missing") << ArchiveLayouts << false;
+        QTest::newRow("Tuesdays from 2022") << QStringList{Archive} << false;
     }
     void chartIsCarluneChecksPicture()
     {
         QFETCH(QStringList, files);
         QFETCH(bool, year2021);
+        const TPlayedChoice choice =
+            PlayedChoice(QTest::currentDataTag() == QByteArray("Tuesdays from 2022")
+                             ? QStringList{"--joue=mardis", "--depuis=01/01/2022"}
+                             : QStringList{});
         QTemporaryDir dir;
         const QStringList inputs = year2021 ? QStringList{YearOnly(dir, 2021)} : files;
         const QString svg = dir.filePath("gains.svg");
-        CheckOutput(QStringList{"--tableau", "comptes", "--graphique", svg, "--historique"} +
-                    inputs);
+        CheckOutput(QStringList{"--tableau", "comptes", "--graphique", svg} + choice.Options +
+                    QStringList{"--historique"} + inputs);
         QFile picture(svg);
         QVERIFY(picture.open(QIODevice::ReadOnly));
         const auto document = Read(files);
         QVERIFY(document);
-        QCOMPARE(document->ChartSvg(year2021 ? Year2021 : WholeHistory()), picture.readAll());
+        QCOMPARE(document->ChartSvg(year2021 ? Year2021 : WholeHistory(), choice.Played),
+                 picture.readAll());
     }
 
     // The months after a draw won without a payout have unknown winnings:

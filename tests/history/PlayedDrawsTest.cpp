@@ -121,7 +121,7 @@ TEST(PlayedDraws, AMisshapenPauseSaysWhy)
 
 namespace {
 
-// The operator's archive of 2020's layout: 657 draws, from 07/02/2020 to
+// The operator's archive of 2020's layout: 657 draws, from 04/02/2020 to
 // 19/05/2026, all at 2,50 € a grid (core/GamePeriods.cpp), 90,00 € the 36.
 const std::string Archive = CARLUNE_TEST_DATA "/euromillions_202002.csv";
 
