@@ -121,6 +121,8 @@ PlayedDialog::PlayedDialog(const TPlayedDraws &played, const QDate &today, QWidg
     auto *form = new QFormLayout;
     FDays = new QComboBox(this);
     FDays->setObjectName(QStringLiteral("JoursJoues"));
+    // A combo box is named by its item, not by its label.
+    FDays->setAccessibleName(tr("Tirages joués"));
     for (const TDaysChoice &choice : DaysChoices) {
         FDays->addItem(tr(choice.Text));
         if (choice.Days == played.Days())
@@ -148,19 +150,21 @@ PlayedDialog::PlayedDialog(const TPlayedDraws &played, const QDate &today, QWidg
     auto *pausesLabel = new QLabel(tr("&Périodes sans jouer :"), this);
     FPauseList = new QListWidget(this);
     FPauseList->setObjectName(QStringLiteral("Pauses"));
+    // A list is told by no label: it is given its name.
+    FPauseList->setAccessibleName(tr("Périodes sans jouer"));
     pausesLabel->setBuddy(FPauseList);
     layout->addWidget(pausesLabel);
     layout->addWidget(FPauseList);
 
     auto *pauseRow = new QHBoxLayout;
     auto *firstLabel = new QLabel(tr("D&u"), this);
-    FPauseFirst = NewDateEdit(this, QStringLiteral("DebutPause"), {}, today);
+    FPauseFirst =
+        NewDateEdit(this, QStringLiteral("DebutPause"), tr("Premier jour sans jouer"), today);
     firstLabel->setBuddy(FPauseFirst);
-    FPauseFirst->setAccessibleDescription(tr("Premier jour sans jouer"));
     auto *lastLabel = new QLabel(tr("&au"), this);
-    FPauseLast = NewDateEdit(this, QStringLiteral("FinPause"), {}, today);
+    FPauseLast =
+        NewDateEdit(this, QStringLiteral("FinPause"), tr("Dernier jour sans jouer"), today);
     lastLabel->setBuddy(FPauseLast);
-    FPauseLast->setAccessibleDescription(tr("Dernier jour sans jouer"));
     auto *add = new QPushButton(tr("A&jouter la pause"), this);
     add->setObjectName(QStringLiteral("AjouterPause"));
     add->setAutoDefault(false);

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -33,6 +35,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace HistoryWindow;
 
@@ -69,6 +74,33 @@ QAccessibleInterface *Accessible(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
+
+// Answers the next modal dialog once it is shown, with `answer`; one still
+// open after it is closed, so that a test that fails never hangs on it.
+class ModalAnswer : public QObject {
+  public:
+    explicit ModalAnswer(std::function<void(QDialog &)> answer) : FAnswer(std::move(answer))
+    {
+        connect(&FTimer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // Shown, and given the focus: the keys go to it.
+            if (dialog == nullptr || !dialog->isVisible() ||
+                !dialog->isAncestorOf(QApplication::focusWidget()))
+                return;
+            FTimer.stop();
+            FAnswer(*dialog);
+            Answered = true;
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        FTimer.start(5);
+    }
+    bool Answered = false;
+
+  private:
+    std::function<void(QDialog &)> FAnswer;
+    QTimer FTimer;
+};
 
 } // namespace
 
@@ -301,6 +333,98 @@ class KeyboardTest : public QObject {
         QCOMPARE(window.Period(), (TPeriod{QDate(2021, 1, 1), QDate(2021, 12, 31)}));
         QVERIFY2(Summary(window).contains("Mise : 9 450,00 €. Gains : 1 417,70 €."),
                  qPrintable(Summary(window)));
+    }
+
+    // The draws played, chosen in their dialog by keys alone: Ctrl+J, the
+    // days, the first day, a pause added, Enter. Every stop of the dialog is
+    // named for a screen reader, in the order it reads; the figures change at
+    // once, the settings keep the choice, and a new window takes it back.
+    // Figures: history/PlayedDrawsTest.cpp says how they were worked out.
+    void theDrawsPlayedAreChosenByKeys()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        QStringList stops, names;
+        QString title;
+        ModalAnswer choose([&](QDialog &dialog) {
+            title = dialog.objectName() + u' ' + dialog.windowTitle();
+            const auto stop = [&] {
+                QWidget *focus = QApplication::focusWidget();
+                stops.push_back(focus->objectName());
+                // What a screen reader says of it: its label, then its name.
+                QAccessibleInterface *spoken = Accessible(focus);
+                QString said;
+                for (const auto &[label, relation] : spoken->relations(QAccessible::Label))
+                    said += label->text(QAccessible::Name) + u' ';
+                names.push_back(said + spoken->text(QAccessible::Name));
+                return focus;
+            };
+            QTest::keyClick(stop(), Qt::Key_End); // "Les vendredis"
+            Tab(true);
+            QTest::keyClick(stop(), Qt::Key_Space);
+            Tab(true);
+            QTest::keyClicks(stop(), QStringLiteral("01/01/2021"));
+            Tab(true);
+            stop(); // the pauses' list, empty yet
+            Tab(true);
+            QTest::keyClicks(stop(), QStringLiteral("01/07/2021"));
+            Tab(true);
+            QTest::keyClicks(stop(), QStringLiteral("31/08/2021"));
+            Tab(true);
+            QTest::keyClick(stop(), Qt::Key_Space);
+            auto *pauses = dialog.findChild<QListWidget *>(QStringLiteral("Pauses"));
+            names.push_back(pauses->item(0) ? pauses->item(0)->text() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(choose.Answered);
+        QCOMPARE(title, "TiragesJoues Tirages joués");
+        QCOMPARE(stops, (QStringList{"JoursJoues", "DepuisCoche", "Depuis", "Pauses", "DebutPause",
+                                     "FinPause", "AjouterPause"}));
+        const QStringList expected = {"Tirages joués",           "Joués depuis le",
+                                      "Premier jour joué",       "Périodes sans jouer",
+                                      "Premier jour sans jouer", "Dernier jour sans jouer",
+                                      "Ajouter la pause",        "du 01/07/2021 au 31/08/2021"};
+        QCOMPARE(names.size(), expected.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QVERIFY2(names[i].contains(expected[i]), qPrintable(names.join(u'|')));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        const QString said =
+            "Tirages joués : les vendredis depuis le 01/01/2021, sauf du 01/07/2021 au "
+            "31/08/2021, 272 sur 657";
+        QVERIFY2(Summary(window).contains("Mise : 24 480,00 €. Gains : 4 011,60 €. Résultat net "
+                                          ": -20 468,40 €.\n" +
+                                          said),
+                 qPrintable(Summary(window)));
+        QCOMPARE(FSettings->value("tirages-joues/jours").toString(), "vendredis");
+        QCOMPARE(FSettings->value("tirages-joues/depuis").toString(), "01/01/2021");
+        QCOMPARE(FSettings->value("tirages-joues/pauses").toStringList(),
+                 QStringList{"01/07/2021-31/08/2021"});
+        FWindow.reset();
+        QVERIFY(Opened());
+        QVERIFY2(Summary(*FWindow).contains(said), qPrintable(Summary(*FWindow)));
+
+        // Back to every draw, by keys again: the figures are those of before.
+        ModalAnswer back([&](QDialog &dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home); // "Tous les tirages"
+            Tab(true);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // no first day
+            // To the pauses by their label's letter, the first one chosen and
+            // taken away by the button's.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            // A button's letter clicks it as it is seen pressed, a moment on.
+            QTRY_COMPARE(dialog.findChild<QListWidget *>(QStringLiteral("Pauses"))->count(), 0);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_J, Qt::ControlModifier);
+        QVERIFY(back.Answered);
+        QVERIFY2(FWindow->Played().EveryDraw(),
+                 CarluneHistory::PlayedText(FWindow->Played()).c_str());
+        QVERIFY2(Summary(*FWindow).contains("Mise : 59 130,00 €. Gains : 9 680,10 €."),
+                 qPrintable(Summary(*FWindow)));
+        QVERIFY(!Summary(*FWindow).contains("Tirages joués"));
     }
 
     // What a screen reader says of a cell: the stars and the found counts in
