@@ -79,8 +79,8 @@ constexpr std::array<TOption, 15> Options = {{
     {TOptionId::Played, "", PlayedOption, "", "JOURS",
      "les tirages joués : tous (sans cette option), mardis ou vendredis. La mise, les gains, "
      "les tableaux et le graphique ne comptent que les tirages joués ; les autres restent dans "
-     "les lignes des tirages, marqués « non » dans la colonne Joué, avec ce qu'ils auraient "
-     "gagné. Un tirage sans date n'est joué que si tous le sont"},
+     "les lignes des tirages, avec ce qu'ils auraient gagné, la colonne Joué disant non. Un "
+     "tirage sans date n'est joué que si tous le sont"},
     {TOptionId::From, "", FromOption, "", "JJ/MM/AAAA", "les tirages joués commencent ce jour-là"},
     {TOptionId::Pause, "", PauseOption, "", "JJ/MM/AAAA-JJ/MM/AAAA",
      "une période sans jouer, du premier jour au dernier, compris ; l'option se répète"},
@@ -483,10 +483,12 @@ std::string HelpText()
 {
     return R"(Usage : carlune-check [--csv | --tableur] [NUMÉRO]...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
-                      [--joue JOURS] [--depuis JJ/MM/AAAA] [--pause DU-AU]...
+                      [--joue JOURS] [--depuis JJ/MM/AAAA]
+                      [--pause JJ/MM/AAAA-JJ/MM/AAAA]...
                       [--graphique IMAGE.svg] --historique FICHIER...
    ou : carlune-check [--csv | --tableur] [--tableau TABLEAU] [--prix EUROS]
-                      [--joue JOURS] [--depuis JJ/MM/AAAA] [--pause DU-AU]...
+                      [--joue JOURS] [--depuis JJ/MM/AAAA]
+                      [--pause JJ/MM/AAAA-JJ/MM/AAAA]...
                       [--graphique IMAGE.svg] --historique-garde [FICHIER]...
    ou : carlune-check [--csv | --tableur] --garantie
    ou : carlune-check [--csv | --tableur] [--prix EUROS] --chances
