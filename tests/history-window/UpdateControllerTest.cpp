@@ -107,6 +107,7 @@ class UpdateControllerTest : public QObject {
     void aFailureKeepsTheDrawsKeptAndSaysUntilWhen_data();
     void aFailureKeepsTheDrawsKeptAndSaysUntilWhen();
     void oneMoreDrawIsToldAndNotified();
+    void aDrawNotPlayedIsToldAsSuch();
 
   private:
     QString Made(const QString &name) const { return FFiles.filePath(name); }
@@ -498,6 +499,34 @@ void UpdateControllerTest::oneMoreDrawIsToldAndNotified()
                                  FNotifications.Calls.back().front() == u"barriere",
                              Patience);
     QCOMPARE(FNotifications.Calls.size(), 2);
+}
+
+// The player plays on Tuesdays: the new draw of Friday 22/05/2026 counts
+// for nothing, and its news says so, with what it would have won and no
+// day to claim it by, in the summary, the status bar and the notification.
+void UpdateControllerTest::aDrawNotPlayedIsToldAsSuch()
+{
+    auto window = NewWindow();
+    CarluneHistory::TPlayedDraws tuesdays;
+    tuesdays.SetDays(CarluneHistory::TPlayedDays::Tuesdays);
+    window->SetPlayed(tuesdays);
+    window->show();
+    QVERIFY(Updated(*window).Ok);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Document() != nullptr, Patience);
+    window->hide();
+    Route(Folder + Current, QJsonObject{{"file", "plus.zip"}});
+    QCOMPARE(Updated(*window).NewDraws, QStringList{"22/05/2026"});
+    const QString wins = QStringLiteral("non joué, il aurait donné 5 grilles gagnantes : ") +
+                         HistoryDocument::AmountText(3220);
+    const QString line = QStringLiteral("Nouveau tirage du 22/05/2026 : ") + wins + u'.';
+    const QStringList summary = Summary(*window).split('\n');
+    QVERIFY2(summary.contains(line), qPrintable(Summary(*window)));
+    QVERIFY2(summary.contains(QStringLiteral("Nouveaux depuis la dernière ouverture : 1 tirage, ") +
+                              HistoryDocument::AmountText(0) + QStringLiteral(" de gains.")),
+             qPrintable(Summary(*window)));
+    QCOMPARE(Status(*window), QStringLiteral("Mise à jour terminée : 1 nouveau tirage. ") + line);
+    QTRY_COMPARE_WITH_TIMEOUT(FNotifications.Calls.size(), 1, Patience);
+    QCOMPARE(FNotifications.Calls[0][2], u'N' + wins.mid(1));
 }
 
 CARLUNE_COMPONENT_TEST_MAIN(UpdateControllerTest)
