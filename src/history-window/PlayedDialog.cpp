@@ -14,8 +14,10 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 namespace HistoryWindow {
 

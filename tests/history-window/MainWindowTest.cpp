@@ -6,6 +6,7 @@
 #include "ManyRecentFiles.h"
 #include "ModalBoxes.h"
 #include "WindowTestMain.h"
+#include "history-window/PlayedDialog.h"
 #include "history-window/ReportTableModel.h"
 
 #include <QAbstractItemModelTester>
@@ -206,6 +207,52 @@ class MainWindowTest : public QObject {
         QCOMPARE(View(window, "TableauGrilles")->model()->rowCount(), 37);
         QCOMPARE(window.findChild<QDateEdit *>("Du")->date(), QDate(2020, 2, 4));
         QCOMPARE(window.findChild<QDateEdit *>("Au")->date(), QDate(2026, 5, 19));
+    }
+
+    // The draws played as the settings keep them: what reads is taken, a
+    // value that does not read is left out and the rest kept; the summary
+    // says what was taken.
+    void theDrawsPlayedKeptAreReadBack_data()
+    {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("pauses");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("nothing kept") << QString() << QString() << QStringList{} << QString();
+        QTest::newRow("all of it")
+            << "mardis"
+            << "01/01/2021" << QStringList{"01/07/2021-31/08/2021"}
+            << "les mardis depuis le 01/01/2021, sauf du 01/07/2021 au 31/08/2021";
+        QTest::newRow("days that do not read")
+            << "lundis"
+            << "01/01/2024" << QStringList{} << "tous les tirages depuis le 01/01/2024";
+        QTest::newRow("a date and a pause that do not read")
+            << "vendredis"
+            << "2021-01-01"
+            << QStringList{"01/07/2021", "31/08/2021-01/07/2021", "01/01/2022-31/01/2022"}
+            << "les vendredis, sauf du 01/01/2022 au 31/01/2022";
+    }
+    void theDrawsPlayedKeptAreReadBack()
+    {
+        QFETCH(QString, days);
+        QFETCH(QString, from);
+        QFETCH(QStringList, pauses);
+        QFETCH(QString, said);
+        if (!days.isEmpty())
+            FSettings->setValue("tirages-joues/jours", days);
+        if (!from.isEmpty())
+            FSettings->setValue("tirages-joues/depuis", from);
+        if (!pauses.isEmpty())
+            FSettings->setValue("tirages-joues/pauses", pauses);
+        MainWindow window(*FSettings, Today);
+        window.show();
+        QCOMPARE(QString::fromStdString(CarluneHistory::PlayedText(window.Played())),
+                 said.isEmpty() ? QString("tous les tirages") : said);
+        QVERIFY(OpenAndWait(window, {Archive}));
+        const QString summary = Summary(window);
+        QVERIFY2(said.isEmpty() ? !summary.contains("Tirages joués")
+                                : summary.contains("Tirages joués : " + said + ", "),
+                 qPrintable(summary));
     }
 
     void periodRulesEveryTable()
