@@ -1,6 +1,7 @@
 #include "history-window/HistoryDocument.h"
 
 #include "core/GamePeriods.h"
+#include "history-window/DayDates.h"
 #include "history/Chart.h"
 #include "history/ChartSeries.h"
 #include "history/HistoryBook.h"
@@ -27,20 +28,7 @@ QString Text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QDate DateOf(const std::optional<sys_days> &day)
-{
-    if (!day)
-        return {};
-    const year_month_day date(*day);
-    return QDate(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
-                 static_cast<int>(unsigned(date.day())));
-}
-
-sys_days DayOf(const QDate &date)
-{
-    return sys_days(year(date.year()) / month(static_cast<unsigned>(date.month())) /
-                    day(static_cast<unsigned>(date.day())));
-}
+QDate DateOf(const std::optional<sys_days> &day) { return day ? QDateOfDay(*day) : QDate(); }
 
 TReportTable ReportOf(const TTable &table, int summaryRows)
 {
@@ -192,7 +180,7 @@ HistoryDocument::TLoadResult HistoryDocument::Load(const QStringList &paths, con
     std::vector<std::string> names;
     for (const QString &path : paths)
         names.push_back(path.toStdString());
-    const THistoryChecks checks{DayOf(today), false};
+    const THistoryChecks checks{DayOfQDate(today), false};
     try {
         auto read = ReadHistoryBook(names, checks, [&](const TReadProgress &bytes) {
             if (cancelled())

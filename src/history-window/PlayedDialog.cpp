@@ -2,6 +2,7 @@
 
 #include "core/GamePeriods.h"
 #include "history-window/DateEdit.h"
+#include "history-window/DayDates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,19 +45,6 @@ constexpr std::array<TDaysChoice, 3> DaysChoices = {{
 QString Text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-QDate QDateOf(sys_days day)
-{
-    const year_month_day date(day);
-    return QDate(static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
-                 static_cast<int>(unsigned(date.day())));
-}
-
-sys_days DayOfQDate(const QDate &date)
-{
-    return sys_days(year(date.year()) / month(static_cast<unsigned>(date.month())) /
-                    day(static_cast<unsigned>(date.day())));
 }
 
 DateEdit *NewDateEdit(QWidget *parent, const QString &name, const QString &accessibleName,
@@ -140,7 +128,7 @@ PlayedDialog::PlayedDialog(const TPlayedDraws &played, const QDate &today, QWidg
     FFrom = NewDateEdit(this, QStringLiteral("Depuis"), tr("Premier jour joué"), today);
     FFromOn->setChecked(played.From().has_value());
     if (played.From())
-        FFrom->setDate(QDateOf(*played.From()));
+        FFrom->setDate(QDateOfDay(*played.From()));
     FFrom->setEnabled(FFromOn->isChecked());
     connect(FFromOn, &QCheckBox::toggled, FFrom, &QWidget::setEnabled);
     fromRow->addWidget(FFromOn);
