@@ -60,11 +60,10 @@ std::string OneInText(long double chance)
     return "1 sur " + CountText(static_cast<std::uint64_t>(std::llround(draws)));
 }
 
-std::string FoundText(const TFound &found, TFormat format)
+// "5 + 2"; the CSV gives the numbers and the stars a cell each.
+std::string FoundText(const TFound &found)
 {
-    const std::string numbers = std::to_string(found.NumbersFound);
-    const std::string stars = std::to_string(found.StarsFound);
-    return format == TFormat::Csv ? numbers + ";" + stars : numbers + " + " + stars;
+    return std::to_string(found.NumbersFound) + " + " + std::to_string(found.StarsFound);
 }
 
 std::string Figure(std::uint64_t count, TFormat format)
@@ -218,9 +217,17 @@ class TOddsReport {
             const long double randomBest =
                 RandomNone(odds, better) - RandomNone(odds, better + marked);
             better += marked;
-            std::vector<std::string> row = {
-                std::to_string(r + 1), FoundText(odds.Period().Ranks[r], FFormat),
-                Figure(withRank, FFormat), ChanceText(OfDraws(withRank, odds), FFormat)};
+            // Csv: the numbers and the stars found, a cell each under their
+            // two headers.
+            const TFound &found = odds.Period().Ranks[r];
+            std::vector<std::string> row = {std::to_string(r + 1)};
+            if (Csv())
+                row.insert(row.end(),
+                           {std::to_string(found.NumbersFound), std::to_string(found.StarsFound)});
+            else
+                row.push_back(FoundText(found));
+            row.insert(row.end(),
+                       {Figure(withRank, FFormat), ChanceText(OfDraws(withRank, odds), FFormat)});
             if (!Csv())
                 row.push_back(OneInText(OfDraws(withRank, odds)));
             row.insert(row.end(),
@@ -457,8 +464,7 @@ TTable LuckRankTable(const std::vector<TPeriodLuck> &luck, TFormat format)
                 row.insert(row.end(), {CountCell(found.NumbersFound, format),
                                        CountCell(found.StarsFound, format)});
             else
-                row.push_back(
-                    {TCellKind::Found, 0, true, false, 0, found, {}, FoundText(found, format)});
+                row.push_back({TCellKind::Found, 0, true, false, 0, found, {}, FoundText(found)});
             std::vector<std::string> figures = {DecimalText(rank.Wins.Mean, format)};
             AddBand(figures, rank.Wins, format, false);
             AddTexts(row, std::move(figures));

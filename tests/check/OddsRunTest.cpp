@@ -107,6 +107,9 @@ TEST(OddsRun, CsvTablesAddUpToEveryDraw)
         best += std::stoull(fields[5]);
     }
     EXPECT_EQ(at, 4u + 13u);
+    // What rank 1 asks for, a cell each under "numeros" and "etoiles".
+    EXPECT_EQ(Fields(lines[4])[1], "5");
+    EXPECT_EQ(Fields(lines[4])[2], "2");
     EXPECT_EQ(Fields(lines[4])[3], "36");
     EXPECT_EQ(Fields(lines[4])[9], "1000000,00");
     EXPECT_EQ(Fields(lines[4])[10], "1");
