@@ -122,4 +122,22 @@ void CountTodaysOdds(benchmark::State &state)
 }
 BENCHMARK(CountTodaysOdds)->Unit(benchmark::kMillisecond);
 
+// The odds of every period, what the history window's tab of chances and
+// carlune-check --chances count before they show anything.
+void CountEveryPeriodsOdds(benchmark::State &state)
+{
+    TGameRules rules = EuroMillionsRules;
+    rules.HighestStar = CurrentGamePeriod().HighestStar;
+    GameRules = rules;
+    std::vector<TOddsGrid> grids;
+    for (const TCombination &grid : BuiltInGrids())
+        grids.push_back(OddsGridOf(grid, rules));
+    for (auto _ : state)
+        for (const TGamePeriod &period : GamePeriods()) {
+            const TOddsTable table = CountOdds(OddsGameOf(period, rules), grids);
+            benchmark::DoNotOptimize(table.WinProducts.data());
+        }
+}
+BENCHMARK(CountEveryPeriodsOdds)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <sstream>
 
 namespace CarluneHistory {
@@ -391,9 +392,15 @@ std::vector<TPeriodOdds> CountEveryPeriodOdds(std::chrono::sys_days today,
                                               std::optional<std::int64_t> gridPriceCents)
 {
     const std::vector<TOddsGrid> grids = OddsGrids();
-    std::vector<TPeriodOdds> odds;
+    // A period a thread: together they take as long as today's alone.
+    std::vector<std::future<TPeriodOdds>> counts;
     for (std::size_t place = GamePeriods().size(); place-- > 0;)
-        odds.push_back(CountPeriodOdds(place, grids, today, gridPriceCents));
+        counts.push_back(std::async(std::launch::async, [&grids, place, today, gridPriceCents] {
+            return CountPeriodOdds(place, grids, today, gridPriceCents);
+        }));
+    std::vector<TPeriodOdds> odds;
+    for (std::future<TPeriodOdds> &count : counts)
+        odds.push_back(count.get());
     return odds;
 }
 
