@@ -41,8 +41,9 @@ class Exports {
     }
 
     // `document` is null when no history is open.
+    // The chances' table needs `odds`: refused while they are counted.
     static QString WriteTable(const HistoryDocument *document, const TPeriod &period,
-                              TExportedTable table, const QString &path);
+                              TExportedTable table, const QString &path, const TOdds &odds = {});
     static QString WriteChartSvg(const HistoryDocument *document, const TPeriod &period,
                                  const QString &path);
     static QString WriteChartPng(const HistoryDocument *document, const TChartSeries &series,

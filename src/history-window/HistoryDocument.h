@@ -6,6 +6,7 @@
 #include "history-window/MoneyChart.h"
 #include "history-window/Period.h"
 #include "history-window/ReportTableModel.h"
+#include "history/OddsReport.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -21,7 +22,14 @@
 
 namespace HistoryWindow {
 
-enum class TTableKind { Draws, Ranks, Years, Grids, Skipped };
+enum class TTableKind { Draws, Ranks, Years, Grids, Skipped, Chances };
+
+// The tables of the chances' tab: each period's ranks, their chances beside
+// random grids'; the winning grids expected and counted; the winnings.
+enum class TChancesTable { Odds, Wins, Winnings };
+
+// The odds of every period, today's first, counted once (OddsCount.h).
+using TOdds = std::shared_ptr<const std::vector<CarluneHistory::TPeriodOdds>>;
 
 // A file refused, and why: the opening keeps nothing of any file.
 struct TRefusal {
@@ -80,6 +88,15 @@ class HistoryDocument {
     TReportTable Table(TTableKind kind, const TPeriod &period,
                        const TNewDraws &newDraws = {}) const;
     TChartSeries Chart(const TPeriod &period) const;
+    // The tables of the chances' tab over the draws of `period`, against
+    // `odds`; the average payouts those of every draw read.
+    TReportTable ChancesTable(TChancesTable table, const TPeriod &period, const TOdds &odds) const;
+    // What the tab says of its tables: what was counted, and how far the
+    // band is to be trusted.
+    QString ChancesNote(const TPeriod &period, const TOdds &odds) const;
+    // What carlune-check --tableur --chances --historique writes for these
+    // files, the draws of `period` counted.
+    QByteArray ChancesCsv(const TPeriod &period, const TOdds &odds) const;
     // The chart's figures, a month a row, as the window's table beside it.
     TReportTable ChartTable(const TPeriod &period) const;
     // The summary of the period, one sentence a line.

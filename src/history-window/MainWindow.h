@@ -8,6 +8,7 @@
 #include "history-window/Exports.h"
 #include "history-window/HistoryDocument.h"
 #include "history-window/HistoryLoader.h"
+#include "history-window/OddsCount.h"
 #include "history-window/Period.h"
 #include "history-window/PeriodBar.h"
 #include "history-window/ReadingSession.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QSettings;
 class QTabWidget;
 class QTableView;
@@ -52,6 +54,8 @@ class MainWindow : public QMainWindow {
     // The update of the archives kept, and its menu.
     UpdateController &Updates() { return *FUpdates; }
     std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
+    // The odds the tab of chances shows, counted the first time it is shown.
+    OddsCount &Odds() { return FOdds; }
 
     // The selected rows of the table with the focus, or of the current tab,
     // tab-separated under their headers.
@@ -86,6 +90,9 @@ class MainWindow : public QMainWindow {
     void ShowRead();
     void ShowDocument();
     void Refresh();
+    // The tab of chances over the period shown, once the odds are counted.
+    void RefreshChances();
+    bool ChancesShown() const;
     // The summary's text for the period shown, composed here: a line the
     // window adds to the document's joins it here.
     QString SummaryText() const;
@@ -102,6 +109,7 @@ class MainWindow : public QMainWindow {
     ReadingSession FReading;
     RecentFiles FRecent;
     Exports FExports;
+    OddsCount FOdds;
     std::shared_ptr<const HistoryDocument> FDocument;
     TNewDraws FNewDraws;
     TPeriod FPeriod;
@@ -115,6 +123,11 @@ class MainWindow : public QMainWindow {
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;
+    QWidget *FChancesPage = nullptr;
+    QLabel *FChancesNote = nullptr;
+    std::array<ReportTableModel *, 3> FChancesModels{}; // by TChancesTable
+    std::array<QTableView *, 3> FChancesViews{};
+    bool FChancesFitted = false;
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;

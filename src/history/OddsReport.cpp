@@ -531,6 +531,14 @@ TTable OddsRankTable(const TPeriodOdds &odds, std::size_t gridCount, const TRank
     return TOddsReport(unused, format, gridCount, nullptr).RankTable(odds, payouts);
 }
 
+std::string_view LuckNote()
+{
+    return "Fourchette : l'attendu à deux écarts types près, où le hasard garde le plus souvent "
+           "ce qui advient ; l'écart dit à combien d'écarts types de l'attendu est ce qui est "
+           "advenu. Les gros rapports des premiers rangs rendent les gains très dissymétriques : "
+           "leur fourchette n'est qu'un repère.";
+}
+
 void TOddsReport::WriteLuck(std::span<const TPeriodOdds> periods)
 {
     const std::vector<TPeriodLuck> luck = LuckOf(periods, *FHistory);
@@ -550,10 +558,7 @@ void TOddsReport::WriteLuck(std::span<const TPeriodOdds> periods)
     LuckMoneyTable(luck, FFormat).Write(FOut, FFormat);
     if (Csv())
         return;
-    FOut << "Fourchette : l'attendu à deux écarts types près, où le hasard garde le plus souvent "
-            "ce qui advient ; l'écart dit à combien d'écarts types de l'attendu est ce qui est "
-            "advenu. Les gros rapports des premiers rangs rendent les gains très dissymétriques : "
-            "leur fourchette n'est qu'un repère.\n";
+    FOut << LuckNote() << '\n';
 }
 
 void WriteOddsReport(std::ostream &out, TFormat format, std::span<const TPeriodOdds> periods,

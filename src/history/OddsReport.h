@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace CarluneHistory {
@@ -69,6 +70,9 @@ TTable LuckRankTable(const std::vector<TPeriodLuck> &luck, TFormat format);
 // Per period with draws counted, then all of them: the stake, the winnings
 // expected and their band, those that happened.
 TTable LuckMoneyTable(const std::vector<TPeriodLuck> &luck, TFormat format);
+// What the band is worth, said under the tables.
+std::string_view LuckNote();
+
 // Per rank of `odds`: the grids' chances beside random grids', and with
 // `payouts` the average payouts and winnings.
 TTable OddsRankTable(const TPeriodOdds &odds, std::size_t gridCount, const TRankPayouts *payouts,

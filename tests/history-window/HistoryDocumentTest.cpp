@@ -308,6 +308,44 @@ class HistoryDocumentTest : public QObject {
         QCOMPARE(document->SpreadsheetCsv(kind, year2021 ? Year2021 : WholeHistory()), expected);
     }
 
+    // The chances' export is carlune-check --tableur --chances with the same
+    // files: the odds of every period, the payouts of every draw read, and
+    // what the draws counted won against what was expected; also when no
+    // payout was read, and when the payouts come from several files.
+    void chancesExportIsCarluneChecksBytes_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("the archive") << QStringList{Archive};
+        QTest::newRow("no payout") << QStringList{FCut};
+        QTest::newRow("copies with payouts read after") << QStringList{FCut, Archive};
+    }
+    void chancesExportIsCarluneChecksBytes()
+    {
+        QFETCH(QStringList, files);
+        const auto document = Read(files);
+        QVERIFY(document);
+        const QDate today = QDate::currentDate();
+        const TOdds odds = std::make_shared<const std::vector<CarluneHistory::TPeriodOdds>>(
+            CarluneHistory::CountEveryPeriodOdds(
+                std::chrono::sys_days(std::chrono::year(today.year()) /
+                                      std::chrono::month(unsigned(today.month())) /
+                                      std::chrono::day(unsigned(today.day()))),
+                std::nullopt));
+        const QByteArray expected =
+            CheckOutput(QStringList{"--tableur", "--chances", "--historique"} + files);
+        QVERIFY2(expected.startsWith("\xEF\xBB\xBF"), expected.constData());
+        QVERIFY(expected.contains("regles;tirages_comptes;mise;gain_attendu"));
+        QCOMPARE(document->ChancesCsv(WholeHistory(), odds), expected);
+        // A period counts its own draws only, against the same odds.
+        const TReportTable winnings =
+            document->ChancesTable(TChancesTable::Winnings, Year2021, odds);
+        const qsizetype draws = document->Table(TTableKind::Draws, Year2021).Rows.size();
+        // None in the cut file: no row to compare.
+        QCOMPARE(winnings.Rows.size(), draws == 0 ? 0 : 1);
+        if (draws != 0)
+            QCOMPARE(winnings.Rows[0][1], QString::number(draws));
+    }
+
     void unknownWinningsAreSaidSo()
     {
         const auto document = Read({FCut});
