@@ -105,20 +105,75 @@ std::string DeviationText(std::optional<long double> deviation, TFormat format)
     return *deviation >= 0 ? "+" + text : text;
 }
 
-// Text: "3,20 à 21,40". Csv: the two ends, two cells.
-void AddBand(std::vector<std::string> &row, const TExpected &expected, TFormat format, bool cents)
+// The cells of the luck tables, each with the fact it writes.
+TCell RulesCell(std::size_t place)
 {
-    const auto text = [&](long double value) {
-        return cents ? Cents(value, format) : DecimalText(value, format);
+    const std::chrono::sys_days from = GamePeriods()[place].From;
+    return {TCellKind::Date, from.time_since_epoch().count(), true, false, 0, {}, {},
+            DateText(from)};
+}
+
+TCell CountCell(std::uint64_t count, TFormat format)
+{
+    return TCell::Number(static_cast<std::int64_t>(count), Figure(count, format));
+}
+
+TCell CentsCell(long double cents, TFormat format)
+{
+    return TCell::Amount(static_cast<std::int64_t>(std::llround(cents)), format);
+}
+
+TCell RankCell(std::size_t rank)
+{
+    return {TCellKind::Rank,     static_cast<std::int64_t>(rank), true, false, 0, {}, {},
+            std::to_string(rank)};
+}
+
+TCell DeviationCell(std::optional<long double> deviation, TFormat format)
+{
+    return TCell::Decimal(deviation, DeviationText(deviation, format));
+}
+
+// Text: "3,20 à 21,40", sorted by its low end. Csv: the spread and the two
+// ends, three cells.
+void AddBand(std::vector<TCell> &row, const TExpected &expected, TFormat format, bool cents)
+{
+    const auto cell = [&](long double value) {
+        return TCell::Decimal(value, cents ? Cents(value, format) : DecimalText(value, format));
     };
     if (format == TFormat::Csv) {
-        row.push_back(text(expected.Spread));
-        row.push_back(text(expected.Low()));
-        row.push_back(text(expected.High()));
+        row.insert(row.end(), {cell(expected.Spread), cell(expected.Low()), cell(expected.High())});
         return;
     }
-    row.push_back(text(expected.Low()) + " à " + text(expected.High()));
+    const std::string low =
+        cents ? Cents(expected.Low(), format) : DecimalText(expected.Low(), format);
+    const std::string high =
+        cents ? Cents(expected.High(), format) : DecimalText(expected.High(), format);
+    row.push_back(TCell::Decimal(expected.Low(), low + " à " + high));
 }
+
+// A chance: its text, and the chance to sort by.
+TCell ChanceCell(long double chance, TFormat format)
+{
+    return TCell::Decimal(chance, ChanceText(chance, format));
+}
+
+// Csv: what a rank asks for as the numbers and the stars, a cell each under
+// their two headers.
+void AddFound(std::vector<TCell> &row, const TFound &found, TFormat format)
+{
+    if (format == TFormat::Csv) {
+        row.push_back(
+            TCell::Number(std::int64_t{found.NumbersFound}, std::to_string(found.NumbersFound)));
+        row.push_back(
+            TCell::Number(std::int64_t{found.StarsFound}, std::to_string(found.StarsFound)));
+        return;
+    }
+    row.push_back({TCellKind::Found, 0, true, false, 0, found, {}, FoundText(found)});
+}
+
+// "-": no amount to give, sorted after the others.
+TCell NoAmount() { return {TCellKind::Amount, 0, false, false, 0, {}, {}, "-"}; }
 
 class TOddsReport {
   public:
@@ -218,31 +273,25 @@ class TOddsReport {
             const long double randomBest =
                 RandomNone(odds, better) - RandomNone(odds, better + marked);
             better += marked;
-            // Csv: the numbers and the stars found, a cell each under their
-            // two headers.
-            const TFound &found = odds.Period().Ranks[r];
-            std::vector<std::string> row = {std::to_string(r + 1)};
-            if (Csv())
-                row.insert(row.end(),
-                           {std::to_string(found.NumbersFound), std::to_string(found.StarsFound)});
-            else
-                row.push_back(FoundText(found));
-            row.insert(row.end(),
-                       {Figure(withRank, FFormat), ChanceText(OfDraws(withRank, odds), FFormat)});
+            std::vector<TCell> row = {RankCell(r + 1)};
+            AddFound(row, odds.Period().Ranks[r], FFormat);
+            const long double one = OfDraws(withRank, odds);
+            row.insert(row.end(), {CountCell(withRank, FFormat), ChanceCell(one, FFormat)});
             if (!Csv())
-                row.push_back(OneInText(OfDraws(withRank, odds)));
+                row.push_back(TCell::Decimal(one > 0 ? std::optional(1 / one) : std::nullopt,
+                                             OneInText(one)));
             row.insert(row.end(),
-                       {Figure(withBest, FFormat), ChanceText(OfDraws(withBest, odds), FFormat),
-                        ChanceText(randomOne, FFormat), ChanceText(randomBest, FFormat)});
+                       {CountCell(withBest, FFormat), ChanceCell(OfDraws(withBest, odds), FFormat),
+                        ChanceCell(randomOne, FFormat), ChanceCell(randomBest, FFormat)});
             if (money) {
                 const std::optional<long double> average = payouts->AverageCents(r + 1);
-                row.push_back(average ? Cents(*average, FFormat) : "-");
-                row.push_back(Figure(payouts->Paid[r], FFormat));
+                row.push_back(average ? CentsCell(*average, FFormat) : NoAmount());
+                row.push_back(CountCell(payouts->Paid[r], FFormat));
                 row.push_back(
-                    average ? Cents(*average * OfDraws(odds.Grids.WinsByRank[r], odds), FFormat)
-                            : "-");
+                    average ? CentsCell(*average * OfDraws(odds.Grids.WinsByRank[r], odds), FFormat)
+                            : NoAmount());
             }
-            table.AddRow(std::move(row));
+            table.AddCells(std::move(row));
         }
         return table;
     }
@@ -416,34 +465,6 @@ std::vector<TPeriodLuck> LuckOf(std::span<const TPeriodOdds> periods, const TOdd
     return luck;
 }
 
-namespace {
-
-// The cells of the luck tables, each with the fact it writes.
-TCell RulesCell(std::size_t place)
-{
-    const std::chrono::sys_days from = GamePeriods()[place].From;
-    return {TCellKind::Date, from.time_since_epoch().count(), true, false, 0, {}, {},
-            DateText(from)};
-}
-
-TCell CountCell(std::uint64_t count, TFormat format)
-{
-    return TCell::Number(static_cast<std::int64_t>(count), Figure(count, format));
-}
-
-TCell CentsCell(long double cents, TFormat format)
-{
-    return TCell::Amount(static_cast<std::int64_t>(std::llround(cents)), format);
-}
-
-void AddTexts(std::vector<TCell> &row, std::vector<std::string> texts)
-{
-    for (std::string &text : texts)
-        row.push_back(TCell::Of(std::move(text)));
-}
-
-} // namespace
-
 TTable LuckRankTable(const std::vector<TPeriodLuck> &luck, TFormat format)
 {
     const bool csv = format == TFormat::Csv;
@@ -457,27 +478,13 @@ TTable LuckRankTable(const std::vector<TPeriodLuck> &luck, TFormat format)
         const TGamePeriod &rules = GamePeriods()[period.Place];
         for (std::size_t r = 0; r < period.Ranks.size(); ++r) {
             const TRankLuck &rank = period.Ranks[r];
-            const TFound found = rules.Ranks[r];
-            std::vector<TCell> row = {RulesCell(period.Place),
-                                      {TCellKind::Rank,
-                                       static_cast<std::int64_t>(r + 1),
-                                       true,
-                                       false,
-                                       0,
-                                       {},
-                                       {},
-                                       std::to_string(r + 1)}};
-            if (csv)
-                row.insert(row.end(), {CountCell(found.NumbersFound, format),
-                                       CountCell(found.StarsFound, format)});
-            else
-                row.push_back({TCellKind::Found, 0, true, false, 0, found, {}, FoundText(found)});
-            std::vector<std::string> figures = {DecimalText(rank.Wins.Mean, format)};
-            AddBand(figures, rank.Wins, format, false);
-            AddTexts(row, std::move(figures));
+            std::vector<TCell> row = {RulesCell(period.Place), RankCell(r + 1)};
+            AddFound(row, rules.Ranks[r], format);
+            row.push_back(TCell::Decimal(rank.Wins.Mean, DecimalText(rank.Wins.Mean, format)));
+            AddBand(row, rank.Wins, format, false);
             row.push_back(CountCell(rank.Happened, format));
-            row.push_back(TCell::Of(DeviationText(
-                rank.Wins.Deviation(static_cast<long double>(rank.Happened)), format)));
+            row.push_back(DeviationCell(
+                rank.Wins.Deviation(static_cast<long double>(rank.Happened)), format));
             table.AddCells(std::move(row));
         }
     }
@@ -500,18 +507,16 @@ TTable LuckMoneyTable(const std::vector<TPeriodLuck> &luck, TFormat format)
                                   TCell::Amount(stake, format)};
         if (expected) {
             row.push_back(CentsCell(expected->Mean, format));
-            std::vector<std::string> band;
-            AddBand(band, *expected, format, true);
-            AddTexts(row, std::move(band));
+            AddBand(row, *expected, format, true);
         } else {
             row.push_back(TCell::Amount(std::nullopt, format));
-            AddTexts(row, std::vector<std::string>(csv ? 3 : 1, csv ? "" : "-"));
+            row.insert(row.end(), csv ? 3 : 1, TCell::Decimal(std::nullopt, csv ? "" : "-"));
         }
         row.push_back(TCell::Amount(happened, format));
-        row.push_back(TCell::Of(
-            expected && happened
-                ? DeviationText(expected->Deviation(static_cast<long double>(*happened)), format)
-                : (csv ? "" : "-")));
+        row.push_back(DeviationCell(expected && happened
+                                        ? expected->Deviation(static_cast<long double>(*happened))
+                                        : std::nullopt,
+                                    format));
         table.AddCells(std::move(row));
     };
     for (const TPeriodLuck &period : luck)

@@ -331,6 +331,14 @@ class KeyboardTest : public QObject {
         QCOMPARE(wins->model()->index(0, 2).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("5 numéros et 2 étoiles"));
         QCOMPARE(wins->model()->index(12, 5).data().toString(), QStringLiteral("1 122"));
+        // The figures with decimals sort by their value and stand right,
+        // "1 080,03" after "126,00" and "0,000169" first.
+        wins->sortByColumn(3, Qt::AscendingOrder);
+        QCOMPARE(wins->model()->index(0, 3).data().toString(), QStringLiteral("0,000169"));
+        QCOMPARE(wins->model()->index(12, 3).data().toString(), QStringLiteral("1 080,03"));
+        QCOMPARE(wins->model()->index(11, 3).data().toString(), QStringLiteral("480,01"));
+        QVERIFY(wins->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        wins->sortByColumn(-1, Qt::AscendingOrder);
 
         const QString path = FDir->filePath("chances.csv");
         QCOMPARE(window.ExportTable(path), QString());
