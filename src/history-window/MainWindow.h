@@ -1,6 +1,6 @@
 // The window of the history: a summary at the top, the period, and one tab a
-// table (draws, ranks, years, grids, the chart with its figures, the lines
-// skipped); files opened from the menu, the command line or a drop, read off
+// table (draws, ranks, years, grids, the chart with its figures, the chances,
+// the lines skipped); files opened from the menu, the command line or a drop, read off
 // the UI thread.
 #pragma once
 
