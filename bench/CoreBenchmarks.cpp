@@ -96,16 +96,25 @@ void ListTheGrids(benchmark::State &state)
 }
 BENCHMARK(ListTheGrids);
 
-// The odds of the 36 grids under today's rules, every draw counted; the
-// peak memory of the whole process beside it, in kibibytes.
-void CountTodaysOdds(benchmark::State &state)
+// The grids as the odds read them, under the rules `rules` sets: the built-in
+// file's, with today's stars.
+std::vector<TOddsGrid> OddsGrids(TGameRules &rules)
 {
-    TGameRules rules = EuroMillionsRules;
+    rules = EuroMillionsRules;
     rules.HighestStar = CurrentGamePeriod().HighestStar;
     GameRules = rules;
     std::vector<TOddsGrid> grids;
     for (const TCombination &grid : BuiltInGrids())
         grids.push_back(OddsGridOf(grid, rules));
+    return grids;
+}
+
+// The odds of the 36 grids under today's rules, every draw counted; the
+// peak memory of the whole process beside it, in kibibytes.
+void CountTodaysOdds(benchmark::State &state)
+{
+    TGameRules rules;
+    const std::vector<TOddsGrid> grids = OddsGrids(rules);
     const TOddsGame game = OddsGameOf(CurrentGamePeriod(), rules);
     std::uint64_t draws = 0;
     for (auto _ : state) {
@@ -121,5 +130,19 @@ void CountTodaysOdds(benchmark::State &state)
 #endif
 }
 BENCHMARK(CountTodaysOdds)->Unit(benchmark::kMillisecond);
+
+// The odds of every period, what the history window's tab of chances and
+// carlune-check --chances count before they show anything.
+void CountEveryPeriodsOdds(benchmark::State &state)
+{
+    TGameRules rules;
+    const std::vector<TOddsGrid> grids = OddsGrids(rules);
+    for (auto _ : state)
+        for (const TGamePeriod &period : GamePeriods()) {
+            const TOddsTable table = CountOdds(OddsGameOf(period, rules), grids);
+            benchmark::DoNotOptimize(table.WinProducts.data());
+        }
+}
+BENCHMARK(CountEveryPeriodsOdds)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -178,6 +178,10 @@ class TArgumentReader {
         }
         if (FCommand.Mode == TMode::Odds && !FReportOnly.empty())
             return TUsageError{FReportOnly + " ne va pas avec " + std::string(OddsOption)};
+        // The odds count the draws played against what they were expected to
+        // win: without a history, there are none.
+        if (FCommand.Mode == TMode::Odds && !FHistoryGiven && !FPlayedOnly.empty())
+            return TUsageError{FPlayedOnly + " ne sert qu'avec " + std::string(HistoryOption)};
         if (FCommand.Mode != TMode::History && FCommand.Mode != TMode::Odds &&
             !FHistoryOnly.empty())
             return TUsageError{FHistoryOnly + " ne sert qu'avec " + std::string(HistoryOption)};
@@ -244,13 +248,13 @@ class TArgumentReader {
             Price(value.value_or("")), FHistoryOnly = PriceOption;
             break;
         case TOptionId::Played:
-            Played(value.value_or("")), FHistoryOnly = FReportOnly = PlayedOption;
+            Played(value.value_or("")), FHistoryOnly = FPlayedOnly = PlayedOption;
             break;
         case TOptionId::From:
-            From(value.value_or("")), FHistoryOnly = FReportOnly = FromOption;
+            From(value.value_or("")), FHistoryOnly = FPlayedOnly = FromOption;
             break;
         case TOptionId::Pause:
-            Pause(value.value_or("")), FHistoryOnly = FReportOnly = PauseOption;
+            Pause(value.value_or("")), FHistoryOnly = FPlayedOnly = PauseOption;
             break;
         case TOptionId::Chart:
             Chart(value.value_or("")), FHistoryOnly = FReportOnly = ChartOption;
@@ -390,6 +394,7 @@ class TArgumentReader {
     TCommand FCommand;
     std::string FHistoryOnly; // the last option that needs --historique
     std::string FReportOnly;  // the last option of a history's report only
+    std::string FPlayedOnly;  // the last option that says which draws were played
     bool FHistoryGiven = false;
     std::string_view FModeOption;
     std::optional<std::string> FError;
@@ -492,7 +497,8 @@ std::string HelpText()
                       [--graphique IMAGE.svg] --historique-garde [FICHIER]...
    ou : carlune-check [--csv | --tableur] --garantie
    ou : carlune-check [--csv | --tableur] [--prix EUROS] --chances
-                      [--historique FICHIER...]
+                      [[--joue JOURS] [--depuis JJ/MM/AAAA]
+                       [--pause JJ/MM/AAAA-JJ/MM/AAAA]... --historique FICHIER...]
    ou : carlune-check --mettre-a-jour
 Vérifie des tirages EuroMillions avec les 36 grilles de Carlune.
 

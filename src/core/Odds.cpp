@@ -238,6 +238,67 @@ std::uint64_t DrawsSharing(const TOddsGame &game, unsigned numbers, unsigned sta
            Binomial(stars, s) * Binomial(game.HighestStar - stars, game.DrawnStars - s);
 }
 
+// [i * (drawn + 1) + j]: the draws of `drawn` values among 1 to `highest`
+// sharing i values with a set of `a` and j with a set of `b`, the two sets
+// sharing `both`: so many from their common values, the rest from each
+// one's own values and from neither.
+std::vector<std::uint64_t> JointSharing(unsigned highest, unsigned drawn, unsigned a, unsigned b,
+                                        unsigned both)
+{
+    const unsigned levels = drawn + 1;
+    std::vector<std::uint64_t> draws(levels * levels, 0);
+    const unsigned neither = highest - (a + b - both);
+    for (unsigned common = 0; common <= std::min(both, drawn); ++common)
+        for (unsigned onlyA = 0; common + onlyA <= drawn && onlyA <= a - both; ++onlyA)
+            for (unsigned onlyB = 0; common + onlyA + onlyB <= drawn && onlyB <= b - both;
+                 ++onlyB) {
+                const unsigned rest = drawn - common - onlyA - onlyB;
+                draws[(common + onlyA) * levels + common + onlyB] +=
+                    Binomial(both, common) * Binomial(a - both, onlyA) * Binomial(b - both, onlyB) *
+                    Binomial(neither, rest);
+            }
+    return draws;
+}
+
+// WinProducts, pair of grids by pair of grids: the draws at which one wins
+// rank r and the other rank s depend only on how many values each holds and
+// how many they share, numbers and stars apart.
+std::vector<std::uint64_t> CountWinProducts(const TOddsGame &game, std::span<const TOddsGrid> grids)
+{
+    const std::size_t ranks = game.Ranks.size();
+    std::vector<std::uint64_t> products(ranks * ranks, 0);
+    const std::uint64_t numbersIn = ValuesUpTo(game.HighestNumber);
+    const std::uint64_t starsIn = ValuesUpTo(game.HighestStar);
+    const unsigned numberLevels = game.DrawnNumbers + 1u, starLevels = game.DrawnStars + 1u;
+    for (const TOddsGrid &one : grids)
+        for (const TOddsGrid &other : grids) {
+            const std::vector<std::uint64_t> numbers = JointSharing(
+                game.HighestNumber, game.DrawnNumbers, Shared(one.Numbers, numbersIn),
+                Shared(other.Numbers, numbersIn), Shared(one.Numbers & other.Numbers, numbersIn));
+            const std::vector<std::uint64_t> stars = JointSharing(
+                game.HighestStar, game.DrawnStars, Shared(one.Stars, starsIn),
+                Shared(other.Stars, starsIn), Shared(one.Stars & other.Stars, starsIn));
+            for (unsigned n1 = 0; n1 < numberLevels; ++n1)
+                for (unsigned n2 = 0; n2 < numberLevels; ++n2) {
+                    const std::uint64_t numberDraws = numbers[n1 * numberLevels + n2];
+                    if (numberDraws == 0)
+                        continue;
+                    for (unsigned s1 = 0; s1 < starLevels; ++s1) {
+                        const std::size_t r = RankIndex(game, n1, s1);
+                        if (r == ranks)
+                            continue;
+                        for (unsigned s2 = 0; s2 < starLevels; ++s2) {
+                            const std::size_t s = RankIndex(game, n2, s2);
+                            if (s != ranks)
+                                products[r * ranks + s] +=
+                                    numberDraws * stars[s1 * starLevels + s2];
+                        }
+                    }
+                }
+        }
+    return products;
+}
+
 } // namespace
 
 TOddsGame OddsGameOf(const TGamePeriod &period, const TGameRules &rules)
@@ -277,7 +338,26 @@ TOddsTable CountOdds(const TOddsGame &game, std::span<const TOddsGrid> grids)
             table.WinsByRank[r] += DrawsSharing(game, numbers, stars, game.Ranks[r].NumbersFound,
                                                 game.Ranks[r].StarsFound);
     }
+    table.WinProducts = CountWinProducts(game, grids);
     return table;
+}
+
+TDrawSpread SpreadAtDraw(const TOddsTable &table, std::span<const long double> payouts)
+{
+    const std::size_t ranks = std::min(payouts.size(), table.WinsByRank.size());
+    const auto draws = static_cast<long double>(table.Draws);
+    TDrawSpread spread;
+    if (table.Draws == 0)
+        return spread;
+    long double square = 0;
+    for (std::size_t r = 0; r < ranks; ++r) {
+        spread.Mean += payouts[r] * static_cast<long double>(table.WinsByRank[r]) / draws;
+        for (std::size_t s = 0; s < ranks; ++s)
+            square += payouts[r] * payouts[s] *
+                      static_cast<long double>(table.WinProduct(r + 1, s + 1)) / draws;
+    }
+    spread.Variance = std::max(0.0L, square - spread.Mean * spread.Mean);
+    return spread;
 }
 
 std::uint64_t TRandomOdds::GridsWinning() const

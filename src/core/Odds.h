@@ -53,9 +53,27 @@ struct TOddsTable {
     // the chance of one grid, added over the grids: the same for any grids
     // that hold as many numbers and stars of the game.
     std::vector<std::uint64_t> WinsByRank;
+    // [(r - 1) * ranks + s - 1]: the grids winning rank r times those winning
+    // rank s, added up over every draw; the second moments that give how the
+    // grids' winnings at a draw spread around their average.
+    std::vector<std::uint64_t> WinProducts;
 
     std::uint64_t DrawsWithNothing() const { return DrawsByWinners.at(0); }
+    std::uint64_t WinProduct(std::size_t rank, std::size_t other) const
+    {
+        return WinProducts.at((rank - 1) * WinsByRank.size() + other - 1);
+    }
 };
+
+// The grids' winnings at one draw of the game, over every draw, when rank r
+// pays payouts[r - 1]: their average and their variance. Each rank's wins
+// alone: its payout 1, the others 0.
+struct TDrawSpread {
+    long double Mean = 0;
+    long double Variance = 0;
+};
+
+TDrawSpread SpreadAtDraw(const TOddsTable &table, std::span<const long double> payouts);
 
 // At most 64 grids. Throws std::invalid_argument on a game past the limits
 // of TOddsGame.

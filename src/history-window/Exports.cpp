@@ -56,10 +56,16 @@ QString WriteFile(const QString &path, const QByteArray &bytes, const QStringLis
 
 QString Exports::WriteTable(const HistoryDocument *document, const TPeriod &period,
                             const CarluneHistory::TPlayedDraws &played, TExportedTable table,
-                            const QString &path)
+                            const QString &path, const TOdds &odds)
 {
     if (document == nullptr)
         return NoHistoryOpen();
+    if (table == TTableKind::Chances) {
+        if (!odds)
+            return tr("Les chances sont encore en cours de calcul : exportez-les dans un instant.");
+        return WriteFile(path, document->ChancesCsv(period, odds, played), document->Paths(),
+                         "le tableau");
+    }
     const QByteArray bytes = table ? document->SpreadsheetCsv(*table, period, played)
                                    : document->MonthsCsv(period, played);
     return WriteFile(path, bytes, document->Paths(), "le tableau");
@@ -103,6 +109,8 @@ QString Exports::ProposedName(TExportedTable table)
         return QStringLiteral("grilles.csv");
     case TTableKind::Skipped:
         return QStringLiteral("lignes-sautees.csv");
+    case TTableKind::Chances:
+        return QStringLiteral("chances.csv");
     }
     return {};
 }

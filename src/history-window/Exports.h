@@ -41,10 +41,11 @@ class Exports {
     }
 
     // `document` is null when no history is open; the figures count the
-    // draws `played`.
+    // draws `played`. The chances' table needs `odds`: refused while they
+    // are counted.
     static QString WriteTable(const HistoryDocument *document, const TPeriod &period,
                               const CarluneHistory::TPlayedDraws &played, TExportedTable table,
-                              const QString &path);
+                              const QString &path, const TOdds &odds = {});
     static QString WriteChartSvg(const HistoryDocument *document, const TPeriod &period,
                                  const CarluneHistory::TPlayedDraws &played, const QString &path);
     static QString WriteChartPng(const HistoryDocument *document, const TChartSeries &series,

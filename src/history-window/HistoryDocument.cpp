@@ -6,6 +6,7 @@
 #include "history/ChartSeries.h"
 #include "history/HistoryBook.h"
 #include "history/Money.h"
+#include "history/OddsReport.h"
 #include "history/ReportTables.h"
 #include "history/SpreadsheetOutput.h"
 
@@ -95,8 +96,10 @@ class HistoryDocument::TData {
     explicit TData(THistoryBook book) : Book(std::move(book))
     {
         Dates.reserve(Book.Records.size());
-        for (const TBookRecord &record : Book.Records)
+        for (const TBookRecord &record : Book.Records) {
             Dates.push_back(DateOf(record.Draw.Day));
+            Payouts.Record(record.Scored());
+        }
     }
 
     // The records of `period`, in the order read, and what the engine's
@@ -104,6 +107,8 @@ class HistoryDocument::TData {
     struct TFigures {
         std::vector<std::size_t> Records;
         THistoryTotals Totals;
+        // The draws counted against what was expected of them.
+        TCountedDraws Counted;
     };
 
     // The figures of `period` with the draws `played`, summed once for all
@@ -119,7 +124,9 @@ class HistoryDocument::TData {
             if (!period.Contains(Dates[i]))
                 continue;
             figures->Records.push_back(i);
-            figures->Totals.Record(Book.Records[i].Scored(played));
+            const TScoredDraw scored = Book.Records[i].Scored(played);
+            figures->Totals.Record(scored);
+            figures->Counted.Record(scored);
         }
         FLast = std::move(figures);
         FLastPeriod = period;
@@ -164,6 +171,9 @@ class HistoryDocument::TData {
 
     THistoryBook Book;
     std::vector<QDate> Dates; // of each record; invalid when undated
+    // What every draw read paid each rank, whatever the period shown: the
+    // averages the expectation takes, as carlune-check's.
+    TRankPayoutTotals Payouts;
 
   private:
     mutable std::mutex FLastMutex; // the loader's thread and the UI's
@@ -314,6 +324,8 @@ TReportTable HistoryDocument::Table(TTableKind kind, const TPeriod &period,
     case TTableKind::Skipped: {
         return ReportOf(SkippedTable(data.Book), 0);
     }
+    case TTableKind::Chances: // from the odds counted: ChancesTable
+        break;
     }
     return {};
 }
@@ -490,8 +502,80 @@ QByteArray HistoryDocument::SpreadsheetCsv(TTableKind kind, const TPeriod &perio
         case TTableKind::Skipped:
             SkippedTable(data.Book).Write(out, TFormat::Csv);
             return;
+        case TTableKind::Chances: // from the odds counted: ChancesCsv
+            return;
         }
     });
+}
+
+TReportTable HistoryDocument::ChancesTable(TChancesTable table, const TPeriod &period,
+                                           const TOdds &odds, const TPlayedDraws &played) const
+{
+    const TData &data = *FData;
+    const auto figures = data.Figures(period, played);
+    const TOddsHistory history{data.Payouts, figures->Counted};
+    switch (table) {
+    case TChancesTable::Wins:
+        return ReportOf(LuckRankTable(LuckOf(*odds, history), TFormat::Text), 0);
+    case TChancesTable::Winnings: {
+        const std::vector<TPeriodLuck> luck = LuckOf(*odds, history);
+        return ReportOf(LuckMoneyTable(luck, TFormat::Text), luck.size() > 1 ? 1 : 0);
+    }
+    case TChancesTable::Odds:
+        break;
+    }
+    // Every period's ranks, today's first, each row led by its rules.
+    TReportTable ranks;
+    for (const TPeriodOdds &rules : *odds) {
+        const TTable rows =
+            OddsRankTable(rules, GridCount, &data.Payouts.ByPeriod()[rules.Place], TFormat::Text);
+        if (ranks.Header.isEmpty()) {
+            ranks.Header.push_back(QObject::tr("Règles du"));
+            for (const TCell &cell : rows.Rows().front())
+                ranks.Header.push_back(Text(cell.Text));
+        }
+        const sys_days from = rules.Period().From;
+        const TCell first{TCellKind::Date,
+                          from.time_since_epoch().count(),
+                          true,
+                          false,
+                          0,
+                          {},
+                          {},
+                          SoftwareUtils::DateText(from)};
+        for (std::size_t i = 1; i < rows.Rows().size(); ++i) {
+            std::vector<TCell> cells{first};
+            cells.insert(cells.end(), rows.Rows()[i].begin(), rows.Rows()[i].end());
+            ranks.AddRow(cells);
+        }
+    }
+    return ranks;
+}
+
+QString HistoryDocument::ChancesNote(const TPeriod &period, const TOdds &odds,
+                                     const TPlayedDraws &played) const
+{
+    const TData &data = *FData;
+    const auto figures = data.Figures(period, played);
+    unsigned draws = 0;
+    for (const TPeriodLuck &luck : LuckOf(*odds, {data.Payouts, figures->Counted}))
+        draws += luck.Draws;
+    return QObject::tr("Chances des %1 grilles à un tirage, comptées sur tous les tirages "
+                       "possibles de chaque période de règles, les rapports moyens de tout "
+                       "l'historique lu. Attendu et advenu : %2 de la période.")
+               .arg(GridCount)
+               .arg(Counted(draws, QObject::tr("tirage compté"), QObject::tr("tirages comptés"))) +
+           u'\n' + Text(LuckNote());
+}
+
+QByteArray HistoryDocument::ChancesCsv(const TPeriod &period, const TOdds &odds,
+                                       const TPlayedDraws &played) const
+{
+    const TData &data = *FData;
+    const auto figures = data.Figures(period, played);
+    const TOddsHistory history{data.Payouts, figures->Counted};
+    return Spreadsheet(
+        [&](std::ostream &out) { WriteOddsReport(out, TFormat::Csv, *odds, GridCount, &history); });
 }
 
 TReportTable HistoryDocument::ChartTable(const TPeriod &period, const TPlayedDraws &played) const

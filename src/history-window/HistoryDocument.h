@@ -6,6 +6,7 @@
 #include "history-window/MoneyChart.h"
 #include "history-window/Period.h"
 #include "history-window/ReportTableModel.h"
+#include "history/OddsReport.h"
 #include "history/PlayedDraws.h"
 
 #include <QByteArray>
@@ -22,7 +23,14 @@
 
 namespace HistoryWindow {
 
-enum class TTableKind { Draws, Ranks, Years, Grids, Skipped };
+enum class TTableKind { Draws, Ranks, Years, Grids, Skipped, Chances };
+
+// The tables of the chances' tab: each period's ranks, their chances beside
+// random grids'; the winning grids expected and counted; the winnings.
+enum class TChancesTable { Odds, Wins, Winnings };
+
+// The odds of every period, today's first, counted once (OddsCount.h).
+using TOdds = std::shared_ptr<const std::vector<CarluneHistory::TPeriodOdds>>;
 
 // A file refused, and why: the opening keeps nothing of any file.
 struct TRefusal {
@@ -86,6 +94,18 @@ class HistoryDocument {
                        const CarluneHistory::TPlayedDraws &played = {}) const;
     TChartSeries Chart(const TPeriod &period,
                        const CarluneHistory::TPlayedDraws &played = {}) const;
+    // The tables of the chances' tab over the draws of `period` played,
+    // against `odds`; the average payouts those of every draw read.
+    TReportTable ChancesTable(TChancesTable table, const TPeriod &period, const TOdds &odds,
+                              const CarluneHistory::TPlayedDraws &played = {}) const;
+    // What the tab says of its tables: what was counted, and how far the
+    // band is to be trusted.
+    QString ChancesNote(const TPeriod &period, const TOdds &odds,
+                        const CarluneHistory::TPlayedDraws &played = {}) const;
+    // What carlune-check --tableur --chances --historique writes for these
+    // files, the draws of `period` played counted.
+    QByteArray ChancesCsv(const TPeriod &period, const TOdds &odds,
+                          const CarluneHistory::TPlayedDraws &played = {}) const;
     // The chart's figures, a month a row, as the window's table beside it.
     TReportTable ChartTable(const TPeriod &period,
                             const CarluneHistory::TPlayedDraws &played = {}) const;

@@ -52,7 +52,7 @@ constexpr std::array<TTab, 5> TableTabs = {{
 
 MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     : QMainWindow(parent), FSettings(settings), FToday(today), FPeriodBar(today), FNews(this),
-      FReading(this, FNews), FRecent(settings), FExports(this, settings, FNews),
+      FReading(this, FNews), FRecent(settings), FExports(this, settings, FNews), FOdds(today),
       FPlayed(PlayedOfSettings(settings))
 {
     // The plain widgets that hold the controls are groupings for screen
@@ -81,6 +81,13 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
             FChartModel = new ReportTableModel(this);
             FChartView = chart.Months;
             FTabs->addTab(chart.Page, tr("Graphique"));
+            const TChancesPage chances = BuildChancesPage(FTabs);
+            FChancesPage = chances.Page;
+            FChancesNote = chances.Note;
+            FChancesViews = chances.Tables;
+            for (ReportTableModel *&model : FChancesModels)
+                model = new ReportTableModel(this);
+            FTabs->addTab(FChancesPage, tr("Chances"));
         }
         const QString title = tr(TableTabs[i].Title);
         FViews[i] = BuildTablePage(FTabs, title, tr(TableTabs[i].AccessibleName));
@@ -94,7 +101,14 @@ MainWindow::MainWindow(QSettings &settings, const QDate &today, QWidget *parent)
     BuildPage(FTabs->currentIndex());
     connect(FTabs, &QTabWidget::currentChanged, this, [this](int index) {
         BuildPage(index);
+        // The odds are counted the first time they are asked for.
+        if (ChancesShown())
+            FOdds.Start();
         FitShownColumns();
+    });
+    connect(&FOdds, &OddsCount::Counted, this, [this] {
+        if (FDocument)
+            RefreshChances();
     });
     layout->addWidget(FTabs, 1);
     layout->addWidget(FReading.BuildBar());
@@ -195,18 +209,25 @@ void MainWindow::BuildPage(int index)
             FChartView->setModel(FChartModel);
         return;
     }
-    for (std::size_t i = 0; i < FViews.size(); ++i) {
-        QTableView *view = FViews[i];
-        if (page != view || view->model() != nullptr)
-            continue;
+    const auto give = [this](QTableView *view, ReportTableModel *model) {
+        if (view->model() != nullptr)
+            return;
         auto *sorted = new ReportSortModel(this);
-        sorted->setSourceModel(FModels[i]);
+        sorted->setSourceModel(model);
         auto *spoken = new SpokenCells(this);
         spoken->setSourceModel(sorted);
         view->setModel(spoken);
         view->setSortingEnabled(true);
         view->sortByColumn(-1, Qt::AscendingOrder); // the engine's order until a header is clicked
+    };
+    if (page == FChancesPage) {
+        for (std::size_t i = 0; i < FChancesViews.size(); ++i)
+            give(FChancesViews[i], FChancesModels[i]);
+        return;
     }
+    for (std::size_t i = 0; i < FViews.size(); ++i)
+        if (page == FViews[i])
+            give(FViews[i], FModels[i]);
 }
 
 void MainWindow::BuildPages()
@@ -265,6 +286,8 @@ void MainWindow::ShowDocument()
     for (QAction *action : {FExportTable, FExportSvg, FExportPng})
         action->setEnabled(true);
     BuildPages();
+    if (ChancesShown())
+        FOdds.Start();
     Refresh();
 }
 
@@ -311,10 +334,37 @@ void MainWindow::Refresh()
     // The months' table shown whole in width beside the chart, its scroll
     // bar beside the columns.
     FChartView->setMinimumWidth(FitColumns(FChartView) + WidthBesideColumns(FChartView));
+    RefreshChances();
 }
+
+void MainWindow::RefreshChances()
+{
+    const TOdds &odds = FOdds.Odds();
+    if (!odds) {
+        FChancesNote->setText(FOdds.Started() ? tr("Chances en cours de calcul…")
+                                              : tr("Les chances sont calculées quand cet onglet "
+                                                   "est ouvert."));
+        return;
+    }
+    const HistoryDocument &document = *FDocument;
+    FChancesNote->setText(document.ChancesNote(FPeriod, odds, FPlayed));
+    for (const TChancesTable table :
+         {TChancesTable::Odds, TChancesTable::Wins, TChancesTable::Winnings})
+        FChancesModels[static_cast<std::size_t>(table)]->SetTable(
+            document.ChancesTable(table, FPeriod, odds, FPlayed));
+    FChancesFitted = false;
+    FitShownColumns();
+}
+
+bool MainWindow::ChancesShown() const { return FTabs->currentWidget() == FChancesPage; }
 
 void MainWindow::FitShownColumns()
 {
+    if (ChancesShown() && !FChancesFitted && FOdds.Odds()) {
+        for (QTableView *view : FChancesViews)
+            FitColumns(view);
+        FChancesFitted = true;
+    }
     for (std::size_t i = 0; i < FViews.size(); ++i)
         if (FTabs->currentWidget() == FViews[i] && !FFitted[i]) {
             FitColumns(FViews[i]);
@@ -331,6 +381,8 @@ QTableView *MainWindow::CurrentView() const
     QWidget *page = FTabs->currentWidget();
     if (auto *view = qobject_cast<QTableView *>(page))
         return view;
+    if (ChancesShown())
+        return FChancesViews.front();
     return ChartShown() ? FChartView : nullptr;
 }
 
@@ -340,6 +392,8 @@ TExportedTable MainWindow::ShownTable() const
 {
     if (ChartShown())
         return std::nullopt;
+    if (ChancesShown())
+        return TTableKind::Chances;
     for (std::size_t i = 0; i < FViews.size(); ++i)
         if (FTabs->currentWidget() == FViews[i])
             return TableTabs[i].Kind;
@@ -363,7 +417,7 @@ void MainWindow::CopySelection() const
 
 QString MainWindow::ExportTable(const QString &path) const
 {
-    return Exports::WriteTable(FDocument.get(), FPeriod, FPlayed, ShownTable(), path);
+    return Exports::WriteTable(FDocument.get(), FPeriod, FPlayed, ShownTable(), path, FOdds.Odds());
 }
 
 QString MainWindow::ExportChartSvg(const QString &path) const

@@ -1,6 +1,6 @@
 // The window of the history: a summary at the top, the period, and one tab a
-// table (draws, ranks, years, grids, the chart with its figures, the lines
-// skipped); files opened from the menu, the command line or a drop, read off
+// table (draws, ranks, years, grids, the chart with its figures, the chances,
+// the lines skipped); files opened from the menu, the command line or a drop, read off
 // the UI thread.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "history-window/Exports.h"
 #include "history-window/HistoryDocument.h"
 #include "history-window/HistoryLoader.h"
+#include "history-window/OddsCount.h"
 #include "history-window/Period.h"
 #include "history-window/PeriodBar.h"
 #include "history-window/ReadingSession.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QSettings;
 class QTabWidget;
 class QTableView;
@@ -56,6 +58,8 @@ class MainWindow : public QMainWindow {
     // The update of the archives kept, and its menu.
     UpdateController &Updates() { return *FUpdates; }
     std::shared_ptr<const HistoryDocument> Document() const { return FDocument; }
+    // The odds the tab of chances shows, counted the first time it is shown.
+    OddsCount &Odds() { return FOdds; }
 
     // The selected rows of the table with the focus, or of the current tab,
     // tab-separated under their headers.
@@ -90,6 +94,9 @@ class MainWindow : public QMainWindow {
     void ShowRead();
     void ShowDocument();
     void Refresh();
+    // The tab of chances over the period shown, once the odds are counted.
+    void RefreshChances();
+    bool ChancesShown() const;
     // The summary's text for the period shown, composed here: a line the
     // window adds to the document's joins it here.
     QString SummaryText() const;
@@ -108,6 +115,7 @@ class MainWindow : public QMainWindow {
     ReadingSession FReading;
     RecentFiles FRecent;
     Exports FExports;
+    OddsCount FOdds;
     std::shared_ptr<const HistoryDocument> FDocument;
     TNewDraws FNewDraws;
     TPeriod FPeriod;
@@ -122,6 +130,11 @@ class MainWindow : public QMainWindow {
     MoneyChart *FChart = nullptr;
     ReportTableModel *FChartModel = nullptr;
     QTableView *FChartView = nullptr;
+    QWidget *FChancesPage = nullptr;
+    QLabel *FChancesNote = nullptr;
+    std::array<ReportTableModel *, 3> FChancesModels{}; // by TChancesTable
+    std::array<QTableView *, 3> FChancesViews{};
+    bool FChancesFitted = false;
     QAction *FExportTable = nullptr;
     QAction *FExportSvg = nullptr;
     QAction *FExportPng = nullptr;

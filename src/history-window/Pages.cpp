@@ -4,8 +4,10 @@
 #include "history-window/MoneyChart.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QSplitter>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace HistoryWindow {
 
@@ -47,6 +49,41 @@ TChartPage BuildChartPage(QWidget *parent)
     page->setCollapsible(0, false);
     page->setCollapsible(1, false);
     return {page, chart, months};
+}
+
+TChancesPage BuildChancesPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("PageChances"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *note = new QLabel(page);
+    note->setObjectName(QStringLiteral("NoteChances"));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(note);
+    auto *tables = new QSplitter(Qt::Vertical, page);
+    const TChancesPage built{
+        page,
+        note,
+        {BuildTablePage(tables, QObject::tr("Chances"),
+                        QObject::tr("Tableau des chances par rang")),
+         BuildTablePage(tables, QObject::tr("Attendu"),
+                        QObject::tr("Tableau des gagnants attendus et comptés")),
+         BuildTablePage(tables, QObject::tr("Gains attendus"),
+                        QObject::tr("Tableau des gains attendus et advenus"))}};
+    for (QTableView *table : built.Tables) {
+        tables->addWidget(table);
+        // The page's note, told with each table.
+        table->setAccessibleDescription(QObject::tr("Chances et attendu"));
+    }
+    tables->setStretchFactor(0, 3);
+    tables->setStretchFactor(1, 2);
+    tables->setStretchFactor(2, 1);
+    for (int i = 0; i < 3; ++i)
+        tables->setCollapsible(i, false);
+    layout->addWidget(tables, 1);
+    return built;
 }
 
 } // namespace HistoryWindow

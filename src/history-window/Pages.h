@@ -2,6 +2,9 @@
 // history, and the chart's page, the money chart beside its table of months.
 #pragma once
 
+#include <array>
+
+class QLabel;
 class QSplitter;
 class QString;
 class QTableView;
@@ -25,5 +28,15 @@ struct TChartPage {
 };
 
 TChartPage BuildChartPage(QWidget *parent);
+
+// The chances: what the tables say, then each period's odds, the winning
+// grids expected and counted, and the winnings, one above the other.
+struct TChancesPage {
+    QWidget *Page;
+    QLabel *Note;
+    std::array<QTableView *, 3> Tables; // by TChancesTable
+};
+
+TChancesPage BuildChancesPage(QWidget *parent);
 
 } // namespace HistoryWindow

@@ -19,6 +19,7 @@ TAlignment AlignmentOf(const TCellFact &fact)
     case TCellKind::Number:
     case TCellKind::Amount:
     case TCellKind::Rank:
+    case TCellKind::Decimal:
         return TAlignment::Right;
     case TCellKind::Line:
         // "a.csv:12" and "ligne 12" read as texts.
@@ -140,6 +141,7 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
             return qlonglong{fact.Value};
         case TCellKind::Amount:
         case TCellKind::Rank:
+        case TCellKind::Decimal:
             // "inconnu" and "-" after the figures, as texts.
             if (fact.Known && (fact.Kind != TCellKind::Rank || fact.Value != 0))
                 return qlonglong{fact.Value};
@@ -174,6 +176,7 @@ QVariant ReportTableModel::data(const QModelIndex &index, int role) const
         case TCellKind::Found:
         case TCellKind::Draw:
         case TCellKind::Text:
+        case TCellKind::Decimal: // told and copied as shown
             break;
         }
         return {};

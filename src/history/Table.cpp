@@ -3,6 +3,8 @@
 #include "history/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace CarluneHistory {
 
@@ -31,6 +33,21 @@ TCell TCell::Amount(std::optional<std::int64_t> cents, TFormat format)
     TCell cell{TCellKind::Amount, cents.value_or(0), cents.has_value(), false, 0, {}, {}, {}};
     cell.Text = cents ? AmountText(*cents, format) : std::string(UnknownAmount);
     return cell;
+}
+
+TCell TCell::Decimal(std::optional<long double> value, std::string text)
+{
+    constexpr long double Scale = 1e9L;
+    constexpr long double Most = 9e18L; // within std::int64_t
+    const long double scaled = value ? std::clamp(*value * Scale, -Most, Most) : 0;
+    return {TCellKind::Decimal,
+            static_cast<std::int64_t>(std::llround(scaled)),
+            value.has_value(),
+            false,
+            0,
+            {},
+            {},
+            std::move(text)};
 }
 
 TTable::TTable(std::vector<std::string> header) { AddRow(std::move(header)); }

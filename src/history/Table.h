@@ -30,6 +30,9 @@ enum class TCellKind : std::uint8_t {
     Date,   // Value: the day, as days since 1970-01-01
     Draw,   // Draw: a draw or a grid
     Line,   // Value: a line's number; Source: the text it was read from
+    // Value: a figure with decimals (a chance, an expectation), in
+    // billionths, to sort by; Known false: none, "-"
+    Decimal,
 };
 
 // One cell: its kind, its value and its text as the table writes it.
@@ -54,6 +57,8 @@ struct TCell {
     static TCell Number(std::uint64_t value);
     // "inconnu" when `cents` is nothing.
     static TCell Amount(std::optional<std::int64_t> cents, TFormat format);
+    // `text` writes `value`; no figure when `value` is nothing.
+    static TCell Decimal(std::optional<long double> value, std::string text);
 };
 
 // `field` appended as one CSV field, separated by ";": as it is, or between

@@ -203,6 +203,10 @@ TEST(Arguments, ReadsTheDrawsPlayed)
     const auto tuesday = Parse({"--joue", "mardi", "--historique-garde"});
     ASSERT_TRUE(std::holds_alternative<TCommand>(tuesday));
     EXPECT_EQ(std::get<TCommand>(tuesday).Played.Days(), TPlayedDays::Tuesdays);
+    const auto odds = Parse({"--chances", "--historique", "a", "--joue=vendredis"});
+    ASSERT_TRUE(std::holds_alternative<TCommand>(odds));
+    EXPECT_EQ(std::get<TCommand>(odds).Mode, TMode::Odds);
+    EXPECT_EQ(std::get<TCommand>(odds).Played.Days(), TPlayedDays::Fridays);
 
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
         {{"--historique", "a", "--joue=lundis"},
@@ -221,8 +225,8 @@ TEST(Arguments, ReadsTheDrawsPlayed)
         {{"--joue=mardis"}, "--joue ne sert qu'avec --historique"},
         {{"--mettre-a-jour", "--pause=01/07/2021-31/08/2021"},
          "--pause ne sert qu'avec --historique"},
-        {{"--chances", "--historique", "a", "--depuis=07/01/2011"},
-         "--depuis ne va pas avec --chances"},
+        // The odds count the draws played of a history, and of none without.
+        {{"--chances", "--depuis=07/01/2011"}, "--depuis ne sert qu'avec --historique"},
     };
     for (const auto &[arguments, message] : refused) {
         const auto result = Parse(arguments);

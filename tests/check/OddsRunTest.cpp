@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +107,9 @@ TEST(OddsRun, CsvTablesAddUpToEveryDraw)
         best += std::stoull(fields[5]);
     }
     EXPECT_EQ(at, 4u + 13u);
+    // What rank 1 asks for, a cell each under "numeros" and "etoiles".
+    EXPECT_EQ(Fields(lines[4])[1], "5");
+    EXPECT_EQ(Fields(lines[4])[2], "2");
     EXPECT_EQ(Fields(lines[4])[3], "36");
     EXPECT_EQ(Fields(lines[4])[9], "1000000,00");
     EXPECT_EQ(Fields(lines[4])[10], "1");
@@ -144,4 +149,58 @@ TEST(OddsRun, SpreadsheetFormAndRefusedHistory)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_TRUE(refused.err.starts_with("carlune-check: impossible de lire ")) << refused.err;
+}
+
+// With a history, what happened against what was expected, after every
+// period: the wins and winnings counted equal those of the history mode's
+// table of ranks over the same file, every row as many fields as its
+// header, and the text form says the same.
+TEST(OddsRun, WhatHappenedAgainstWhatWasExpected)
+{
+    const char *const archive = CARLUNE_TEST_DATA "/euromillions_202002.csv";
+    const RunResult ranks = RunWith({"--csv", "--historique", archive, "--tableau", "rangs"});
+    ASSERT_EQ(ranks.exitCode, 0) << ranks.err;
+    std::vector<std::string> rankWins; // per rank: the grids that won it, star 12 or not
+    std::string total;
+    for (const std::string &line : Lines(ranks.out)) {
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.size() == 7 && fields[0] == "Total")
+            total = fields[6];
+        if (fields.size() == 7 && std::isdigit(static_cast<unsigned char>(fields[0][0])))
+            rankWins.push_back(std::to_string(std::stoull(fields[3]) + std::stoull(fields[5])));
+    }
+    ASSERT_EQ(rankWins.size(), 13u);
+
+    const RunResult run = RunWith({"--csv", "--chances", "--historique", archive});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    const auto header = std::find(lines.begin(), lines.end(),
+                                  "regles;rang;numeros;etoiles;gagnants_attendus;ecart_type;"
+                                  "fourchette_basse;fourchette_haute;gagnants_comptes;ecart");
+    ASSERT_NE(header, lines.end()) << run.out;
+    auto at = header + 1;
+    for (std::size_t r = 0; r < 13; ++r, ++at) {
+        ASSERT_NE(at, lines.end());
+        const std::vector<std::string> fields = Fields(*at);
+        ASSERT_EQ(fields.size(), 10u) << *at;
+        EXPECT_EQ(fields[0], "27/09/2016");
+        EXPECT_EQ(fields[1], std::to_string(r + 1));
+        EXPECT_EQ(fields[8], rankWins[r]) << *at;
+    }
+    ASSERT_LT(at + 2, lines.end());
+    EXPECT_EQ(*at, "");
+    EXPECT_EQ(at[1], "regles;tirages_comptes;mise;gain_attendu;ecart_type;fourchette_basse;"
+                     "fourchette_haute;gains_advenus;ecart");
+    const std::vector<std::string> money = Fields(at[2]);
+    ASSERT_EQ(money.size(), 9u) << at[2];
+    EXPECT_EQ(money[1], "657");
+    EXPECT_EQ(money[2], "59130,00"); // 657 draws at 90 €
+    EXPECT_EQ(money[7], total);
+    EXPECT_EQ(at + 3, lines.end()); // one period: no total row
+
+    const RunResult text = RunWith({"--chances", "--historique", archive});
+    for (const char *part : {"\nAttendu et advenu : 657 tirages comptés de l'historique\n\n",
+                             "Règles du   Rang  Trouvés  Gagnants attendus  Fourchette",
+                             "Fourchette : l'attendu à deux écarts types près"})
+        EXPECT_NE(text.out.find(part), std::string::npos) << part;
 }

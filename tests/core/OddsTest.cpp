@@ -79,11 +79,13 @@ TOddsTable SlowOdds(const TOddsGame &game, const std::vector<TPlainGrid> &grids)
     table.DrawsWithBest.assign(ranks, 0);
     table.DrawsByWinners.assign(grids.size() + 1, 0);
     table.WinsByRank.assign(ranks, 0);
+    table.WinProducts.assign(ranks * ranks, 0);
     const auto starSets = AllSets(game.HighestStar, game.DrawnStars);
     for (const auto &numbers : AllSets(game.HighestNumber, game.DrawnNumbers))
         for (const auto &stars : starSets) {
             ++table.Draws;
             std::vector<bool> won(ranks, false);
+            std::vector<std::uint64_t> wins(ranks, 0);
             std::size_t winners = 0;
             for (const TPlainGrid &grid : grids) {
                 const std::size_t rank =
@@ -92,8 +94,12 @@ TOddsTable SlowOdds(const TOddsGame &game, const std::vector<TPlainGrid> &grids)
                     continue;
                 ++winners;
                 won[rank - 1] = true;
+                ++wins[rank - 1];
                 ++table.WinsByRank[rank - 1];
             }
+            for (std::size_t r = 0; r < ranks; ++r)
+                for (std::size_t q = 0; q < ranks; ++q)
+                    table.WinProducts[r * ranks + q] += wins[r] * wins[q];
             ++table.DrawsByWinners[winners];
             bool best = true;
             for (std::size_t r = 0; r < ranks; ++r)
@@ -114,6 +120,7 @@ void ExpectSameTables(const TOddsTable &counted, const TOddsTable &slow)
     EXPECT_EQ(counted.DrawsWithBest, slow.DrawsWithBest);
     EXPECT_EQ(counted.DrawsByWinners, slow.DrawsByWinners);
     EXPECT_EQ(counted.WinsByRank, slow.WinsByRank);
+    EXPECT_EQ(counted.WinProducts, slow.WinProducts);
 }
 
 std::uint64_t Sum(const std::vector<std::uint64_t> &counts)
@@ -250,6 +257,39 @@ TEST(Odds, EqualsTheSlowCountOnReducedGames)
     }
 }
 
+// The spread of the winnings at a draw, from the second moments, equals the
+// average and variance of the winnings worked out draw by draw on a reduced
+// game, with payouts as uneven as a jackpot's.
+TEST(Odds, SpreadAtDrawEqualsTheWinningsDrawByDraw)
+{
+    const std::span<const TFound> ranks = CurrentGamePeriod().Ranks;
+    const TOddsGame game{20, 5, 5, 2, ranks};
+    const std::vector<TPlainGrid> grids = CutTo(BuiltInPlain(), 20, 5);
+    std::vector<long double> payouts;
+    for (std::size_t r = 0; r < ranks.size(); ++r)
+        payouts.push_back(1e9L / static_cast<long double>((r + 1) * (r + 1) * (r + 1)) + 3);
+    long double sum = 0, squares = 0;
+    std::uint64_t draws = 0;
+    const auto starSets = AllSets(game.HighestStar, game.DrawnStars);
+    for (const auto &numbers : AllSets(game.HighestNumber, game.DrawnNumbers))
+        for (const auto &stars : starSets) {
+            long double winnings = 0;
+            for (const TPlainGrid &grid : grids)
+                if (const std::size_t rank =
+                        RankOf(ranks, CountIn(grid.Numbers, numbers), CountIn(grid.Stars, stars)))
+                    winnings += payouts[rank - 1];
+            sum += winnings;
+            squares += winnings * winnings;
+            ++draws;
+        }
+    const long double mean = sum / draws;
+    const long double variance = squares / draws - mean * mean;
+    const TOddsTable table = CountOdds(game, MasksOf(grids));
+    const TDrawSpread spread = SpreadAtDraw(table, payouts);
+    EXPECT_NEAR(static_cast<double>(spread.Mean / mean), 1.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(spread.Variance / variance), 1.0, 1e-9);
+}
+
 // Each table adds up to every draw: the draws by winners, and the draws by
 // best rank with those that win nothing; each grid wins at most one rank.
 TEST(Odds, EveryPeriodsTablesAddUpToItsDraws)
@@ -266,11 +306,20 @@ TEST(Odds, EveryPeriodsTablesAddUpToItsDraws)
         std::uint64_t wins = 0;
         for (std::size_t w = 0; w < table.DrawsByWinners.size(); ++w)
             wins += w * table.DrawsByWinners[w];
-        // Counted draw by draw against the grids' own chances, apart.
+        // Counted draw by draw against the grids' own chances, apart; and
+        // the winners squared against the grids' pairs.
         EXPECT_EQ(wins, Sum(table.WinsByRank));
+        std::uint64_t squares = 0;
+        for (std::size_t w = 0; w < table.DrawsByWinners.size(); ++w)
+            squares += w * w * table.DrawsByWinners[w];
+        EXPECT_EQ(squares, Sum(table.WinProducts));
         for (std::size_t r = 0; r < period.Ranks.size(); ++r) {
             EXPECT_LE(table.DrawsWithBest[r], table.DrawsWithRank[r]);
             EXPECT_LE(table.DrawsWithRank[r], table.WinsByRank[r]);
+            // A grid wins one rank at a time: its own pair adds to the square.
+            EXPECT_GE(table.WinProduct(r + 1, r + 1), table.WinsByRank[r]);
+            for (std::size_t s = 0; s < period.Ranks.size(); ++s)
+                EXPECT_EQ(table.WinProduct(r + 1, s + 1), table.WinProduct(s + 1, r + 1));
         }
     }
 }

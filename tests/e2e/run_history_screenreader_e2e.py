@@ -131,13 +131,22 @@ def hear_the_history_window(session, executable):
             session.screenshot("tirages")
 
             # From tab to tab by Ctrl+Page Down, each table by its name; the
-            # chart by its name and its totals.
-            for heard in (("Tableau des rangs",), ("Tableau des années",), ("Tableau des grilles",),
-                          ("Graphique des mises et des gains cumulés",
-                           "mise 59 130,00 €, gains 9 680,10 €, résultat net -49 449,90 €"),
-                          ("Tableau des lignes sautées",)):
-                session.keys("ctrl+Next")
+            # chart by its name and its totals; on the chances' tab, Tab from
+            # its first table to the next, each by its name.
+            for keys, heard in ((["ctrl+Next"], ("Tableau des rangs",)),
+                                (["ctrl+Next"], ("Tableau des années",)),
+                                (["ctrl+Next"], ("Tableau des grilles",)),
+                                (["ctrl+Next"], ("Graphique des mises et des gains cumulés",
+                                                 "mise 59 130,00 €, gains 9 680,10 €, "
+                                                 "résultat net -49 449,90 €")),
+                                (["ctrl+Next"], ("Tableau des chances par rang",)),
+                                (["Tab"], ("Tableau des gagnants attendus et comptés",)),
+                                (["Tab"], ("Tableau des gains attendus et advenus",)),
+                                (["ctrl+Next"], ("Tableau des lignes sautées",))):
+                session.keys(*keys)
                 orca.wait_for(*heard)
+                if heard[0].startswith("Tableau des gains"):
+                    session.screenshot("chances")
             session.screenshot("lignes-sautees")
 
             # A file that is no history: its refusal heard once, the view

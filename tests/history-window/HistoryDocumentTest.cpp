@@ -393,6 +393,56 @@ class HistoryDocumentTest : public QObject {
         QVERIFY(news && !news->Played && news->Winnings == 430);
     }
 
+    // The chances' export is carlune-check --tableur --chances with the same
+    // files: the odds of every period, the payouts of every draw read, and
+    // what the draws counted won against what was expected; also when no
+    // payout was read, and when the payouts come from several files.
+    void chancesExportIsCarluneChecksBytes_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("played");
+        QTest::newRow("the archive") << QStringList{Archive} << QStringList{};
+        QTest::newRow("no payout") << QStringList{FCut} << QStringList{};
+        QTest::newRow("copies with payouts read after")
+            << QStringList{FCut, Archive} << QStringList{};
+        // Only the draws played are counted against their expectation.
+        QTest::newRow("the archive, Tuesdays from 2021, less a pause")
+            << QStringList{Archive}
+            << QStringList{"--joue=mardis", "--depuis=01/01/2021", "--pause=01/07/2022-31/12/2022"};
+    }
+    void chancesExportIsCarluneChecksBytes()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, played);
+        const auto document = Read(files);
+        QVERIFY(document);
+        const TPlayedChoice choice = PlayedChoice(played);
+        const QDate today = QDate::currentDate();
+        const TOdds odds = std::make_shared<const std::vector<CarluneHistory::TPeriodOdds>>(
+            CarluneHistory::CountEveryPeriodOdds(
+                std::chrono::sys_days(std::chrono::year(today.year()) /
+                                      std::chrono::month(unsigned(today.month())) /
+                                      std::chrono::day(unsigned(today.day()))),
+                std::nullopt));
+        const QByteArray expected =
+            CheckOutput(QStringList{"--tableur", "--chances"} + choice.Options +
+                        QStringList{"--historique"} + files);
+        QVERIFY2(expected.startsWith("\xEF\xBB\xBF"), expected.constData());
+        QVERIFY(expected.contains("regles;tirages_comptes;mise;gain_attendu"));
+        QCOMPARE(document->ChancesCsv(WholeHistory(), odds, choice.Played), expected);
+        if (!played.isEmpty())
+            QVERIFY(expected !=
+                    CheckOutput(QStringList{"--tableur", "--chances", "--historique"} + files));
+        // A period counts its own draws only, against the same odds.
+        const TReportTable winnings =
+            document->ChancesTable(TChancesTable::Winnings, Year2021, odds);
+        const qsizetype draws = document->Table(TTableKind::Draws, Year2021).Rows.size();
+        // None in the cut file: no row to compare.
+        QCOMPARE(winnings.Rows.size(), draws == 0 ? 0 : 1);
+        if (draws != 0)
+            QCOMPARE(winnings.Rows[0][1], QString::number(draws));
+    }
+
     void unknownWinningsAreSaidSo()
     {
         const auto document = Read({FCut});

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +170,7 @@ class KeyboardTest : public QObject {
             {"TableauAnnées", false, {"TableauAnnées"}},
             {"TableauGrilles", false, {"TableauGrilles"}},
             {"PageGraphique", false, {"Graphique", "TableauGraphique"}},
+            {"PageChances", false, {"TableauChances", "TableauAttendu", "TableauGainsattendus"}},
             {"TableauLignessautées", false, {"TableauLignessautées"}},
             // Annuler only while the files are read.
             {"TableauTirages", true, {"TableauTirages", "Annuler"}},
@@ -292,9 +294,9 @@ class KeyboardTest : public QObject {
         QTest::newRow("Ctrl+Tab in the table")
             << "TableauTirages" << int(Qt::Key_Tab) << control << 1 << "TableauRangs";
         QTest::newRow("Ctrl+Page Up wraps round")
-            << "TableauTirages" << int(Qt::Key_PageUp) << control << 5 << "TableauLignessautées";
+            << "TableauTirages" << int(Qt::Key_PageUp) << control << 6 << "TableauLignessautées";
         QTest::newRow("Ctrl+Shift+Tab")
-            << "TableauTirages" << int(Qt::Key_Backtab) << back << 5 << "TableauLignessautées";
+            << "TableauTirages" << int(Qt::Key_Backtab) << back << 6 << "TableauLignessautées";
         // Outside the pages the focus stays where it is.
         QTest::newRow("Ctrl+Page Down in a date")
             << "Du" << int(Qt::Key_PageDown) << control << 1 << "Du";
@@ -317,6 +319,65 @@ class KeyboardTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(window.findChild<QTabWidget *>("Onglets")->currentIndex(), tab);
         QCOMPARE(FocusName(window), focus);
+    }
+
+    // The chances by keys alone: Ctrl+Tab to their tab, which counts the odds
+    // while the window answers; then Tab from table to table, each named,
+    // its cells told; and the tab exported as the document writes it.
+    void theChancesTabByKeys()
+    {
+        QVERIFY(Opened());
+        MainWindow &window = *FWindow;
+        Stop(window, "TableauTirages")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("PageChances"));
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Chances"));
+        QCOMPARE(FocusName(window), QStringLiteral("TableauChances"));
+        QSignalSpy counted(&window.Odds(), &OddsCount::Counted);
+        if (window.Odds().Odds() == nullptr)
+            QVERIFY(counted.wait(60000));
+        const QString note = window.findChild<QLabel *>("NoteChances")->text();
+        QVERIFY2(note.contains("657 tirages comptés"), qPrintable(note));
+
+        const struct {
+            const char *Name, *Spoken;
+            int Rows;
+        } tables[] = {
+            {"TableauChances", "Tableau des chances par rang", 13 + 13 + 12},
+            {"TableauAttendu", "Tableau des gagnants attendus et comptés", 13},
+            {"TableauGainsattendus", "Tableau des gains attendus et advenus", 1},
+        };
+        for (const auto &table : tables) {
+            QCOMPARE(FocusName(window), QString(table.Name));
+            auto *view = qobject_cast<QTableView *>(QApplication::focusWidget());
+            QVERIFY(view != nullptr);
+            QCOMPARE(view->accessibleName(), QString(table.Spoken));
+            QCOMPARE(view->model()->rowCount(), table.Rows);
+            QCOMPARE(Accessible(view)->text(QAccessible::Name), QString(table.Spoken));
+            Tab(true);
+        }
+        // What rank 1 asks for, told in words; the date of the rules.
+        QTableView *wins = qobject_cast<QTableView *>(Stop(window, "TableauAttendu"));
+        QCOMPARE(wins->model()->index(0, 2).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("5 numéros et 2 étoiles"));
+        QCOMPARE(wins->model()->index(12, 5).data().toString(), QStringLiteral("1 122"));
+        // The figures with decimals sort by their value and stand right,
+        // "1 080,03" after "126,00" and "0,000169" first.
+        wins->sortByColumn(3, Qt::AscendingOrder);
+        QCOMPARE(wins->model()->index(0, 3).data().toString(), QStringLiteral("0,000169"));
+        QCOMPARE(wins->model()->index(12, 3).data().toString(), QStringLiteral("1 080,03"));
+        QCOMPARE(wins->model()->index(11, 3).data().toString(), QStringLiteral("480,01"));
+        QVERIFY(wins->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        wins->sortByColumn(-1, Qt::AscendingOrder);
+
+        const QString path = FDir->filePath("chances.csv");
+        QCOMPARE(window.ExportTable(path), QString());
+        QFile exported(path);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(),
+                 window.Document()->ChancesCsv(window.Period(), window.Odds().Odds()));
     }
 
     // The period typed by keys alone, both boxes, as in the end-to-end run.

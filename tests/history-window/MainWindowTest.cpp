@@ -773,6 +773,8 @@ class MainWindowTest : public QObject {
         auto *tabs = window.findChild<QTabWidget *>("Onglets");
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
+            if (tabs->currentWidget()->objectName() == u"PageChances")
+                QTRY_VERIFY_WITH_TIMEOUT(window.Odds().Odds() != nullptr, 60000);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(window.grab().save(
                 QDir(folder).filePath(QStringLiteral("onglet-%1.png").arg(tab + 1))));

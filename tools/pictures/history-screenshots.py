@@ -27,6 +27,8 @@ import pyatspi  # noqa: E402
 TABS = (("tirages", "Tableau des tirages"), ("rangs", "Tableau des rangs"),
         ("annees", "Tableau des années"), ("grilles", "Tableau des grilles"),
         ("graphique", "Graphique des mises et des gains cumulés"),
+        # The header of the winnings' table comes with the odds counted.
+        ("chances", "Gains advenus"),
         ("lignes-sautees", "Tableau des lignes sautées"))
 
 
