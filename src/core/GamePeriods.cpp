@@ -126,9 +126,14 @@ bool IsDrawDay(sys_days date) { return (GamePeriodOn(date).DrawDays & Bit(weekda
 std::string DateText(sys_days date)
 {
     const year_month_day ymd(date);
+    // Four digits at least, as DateOfText reads them: a player's "01/01/0001"
+    // is written back as typed, not "01/01/1".
+    std::string yearText = std::to_string(static_cast<int>(ymd.year()));
+    if (yearText.size() < 4 && yearText.front() != '-')
+        yearText.insert(0, 4 - yearText.size(), '0');
     return TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()))) + "/" +
            TwoDigitText(static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()))) + "/" +
-           std::to_string(static_cast<int>(ymd.year()));
+           yearText;
 }
 
 std::optional<sys_days> DateOfText(std::string_view text)

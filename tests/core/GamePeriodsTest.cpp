@@ -81,7 +81,10 @@ TEST(GamePeriods, DrawsTakePlaceOnTheDaysOfTheirPeriod)
 
 TEST(GamePeriods, ADateTextReadsBackToItsDayAndNothingElseReads)
 {
-    for (const sys_days date : {Day(2004, 2, 13), Day(2020, 2, 29), Day(2026, 12, 31)})
+    // Years of fewer than four digits too: a pause typed from 01/01/0001 is
+    // kept in those words and must read back.
+    for (const sys_days date : {Day(2004, 2, 13), Day(2020, 2, 29), Day(2026, 12, 31), Day(1, 1, 1),
+                                Day(0, 3, 1), Day(999, 12, 31), Day(9999, 12, 31)})
         EXPECT_EQ(DateOfText(DateText(date)), date) << DateText(date);
     for (const char *text : {"", "29/02/2021", "31/04/2020", "00/01/2020", "01/13/2020", "1/1/2020",
                              "01-01-2020", "01/01/20", "01/01/2020 ", "0a/01/2020", "01/01/+020"})
