@@ -6,6 +6,7 @@ authority made for the run; then the current archive with one more draw."""
 import contextlib
 import json
 import os
+import re
 import subprocess
 import sys
 import threading
