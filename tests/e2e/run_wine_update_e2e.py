@@ -130,10 +130,15 @@ class Program:
         return code, status, summary
 
 
+def store_of(prefix):
+    """The player's store in the Wine prefix `prefix`, in the user's data
+    where Qt puts it on Windows: %LOCALAPPDATA%\\Carlune\\archives."""
+    return (Path(prefix) / "drive_c" / "users" / getpass.getuser() / "AppData" / "Local" /
+            "Carlune" / "archives")
+
+
 def test(with_wine, executable, prefix, data):
-    # The store where Qt puts the user's data on Windows: %LOCALAPPDATA%.
-    store = (Path(prefix) / "drive_c" / "users" / getpass.getuser() / "AppData" / "Local" /
-             "Carlune" / "archives")
+    store = store_of(prefix)
     with tempfile.TemporaryDirectory() as folder, site_serving(folder, data, SERVER) as site:
         program = Program(with_wine, executable, folder, site.port)
         findable = None
