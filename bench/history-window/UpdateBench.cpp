@@ -6,8 +6,8 @@
 // the one that finds nothing new. For each, the time from the start to the
 // window showing its end, and how long the event loop went without turning
 // meanwhile: a precise timer of 1 ms is the probe, and each interval
-// between two of its firings is kept (the longest, and the 99th
-// percentile). Prints one JSON object; bench/update_window_rows.py makes
+// between two of its firings is kept (the longest, with the update's step
+// it fell in, and the 99th percentile). Prints one JSON object; bench/update_window_rows.py makes
 // table rows of it. Run on a display (tests/support/with-display.sh).
 //
 // Usage: CarluneHistoryUpdateBench
@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,20 +37,33 @@ struct TMeasure {
     bool Ok = false;
     qint64 Duration = 0;           // from the start to the window showing the end
     std::vector<qint64> Intervals; // between two turns of the loop, in ns
+    qint64 Longest = 0;
+    // The update's step as the longest interval ended: 0 the page, 1 to 6
+    // an archive, -1 once the download had ended (the archives kept opened).
+    int LongestStep = 0;
 };
 
 // One update from the window's menu, measured until its end is shown.
-TMeasure Measure(HistoryWindow::UpdateController &updates, QElapsedTimer &clock)
+TMeasure Measure(HistoryWindow::MainWindow &window, QElapsedTimer &clock)
 {
+    HistoryWindow::UpdateController &updates = window.Updates();
+    const auto *progress = window.findChild<QProgressBar *>(QStringLiteral("ProgressionMiseAJour"));
     TMeasure measure;
     qint64 lastTurn = -1;
+    const auto keep = [&](qint64 interval) {
+        measure.Intervals.push_back(interval);
+        if (interval > measure.Longest) {
+            measure.Longest = interval;
+            measure.LongestStep = progress->isVisible() ? progress->value() / 1000 : -1;
+        }
+    };
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastTurn >= 0)
-            measure.Intervals.push_back(now - lastTurn);
+            keep(now - lastTurn);
         lastTurn = now;
     });
     QEventLoop loop;
@@ -62,7 +76,7 @@ TMeasure Measure(HistoryWindow::UpdateController &updates, QElapsedTimer &clock)
     const auto closeLast = [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastTurn >= 0)
-            measure.Intervals.push_back(now - lastTurn);
+            keep(now - lastTurn);
     };
     probe.start();
     const qint64 start = clock.nsecsElapsed();
@@ -89,10 +103,10 @@ std::string Json(const char *name, TMeasure measure)
     std::snprintf(text, sizeof text,
                   "\"%s\": {\"ok\": %s, \"duration_ms\": %.2f, \"turns\": %zu, "
                   "\"longest_interval_ms\": %.2f, \"p99_interval_ms\": %.2f, "
-                  "\"median_interval_ms\": %.2f}",
+                  "\"median_interval_ms\": %.2f, \"longest_interval_step\": %d}",
                   name, measure.Ok ? "true" : "false", Milliseconds(measure.Duration),
                   intervals.size(), intervals.empty() ? 0.0 : Milliseconds(intervals.back()),
-                  at(0.99), at(0.5));
+                  at(0.99), at(0.5), measure.LongestStep);
     return text;
 }
 
@@ -108,8 +122,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     QSettings settings(folder.filePath(QStringLiteral("reglages.ini")), QSettings::IniFormat);
     HistoryWindow::MainWindow window(settings, QDateTime::currentDateTimeUtc().date());
-    HistoryWindow::UpdateController &updates = window.Updates();
-    updates.SetStoreFolder(folder.filePath(QStringLiteral("archives")));
+    window.Updates().SetStoreFolder(folder.filePath(QStringLiteral("archives")));
     window.show();
     QElapsedTimer clock;
     clock.start();
@@ -122,8 +135,8 @@ int main(int argc, char *argv[])
     }
     QCoreApplication::processEvents();
 
-    const TMeasure first = Measure(updates, clock);
-    const TMeasure again = Measure(updates, clock);
+    const TMeasure first = Measure(window, clock);
+    const TMeasure again = Measure(window, clock);
     std::printf("{%s, %s}\n", Json("first", first).c_str(), Json("nothing_new", again).c_str());
     return first.Ok && again.Ok ? 0 : 1;
 }
