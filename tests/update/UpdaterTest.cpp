@@ -58,6 +58,9 @@ class UpdaterTest : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
+    // First: the first update of the process, whose start loads Qt's TLS
+    // back end off the thread.
+    void aCancelAtTheStartAsksNothing();
     void fixturesReadAsArchives();
     void aZipBombIsRefused();
     void firstUpdateKeepsEveryArchive();
@@ -204,6 +207,43 @@ QList<TRequest> UpdaterTest::RequestsSince(qsizetype mark)
         requests.append({words[1], words[3], words[4], words[5].mid(4), words[7].mid(3)});
     }
     return requests;
+}
+
+void UpdaterTest::aCancelAtTheStartAsksNothing()
+{
+    ResetRoutes();
+    QTemporaryDir store;
+    TArchiveAddresses addresses = ArchiveAddressesBelow(Base(FPorts["https"]));
+    addresses.AuthorityFile = Made("ca.pem");
+    const qsizetype mark = FLines.size();
+    {
+        Updater updater(addresses, store.path());
+        QSignalSpy finished(&updater, &Updater::Finished);
+        updater.Start();
+        QVERIFY(updater.IsRunning());
+        updater.Cancel(); // Finished may follow at once, or from the event loop
+        QVERIFY(!finished.isEmpty() || finished.wait(Patience));
+        const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
+        QVERIFY(report.Cancelled);
+        QVERIFY(!report.Ok);
+        QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+        QVERIFY(report.Archives.isEmpty());
+        QVERIFY(!updater.IsRunning());
+        QVERIFY(QDir(store.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
+    }
+    // The store left free: the next update asks the page and the six
+    // archives, and the cancelled one asked nothing before them.
+    const TUpdateReport report = Update(store.path(), Base(FPorts["https"]));
+    QVERIFY2(report.Ok, qPrintable(report.Error));
+    // In the site's order: a request of the cancelled update would come first.
+    QStringList expected{PagePath};
+    for (const TKnownArchive &archive : KnownArchives())
+        expected.append(ArchiveFolder + archive.FileName);
+    QTRY_VERIFY_WITH_TIMEOUT(RequestsSince(mark).size() >= expected.size(), Patience);
+    QStringList asked;
+    for (const TRequest &request : RequestsSince(mark).first(expected.size()))
+        asked.append(request.Path);
+    QCOMPARE(asked, expected);
 }
 
 void UpdaterTest::fixturesReadAsArchives()
