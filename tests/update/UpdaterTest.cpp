@@ -51,6 +51,19 @@ struct TRequest {
     QString Kind, Path, Status, IfNoneMatch, UserAgent;
 };
 
+// Cancels `updater`'s update under way: its report, in `report`, says so,
+// and the update is over.
+void Cancel(Updater &updater, QSignalSpy &finished, TUpdateReport &report)
+{
+    updater.Cancel(); // Finished may follow at once, or from the event loop
+    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
+    report = finished.takeFirst().at(0).value<TUpdateReport>();
+    QVERIFY(report.Cancelled);
+    QVERIFY(!report.Ok);
+    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+    QVERIFY(!updater.IsRunning());
+}
+
 } // namespace
 
 class UpdaterTest : public QObject {
@@ -221,14 +234,11 @@ void UpdaterTest::aCancelAtTheStartAsksNothing()
         QSignalSpy finished(&updater, &Updater::Finished);
         updater.Start();
         QVERIFY(updater.IsRunning());
-        updater.Cancel(); // Finished may follow at once, or from the event loop
-        QVERIFY(!finished.isEmpty() || finished.wait(Patience));
-        const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
-        QVERIFY(report.Cancelled);
-        QVERIFY(!report.Ok);
-        QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+        TUpdateReport report;
+        Cancel(updater, finished, report);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(report.Archives.isEmpty());
-        QVERIFY(!updater.IsRunning());
         QVERIFY(QDir(store.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
     }
     // The store left free: the next update asks the page and the six
@@ -549,13 +559,10 @@ void UpdaterTest::progressIsToldAndACancelKeepsTheStore()
                                          }),
                              Patience);
     QVERIFY(finished.isEmpty());
-    updater.Cancel(); // Finished may follow at once, or from the event loop
-    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
-    const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
-    QVERIFY(report.Cancelled);
-    QVERIFY(!report.Ok);
-    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
-    QVERIFY(!updater.IsRunning());
+    TUpdateReport report;
+    Cancel(updater, finished, report);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Snapshot(store.path()), before);
     ResetRoutes();
 }
