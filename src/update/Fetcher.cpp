@@ -83,7 +83,7 @@ QString StatusError(int status, const QUrl &url)
 QByteArray UserAgent() { return QByteArrayLiteral("Carlune36/" CARLUNE_VERSION); }
 
 Fetcher::Fetcher(const QString &authorityFile, QObject *parent)
-    : QObject(parent), FManager(new QNetworkAccessManager(this)), FAuthorityFile(authorityFile)
+    : QObject(parent), FManager(new QNetworkAccessManager(this))
 {
     // The proxy the system names, as a browser would use it.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -92,27 +92,23 @@ Fetcher::Fetcher(const QString &authorityFile, QObject *parent)
     // its UserVerifiedRedirectPolicy, ended the second redirect of a chain
     // with no error and a status of 100.
     FManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (!authorityFile.isEmpty()) {
+        QFile file(authorityFile);
+        if (!file.open(QIODevice::ReadOnly))
+            FAuthorityProblem = QStringLiteral("le fichier d'autorités %1 est illisible : %2")
+                                    .arg(authorityFile, file.errorString());
+        else
+            FAuthorities = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+        if (FAuthorityProblem.isEmpty() && FAuthorities.isEmpty())
+            FAuthorityProblem =
+                QStringLiteral("le fichier d'autorités %1 ne contient aucun certificat")
+                    .arg(authorityFile);
+    }
     FWhole.setSingleShot(true);
     connect(&FWhole, &QTimer::timeout, this, [this] {
         Fail(QStringLiteral("%1 n'a pas été reçu en entier dans les %2 permises")
                  .arg(FUrl.toDisplayString(), Seconds(FLimits.Whole)));
     });
-}
-
-void Fetcher::ReadAuthorities()
-{
-    if (FAuthoritiesRead || FAuthorityFile.isEmpty())
-        return;
-    FAuthoritiesRead = true;
-    QFile file(FAuthorityFile);
-    if (!file.open(QIODevice::ReadOnly))
-        FAuthorityProblem = QStringLiteral("le fichier d'autorités %1 est illisible : %2")
-                                .arg(FAuthorityFile, file.errorString());
-    else
-        FAuthorities = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    if (FAuthorityProblem.isEmpty() && FAuthorities.isEmpty())
-        FAuthorityProblem = QStringLiteral("le fichier d'autorités %1 ne contient aucun certificat")
-                                .arg(FAuthorityFile);
 }
 
 Fetcher::~Fetcher()

@@ -57,16 +57,12 @@ class Fetcher : public QObject {
     Q_OBJECT
   public:
     // `authorityFile`: a PEM file of authorities trusted beside the
-    // system's; empty for none. Read by ReadAuthorities.
+    // system's; empty for none.
     explicit Fetcher(const QString &authorityFile, QObject *parent = nullptr);
     ~Fetcher() override;
 
     void SetLimits(const TFetchLimits &limits) { FLimits = limits; }
     const TFetchLimits &Limits() const { return FLimits; }
-    // Reads the authority file, once, before the first request; its
-    // certificates loaded by Qt's TLS back end, which Qt loads then if not
-    // before (see Updater::Start).
-    void ReadAuthorities();
     // Why the authority file cannot be used; empty when it can or is none.
     const QString &AuthorityProblem() const { return FAuthorityProblem; }
 
@@ -92,8 +88,6 @@ class Fetcher : public QObject {
     QNetworkAccessManager *FManager;
     QPointer<QNetworkReply> FReply;
     TFetchLimits FLimits;
-    QString FAuthorityFile;
-    bool FAuthoritiesRead = false;
     QList<QSslCertificate> FAuthorities;
     QString FAuthorityProblem;
     QUrl FUrl;

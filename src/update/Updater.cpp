@@ -4,11 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSslSocket>
 #include <QTemporaryFile>
-#include <QThread>
-
-#include <atomic>
 
 namespace CarluneUpdate {
 
@@ -19,10 +15,6 @@ std::chrono::sys_days DaysOf(const QDate &date)
     using namespace std::chrono;
     return sys_days{year(date.year()) / month(unsigned(date.month())) / day(unsigned(date.day()))};
 }
-
-// Qt's TLS back end and its library loaded in this process: Qt loads them at
-// the first use of TLS, on the thread of that use.
-std::atomic_bool TlsLoaded = false;
 
 QString CancelledText() { return QStringLiteral("mise à jour annulée"); }
 
@@ -64,10 +56,8 @@ void Updater::Cancel()
     if (!FRunning || FCancelled)
         return;
     FCancelled = true;
-    // The end of the TLS back end's loading, or the fetcher's Finished,
-    // follows and ends the update.
-    if (!FLoadingTls)
-        FFetcher->Abort();
+    // The fetcher's Finished follows, and ends the update.
+    FFetcher->Abort();
 }
 
 void Updater::Start()
@@ -80,32 +70,6 @@ void Updater::Start()
     FUrls.clear();
     if (!FAddresses.Problem.isEmpty())
         return End(FAddresses.Problem);
-    if (!TlsLoaded)
-        return LoadTls();
-    Begin();
-}
-
-void Updater::LoadTls()
-{
-    // Loading the back end's plugin and OpenSSL (or Schannel's) took 20 to
-    // 30 ms, on the thread of the first TLS use: off the program's, whose
-    // window would stand still meanwhile (bench/history-window/UpdateBench).
-    FLoadingTls = true;
-    QThread *loading = QThread::create([] { QSslSocket::supportsSsl(); });
-    connect(loading, &QThread::finished, loading, &QObject::deleteLater);
-    connect(loading, &QThread::finished, this, [this] {
-        TlsLoaded = true;
-        FLoadingTls = false;
-        if (FCancelled)
-            return End(CancelledText());
-        Begin();
-    });
-    loading->start();
-}
-
-void Updater::Begin()
-{
-    FFetcher->ReadAuthorities();
     if (!FFetcher->AuthorityProblem().isEmpty())
         return End(FFetcher->AuthorityProblem());
     if (!FStore.Lock())

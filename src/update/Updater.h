@@ -53,8 +53,7 @@ class Updater : public QObject {
     void SetToday(const QDate &today) { FToday = today; }
     void SetLimits(const TFetchLimits &limits);
 
-    // Starts the update; Finished follows, once. The first of a process
-    // loads Qt's TLS back end off this thread before its first request.
+    // Starts the update; Finished follows, once.
     void Start();
     bool IsRunning() const { return FRunning; }
     // Ends the update under way: the request under way is aborted, what was
@@ -72,10 +71,6 @@ class Updater : public QObject {
     void Finished(const CarluneUpdate::TUpdateReport &report);
 
   private:
-    // Loads Qt's TLS back end off this thread, once a process, then Begin.
-    void LoadTls();
-    // The update's requests, from the page.
-    void Begin();
     void PageFetched(const TFetchResult &result);
     void NextArchive();
     void ArchiveFetched(const TFetchResult &result);
@@ -89,7 +84,6 @@ class Updater : public QObject {
     bool FRunning = false;
     bool FOnPage = false;
     bool FCancelled = false;
-    bool FLoadingTls = false;
     QList<QUrl> FUrls; // of each known archive, this time
     qsizetype FNext = 0;
     TUpdateReport FReport;
