@@ -71,8 +71,6 @@ class UpdaterTest : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
-    // First: the first update of the process, whose start loads Qt's TLS
-    // back end off the thread.
     void aCancelAtTheStartAsksNothing();
     void fixturesReadAsArchives();
     void aZipBombIsRefused();
