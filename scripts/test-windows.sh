@@ -4,7 +4,8 @@
 # carlune-check under Wine and the Linux build's carlune-check on the same
 # arguments and input, and compares their standard output, standard error
 # and exit code byte for byte. The guarantee's duration is the one figure
-# allowed to differ.
+# allowed to differ. With the window built, CarluneHistorique.exe then
+# updates its draws under Wine from a local site (run_wine_update_e2e.py).
 # Usage: scripts/test-windows.sh LINUX_CARLUNE_CHECK
 set -euo pipefail
 if (($# != 1)); then
@@ -190,9 +191,24 @@ if ! cmp -s "$runs/gains-été-linux.svg" "$runs/gains-été-windows.svg"; then
 fi
 echo "chart-non-ascii-name: $(wc -c <"$runs/gains-été-linux.svg") bytes"
 
+# The history window's update: CarluneHistorique.exe fetching the six
+# archives from a local HTTPS site through Qt's Schannel back end, the
+# site's authority trusted by CARLUNE_UPDATE_CA, then one more draw.
+if grep -q '^CARLUNE_BUILD_WINDOW:BOOL=\(ON\|TRUE\)' "$build/CMakeCache.txt"; then
+  echo "== CarluneHistorique.exe's update from a local site"
+  if ! python3 tests/e2e/run_wine_update_e2e.py "$wine" \
+    "$build/src/history-window/CarluneHistorique.exe" "$build/wine" tests/data; then
+    echo "FAIL: CarluneHistorique.exe's update under Wine" >&2
+    failures=$((failures + 1))
+  fi
+else
+  echo "note: no Qt for Windows (scripts/build-qt-windows.sh): the history window's update not run"
+fi
+
 echo "Runs Wine ended before they wrote anything, made again: $wine_silent_ends"
 if ((failures > 0)); then
-  echo "FAIL: $failures differences between Windows and Linux; the runs are in $runs" >&2
+  echo "FAIL: $failures failures: differences between Windows and Linux (the runs are in $runs)" \
+    "or the history window's update" >&2
   exit 1
 fi
 echo "carlune-check under Wine writes what it writes on Linux, byte for byte"

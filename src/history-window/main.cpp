@@ -4,9 +4,38 @@
 #include "qt-support/StartupMessages.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSettings>
 #include <QTimer>
+
+namespace {
+
+// For the tests, where no screen reader can read the window (Wine): the
+// first update's end, once its words are shown, writes the status bar's line
+// and the summary to `file`, UTF-8, and ends the program, with exit code 0
+// when the update went well. It starts no update.
+void QuitAfterUpdate(HistoryWindow::MainWindow &window, const QString &file)
+{
+    const auto shown = [&window](const QString &name) {
+        const auto *label = window.findChild<QLabel *>(name);
+        return label != nullptr ? label->text() : QString();
+    };
+    QObject::connect(&window.Updates(), &HistoryWindow::UpdateController::Finished, &window,
+                     [shown, file](const CarluneUpdate::TUpdateReport &report) {
+                         const QByteArray text = (shown(QStringLiteral("Etat")) + u'\n' +
+                                                  shown(QStringLiteral("Resume")) + u'\n')
+                                                     .toUtf8();
+                         QFile out(file);
+                         const bool written =
+                             out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                             out.write(text) == text.size() && out.flush();
+                         QCoreApplication::exit(written && report.Ok ? 0 : 1);
+                     });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +62,8 @@ int main(int argc, char *argv[])
     // Queued first, the end of a start-up measure comes before the question.
     if (qEnvironmentVariable("CARLUNE_QUIT_AFTER_SHOW") == u"1")
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    if (const QString file = qEnvironmentVariable("CARLUNE_QUIT_AFTER_UPDATE"); !file.isEmpty())
+        QuitAfterUpdate(window, file);
     window.Updates().StartUp(files.isEmpty());
     // A reading still stuck opening its file (a FIFO with no writer, a hung
     // network folder) keeps the program neither from ending nor waiting: the

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,18 +89,34 @@ class PrivateFolder {
     {
         std::string pattern = (in / "carlune-replacing-XXXXXX").string();
 #ifdef _WIN32
+        // No mkdtemp: a name of this thread's, and a new folder only, never
+        // one a run before left behind (create_directory is false for it).
         static int count = 0;
-        FPath = in / ("carlune-replacing-" + std::to_string(count++) + "-" +
-                      std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
-        fs::create_directories(FPath);
+        std::random_device random;
+        std::error_code error;
+        do
+            FPath = in / ("carlune-replacing-" + std::to_string(count++) + "-" +
+                          std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) +
+                          "-" + std::to_string(random()));
+        while (!fs::create_directory(FPath, error) && !error);
+        if (error)
+            FPath.clear();
 #else
         FPath = ::mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
 #endif
     }
     ~PrivateFolder()
     {
-        std::error_code error;
-        fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, error);
+        if (FPath.empty())
+            return;
+        std::error_code error, ignored;
+        fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, ignored);
+        // Windows removes no read-only file: each made writable first.
+        for (fs::recursive_directory_iterator entry(FPath, error), end; !error && entry != end;
+             entry.increment(error))
+            if (!entry->is_symlink(ignored))
+                fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add,
+                                ignored);
         fs::remove_all(FPath, error);
     }
     PrivateFolder(const PrivateFolder &) = delete;

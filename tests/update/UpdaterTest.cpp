@@ -51,6 +51,19 @@ struct TRequest {
     QString Kind, Path, Status, IfNoneMatch, UserAgent;
 };
 
+// Cancels `updater`'s update under way: its report, in `report`, says so,
+// and the update is over.
+void Cancel(Updater &updater, QSignalSpy &finished, TUpdateReport &report)
+{
+    updater.Cancel(); // Finished may follow at once, or from the event loop
+    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
+    report = finished.takeFirst().at(0).value<TUpdateReport>();
+    QVERIFY(report.Cancelled);
+    QVERIFY(!report.Ok);
+    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
+    QVERIFY(!updater.IsRunning());
+}
+
 } // namespace
 
 class UpdaterTest : public QObject {
@@ -58,6 +71,7 @@ class UpdaterTest : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
+    void aCancelAtTheStartAsksNothing();
     void fixturesReadAsArchives();
     void aZipBombIsRefused();
     void firstUpdateKeepsEveryArchive();
@@ -204,6 +218,40 @@ QList<TRequest> UpdaterTest::RequestsSince(qsizetype mark)
         requests.append({words[1], words[3], words[4], words[5].mid(4), words[7].mid(3)});
     }
     return requests;
+}
+
+void UpdaterTest::aCancelAtTheStartAsksNothing()
+{
+    ResetRoutes();
+    QTemporaryDir store;
+    TArchiveAddresses addresses = ArchiveAddressesBelow(Base(FPorts["https"]));
+    addresses.AuthorityFile = Made("ca.pem");
+    const qsizetype mark = FLines.size();
+    {
+        Updater updater(addresses, store.path());
+        QSignalSpy finished(&updater, &Updater::Finished);
+        updater.Start();
+        QVERIFY(updater.IsRunning());
+        TUpdateReport report;
+        Cancel(updater, finished, report);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(report.Archives.isEmpty());
+        QVERIFY(QDir(store.path()).entryList({"*.zip"}, QDir::Files).isEmpty());
+    }
+    // The store left free: the next update asks the page and the six
+    // archives, and the cancelled one asked nothing before them.
+    const TUpdateReport report = Update(store.path(), Base(FPorts["https"]));
+    QVERIFY2(report.Ok, qPrintable(report.Error));
+    // In the site's order: a request of the cancelled update would come first.
+    QStringList expected{PagePath};
+    for (const TKnownArchive &archive : KnownArchives())
+        expected.append(ArchiveFolder + archive.FileName);
+    QTRY_VERIFY_WITH_TIMEOUT(RequestsSince(mark).size() >= expected.size(), Patience);
+    QStringList asked;
+    for (const TRequest &request : RequestsSince(mark).first(expected.size()))
+        asked.append(request.Path);
+    QCOMPARE(asked, expected);
 }
 
 void UpdaterTest::fixturesReadAsArchives()
@@ -509,13 +557,10 @@ void UpdaterTest::progressIsToldAndACancelKeepsTheStore()
                                          }),
                              Patience);
     QVERIFY(finished.isEmpty());
-    updater.Cancel(); // Finished may follow at once, or from the event loop
-    QVERIFY(!finished.isEmpty() || finished.wait(Patience));
-    const TUpdateReport report = finished.takeFirst().at(0).value<TUpdateReport>();
-    QVERIFY(report.Cancelled);
-    QVERIFY(!report.Ok);
-    QCOMPARE(report.Error, QStringLiteral("mise à jour annulée"));
-    QVERIFY(!updater.IsRunning());
+    TUpdateReport report;
+    Cancel(updater, finished, report);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Snapshot(store.path()), before);
     ResetRoutes();
 }
