@@ -30,10 +30,11 @@ TIMEOUT = 120.0
 WINDOW_TITLE = "Carlune — historique des tirages"
 # The tabs in their order, the window opening on the first, each with the
 # first column's header of the table a copy takes from it (the months' table
-# beside the chart); the lines skipped are none in the operator's archive,
-# and an empty table copies nothing.
+# beside the chart; the first of the chances' three, filled once the odds
+# are counted); the lines skipped are none in the operator's archive, and an
+# empty table copies nothing.
 TABS = [("Tirages", "Ligne"), ("Rangs", "Rang"), ("Années", "Année"), ("Grilles", "Grille"),
-        ("Graphique", "Mois"), ("Lignes sautées", None)]
+        ("Graphique", "Mois"), ("Chances", "Règles du"), ("Lignes sautées", None)]
 
 
 def tab_separated(table):
@@ -78,6 +79,21 @@ def copy_loaded_table(session, window):
             if time.monotonic() >= deadline:
                 raise Failure(f"nothing copied from the draws' table in {TIMEOUT:.0f} s: "
                               "was the archive opened?") from None
+
+
+def copy_once_filled(session):
+    """Selects and copies the table in view, again every two seconds until
+    a copy lands: the chances' tables are filled once the odds are counted,
+    off the window's thread, and until then copy nothing."""
+    before = session.clipboard()
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        session.keys("ctrl+a", "ctrl+c")
+        try:
+            return copied(session, before, timeout=2)
+        except Failure:
+            if time.monotonic() >= deadline:
+                raise Failure(f"nothing copied from the tab in view in {TIMEOUT:.0f} s") from None
 
 
 def copy_after(session, *keys):
@@ -125,7 +141,9 @@ def test(session, launcher, archive, expected_years):
             if index > 0:
                 session.keys("ctrl+Tab", *(["Tab"] if name == "Graphique" else []))
             if first_header is not None:
-                if index > 0:
+                if name == "Chances":
+                    text = copy_once_filled(session)
+                elif index > 0:
                     text = copy_after(session, "ctrl+a")
                 expect(text.startswith(first_header + "\t"),
                        f"the tab {name!r} copies {text[:60]!r}, not its table")
