@@ -541,6 +541,17 @@ class MainWindowTest : public QObject {
             if (QTest::currentTestFailed())
                 QFAIL(name);
         }
+        // The chances' table too, once counted: written by the same checks.
+        auto *tabs = window.findChild<QTabWidget *>("Onglets");
+        tabs->setCurrentWidget(window.findChild<QWidget *>("PageChances"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.Odds().Odds() != nullptr, 60000);
+        const auto before = FileTest::State(f);
+        QCOMPARE(window.ExportTable(archive),
+                 "Impossible d'écrire sur " + archive + " : " + open + ".");
+        QCOMPARE(window.ExportTable(QString::fromStdString((f / "sub").string())),
+                 "Impossible d'écrire sur " + QString::fromStdString((f / "sub").string()) +
+                     " : c'est un dossier, pas un fichier.");
+        QVERIFY(FileTest::State(f) == before);
     }
 
 #ifdef __linux__
